@@ -1,0 +1,60 @@
+// Runs every benchmark, then prints each one's time as a multiple of one plain page copy, the
+// yardstick of the drawing code.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+uint32_t copySource[glyphcave::SURFACE_PIXELS];
+uint32_t copyTarget[glyphcave::SURFACE_PIXELS];
+
+void BM_PageMemcpy(benchmark::State& state) {
+    for (auto _ : state) {
+        std::memcpy(copyTarget, copySource, sizeof copyTarget);
+        benchmark::DoNotOptimize(copyTarget);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PageMemcpy);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const {
+        auto yardstick = nanoseconds.find("BM_PageMemcpy");
+        if (yardstick == nanoseconds.end() || yardstick->second <= 0) {
+            return;
+        }
+        std::printf("\nIn page copies (one page copy = %.1f us):\n", yardstick->second / 1000);
+        for (const auto& [name, time] : nanoseconds) {
+            std::printf("  %-40s %6.2f\n", name.c_str(), time / yardstick->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> nanoseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,52 @@
+// level_store.h -- the cave of one map: tiles, what has been seen, the player on each level
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace glyphcave {
+
+inline constexpr int LEVEL_COUNT = 91;  // slots 0..90; play uses 1..90
+inline constexpr int LEVEL_SIDE = 32;   // rows and columns 0..31
+inline constexpr int ROW_STRIDE = LEVEL_SIDE * LEVEL_COUNT;
+inline constexpr int CUBE_BYTES = LEVEL_SIDE * ROW_STRIDE;  // 93184
+inline constexpr int RECORD_SIZE = 128;
+inline constexpr int TILES_OFFSET = 2 * RECORD_SIZE;
+inline constexpr int MAP_FILE_BYTES = TILES_OFFSET + CUBE_BYTES;  // 93440
+
+// One instance for the whole run, all zero at start. `tiles`, `playerCol` and `playerRow` are
+// replaced by loadMap; the player entries then move in place during play; `seen` is cleared at
+// the set-up of every game and written by sight. The cubes are flat, level varying fastest:
+// row * 2912 + column * 91 + level, the order of the map file. Only the accessors below index
+// them.
+struct LevelStore {
+    uint8_t tiles[CUBE_BYTES];
+    uint8_t seen[CUBE_BYTES];
+    uint8_t playerCol[LEVEL_COUNT];
+    uint8_t playerRow[LEVEL_COUNT];
+};
+extern LevelStore levelStore;
+
+// True for rows and columns 0..31 and levels 0..90.
+bool onGrid(int row, int col, int level);
+// The tile glyph, or 0 off the grid.
+uint8_t tileAt(int row, int col, int level);
+// Whether the cell holds the floor or the exit glyph of TileGlyphs; off the grid, neither.
+bool isFloor(int row, int col, int level);
+bool isExit(int row, int col, int level);
+// Whether the cell has been seen this game; off the grid, never.
+bool seenAt(int row, int col, int level);
+// Records a cell as seen; ignored off the grid.
+void markCellSeen(int row, int col, int level);
+// Forgets everything seen, on every level.
+void clearSeen();
+
+// Clears the tiles and fills tiles and player starts from the map file at `path` (created
+// empty when missing in an existing folder). A path that cannot be opened, or is no regular
+// file, leaves all tiles 0 and the player entries as they were.
+void loadMap(const std::string& path);
+
+// Tests only: everything zero again.
+void resetLevelStoreForTest();
+
+}  // namespace glyphcave

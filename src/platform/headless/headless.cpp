@@ -1,0 +1,134 @@
+// The test backend: a simulated clock, a script of key events, and a record of what was shown.
+#include "platform/headless/headless.h"
+
+#include <deque>
+
+namespace glyphcave {
+namespace {
+
+struct ScheduledEvent {
+    KeyEvent event;
+    double atSeconds;
+};
+
+struct HeadlessState {
+    double clock = 0;
+    double seed = 0;
+    double idleStep = 0.001;
+    double deadline = 3600;
+    std::deque<ScheduledEvent> events;
+    const uint32_t* shown = nullptr;
+    int shows = 0;
+    int beeps = 0;
+    int runResult = -1;
+    std::string runPath;
+    int runs = 0;
+};
+
+HeadlessState state;
+
+}  // namespace
+
+void openDisplay(bool) {}
+
+void showPicture(const uint32_t* pixels) {
+    state.shown = pixels;
+    ++state.shows;
+}
+
+bool nextKeyEvent(KeyEvent& event) {
+    if (state.events.empty() || state.events.front().atSeconds > state.clock) {
+        return false;
+    }
+    event = state.events.front().event;
+    state.events.pop_front();
+    return true;
+}
+
+double clockSeconds() { return state.clock; }
+
+double seedSeconds() { return state.seed; }
+
+void idleBriefly() {
+    state.clock += state.idleStep;
+    if (state.clock > state.deadline) {
+        throw headless::DeadlineReached{};
+    }
+}
+
+void beep() { ++state.beeps; }
+
+int runAndWait(const char* path) {
+    state.runPath = path;
+    ++state.runs;
+    return state.runResult;
+}
+
+namespace headless {
+
+void resetHeadless() { state = HeadlessState{}; }
+
+void setClock(double seconds) { state.clock = seconds; }
+void advanceClock(double seconds) { state.clock += seconds; }
+void setSeedSeconds(double seconds) { state.seed = seconds; }
+void setIdleStep(double seconds) { state.idleStep = seconds; }
+void setDeadline(double seconds) { state.deadline = seconds; }
+
+void queueEvent(KeyEvent event, double atSeconds) {
+    double at = atSeconds < 0 ? state.clock : atSeconds;
+    if (!state.events.empty() && state.events.back().atSeconds > at) {
+        at = state.events.back().atSeconds;  // the script stays in order
+    }
+    state.events.push_back({event, at});
+}
+
+void queueKeyDown(uint8_t scanCode, double atSeconds) {
+    queueEvent({KeyEventKind::KEY_DOWN, scanCode}, atSeconds);
+}
+
+void queueKeyUp(uint8_t scanCode, double atSeconds) {
+    queueEvent({KeyEventKind::KEY_UP, scanCode}, atSeconds);
+}
+
+void queueTypedByte(uint8_t byte, double atSeconds) {
+    queueEvent({KeyEventKind::TYPED_BYTE, byte}, atSeconds);
+}
+
+void queueTypedKey(uint8_t scanCode, double atSeconds) {
+    queueEvent({KeyEventKind::TYPED_KEY, scanCode}, atSeconds);
+}
+
+void queueKeyStroke(uint8_t scanCode, int typed, double atSeconds, double holdSeconds) {
+    double at = atSeconds < 0 ? state.clock : atSeconds;
+    queueKeyDown(scanCode, at);
+    if (typed >= 0) {
+        queueTypedByte(static_cast<uint8_t>(typed), at);
+    } else {
+        queueTypedKey(scanCode, at);
+    }
+    queueKeyUp(scanCode, at + holdSeconds);
+}
+
+void queueTypedText(const std::string& text, double atSeconds, double gapSeconds) {
+    double at = atSeconds < 0 ? state.clock : atSeconds;
+    for (char c : text) {
+        auto byte = static_cast<uint8_t>(c);
+        // Enter and Space by their own keys, so held-key waits see them too.
+        uint8_t scan = byte == 13 ? 28 : byte == 32 ? 57 : 30;
+        queueKeyStroke(scan, byte, at, gapSeconds / 2);
+        at += gapSeconds;
+    }
+}
+
+int pendingEvents() { return static_cast<int>(state.events.size()); }
+
+const uint32_t* shownPicture() { return state.shown; }
+int showCount() { return state.shows; }
+int beepCount() { return state.beeps; }
+
+void setRunResult(int status) { state.runResult = status; }
+const std::string& lastRunPath() { return state.runPath; }
+int runCount() { return state.runs; }
+
+}  // namespace headless
+}  // namespace glyphcave

@@ -1,0 +1,49 @@
+// headless.h -- test-only controls of the headless backend: the clock, queued keys, the shown page
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace glyphcave::headless {
+
+// Thrown by the backend when the simulated clock passes the deadline: ends any loop of the
+// game that waits for input the test never gives.
+struct DeadlineReached {};
+
+// Back to the start: clock 0, no events, nothing shown, no beeps, deadline 3600 s.
+void resetHeadless();
+
+void setClock(double seconds);
+void advanceClock(double seconds);
+void setSeedSeconds(double seconds);
+// Each idleBriefly advances the clock by this step (1 ms unless set).
+void setIdleStep(double seconds);
+void setDeadline(double seconds);
+
+// Queues an event to be delivered once the clock has reached `atSeconds` (now by default).
+void queueEvent(KeyEvent event, double atSeconds = -1);
+void queueKeyDown(uint8_t scanCode, double atSeconds = -1);
+void queueKeyUp(uint8_t scanCode, double atSeconds = -1);
+void queueTypedByte(uint8_t byte, double atSeconds = -1);
+void queueTypedKey(uint8_t scanCode, double atSeconds = -1);
+// A whole key stroke: down, its typed entry (a byte when `typed` is not negative, otherwise
+// 255 and the scan code), and the release `holdSeconds` later.
+void queueKeyStroke(uint8_t scanCode, int typed, double atSeconds = -1, double holdSeconds = 0.05);
+// Types every byte of `text` as key strokes, one every `gapSeconds`; 13 ends a line.
+void queueTypedText(const std::string& text, double atSeconds = -1, double gapSeconds = 0.06);
+// Events not yet delivered.
+int pendingEvents();
+
+// The picture last handed to showPicture, or nullptr.
+const uint32_t* shownPicture();
+int showCount();
+int beepCount();
+
+// runAndWait records the path and returns this status.
+void setRunResult(int status);
+const std::string& lastRunPath();
+int runCount();
+
+}  // namespace glyphcave::headless

@@ -1,0 +1,26 @@
+// clock_random.h -- the game clock and the random source of enemy placement
+#pragma once
+
+#include <cstdint>
+
+namespace glyphcave {
+
+inline constexpr int MT_WORDS = 624;
+
+// Mersenne Twister MT19937 state. Seeded once by start-up; drawn from by enemy placement.
+struct RandomSource {
+    uint32_t words[MT_WORDS];
+    int next;  // index of the next word to temper; MT_WORDS means regenerate first
+};
+extern RandomSource randomSource;
+
+// Seconds on the game clock, which starts near zero when the program starts, so that due
+// times kept in single precision stay fine-grained however long the machine has been up.
+double secondsNow();
+// Seeds from a double: truncated toward zero, low 32 bits. Word i = word(i-1) * 1664525 +
+// 1013904223, and the first draw regenerates the whole state.
+void seedRandom(double seed);
+// The next value in [0, 1): a 32-bit output divided by 2^32.
+double randomUnit();
+
+}  // namespace glyphcave

@@ -1,0 +1,28 @@
+// file_access.h -- opening the game's files safely and writing them whole or not at all
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glyphcave {
+
+// Reads at most `limit` bytes from the start of the regular file at `path` into `bytes`.
+// False when the path cannot be opened or is not a regular file (a folder, a pipe, a device):
+// nothing there is ever waited for. A missing file is not created.
+bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
+
+// As readFileStart, but a missing file is first created empty, as the map loader needs. Also
+// false when the path exists and is no regular file or cannot be created.
+bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
+
+// Translates file bytes the way a text-mode read does: CR LF reads as LF, and a byte 26 ends
+// the data. At most `limit` bytes come out.
+std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit);
+
+// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`.
+// False, with the old file untouched, when any step fails.
+bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace glyphcave

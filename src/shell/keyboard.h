@@ -1,0 +1,51 @@
+// keyboard.h -- held keys by PC scan code, the queue of typed keys, and the line editor
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace glyphcave {
+
+inline constexpr int SCAN_CODES = 128;
+inline constexpr uint8_t KEY_ESCAPE = 1;
+inline constexpr uint8_t KEY_BACKSPACE = 14;
+inline constexpr uint8_t KEY_TAB = 15;
+inline constexpr uint8_t KEY_ENTER = 28;
+inline constexpr uint8_t KEY_SPACE = 57;
+inline constexpr uint8_t KEY_HOME = 71;
+inline constexpr uint8_t KEY_UP = 72;
+inline constexpr uint8_t KEY_LEFT = 75;
+inline constexpr uint8_t KEY_RIGHT = 77;
+inline constexpr uint8_t KEY_END = 79;
+inline constexpr uint8_t KEY_DOWN = 80;
+inline constexpr uint8_t KEY_DELETE = 83;
+
+// Marks an entry of the typed-key queue as a key without a character: 255, then its scan code.
+inline constexpr uint8_t NO_CHARACTER = 255;
+// Typed bytes kept while nobody reads them; older ones are dropped beyond this.
+inline constexpr int TYPED_QUEUE_BYTES = 1 << 16;
+
+// Gathered from the platform's key events on every call below; reset only by tests.
+struct Keyboard {
+    bool held[SCAN_CODES];
+    uint8_t typed[TYPED_QUEUE_BYTES];  // ring of typed-key entries, oldest at `typedStart`
+    int typedStart;
+    int typedCount;
+    bool eventSinceIdle;
+};
+extern Keyboard keyboard;
+
+// True while the key is held; a code outside 0..127 is never held. Consumes nothing.
+bool isKeyDown(int scanCode);
+// Removes the oldest typed entry: one byte, 255 and a scan code, or "" when none. Never waits.
+std::string readKey();
+// Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
+std::string readLine(const std::string& prompt);
+// Called once per pass by every polling loop: gives up the processor briefly when no key event
+// arrived since the last call.
+void pauseIfIdle();
+
+// Tests only: nothing held, nothing typed.
+void resetKeyboardForTest();
+
+}  // namespace glyphcave

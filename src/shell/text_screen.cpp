@@ -1,0 +1,235 @@
+// The printing rules: cursor, wrap, control codes, zones and the scroll, all on the work page.
+#include "shell/text_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/font.h"
+
+namespace glyphcave {
+
+TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
+uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
+
+namespace {
+
+constexpr int GRID_PIXEL_ROWS = SCREEN_ROWS * CELL_HEIGHT;
+
+// Every pattern of 8 pixels in the current colours, so a glyph row is one copy of 32 bytes.
+// Rebuilt when a colour changes.
+uint32_t rowPatterns[256][CELL_WIDTH];
+uint32_t patternForeground = 0;
+uint32_t patternBackground = 0;
+bool patternsValid = false;
+
+uint32_t* workPixels() { return screenPages[textScreen.workPage]; }
+
+void showIfVisible() {
+    if (textScreen.workPage == textScreen.visiblePage) {
+        showPicture(screenPages[textScreen.visiblePage]);
+    }
+}
+
+void buildPatterns() {
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int x = 0; x < CELL_WIDTH; ++x) {
+            bool lit = (bits & (0x80 >> x)) != 0;
+            rowPatterns[bits][x] = lit ? textScreen.foreground : textScreen.background;
+        }
+    }
+    patternForeground = textScreen.foreground;
+    patternBackground = textScreen.background;
+    patternsValid = true;
+}
+
+void drawGlyphAt(int row, int col, uint8_t code) {
+    if (!patternsValid || patternForeground != textScreen.foreground ||
+        patternBackground != textScreen.background) {
+        buildPatterns();
+    }
+    uint32_t* pixel = workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    const uint8_t* glyph = FONT_8X16[code];
+    for (int y = 0; y < CELL_HEIGHT; ++y) {
+        std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
+        pixel += SURFACE_WIDTH;
+    }
+}
+
+void scrollGrid(int rows) {
+    int kept = std::max(0, SCREEN_ROWS - rows);
+    uint32_t* pixels = workPixels();
+    int moved = std::min(rows, SCREEN_ROWS);
+    std::memmove(pixels, pixels + moved * CELL_HEIGHT * SURFACE_WIDTH,
+                 sizeof(uint32_t) * kept * CELL_HEIGHT * SURFACE_WIDTH);
+    std::fill(pixels + kept * CELL_HEIGHT * SURFACE_WIDTH, pixels + GRID_PIXEL_ROWS * SURFACE_WIDTH,
+              textScreen.background);
+    textScreen.cursorRow -= rows;
+    textScreen.rowsScrolled += static_cast<uint32_t>(rows);
+}
+
+void scrollIfBelowGrid() {
+    if (textScreen.cursorRow > SCREEN_ROWS) {
+        scrollGrid(textScreen.cursorRow - SCREEN_ROWS);
+    }
+}
+
+void lineBreak() {
+    textScreen.cursorCol = 1;
+    ++textScreen.cursorRow;
+}
+
+// Draws one glyph at the cursor and steps on; true when it went into the last cell.
+bool putGlyph(uint8_t code) {
+    scrollIfBelowGrid();
+    drawGlyphAt(textScreen.cursorRow, textScreen.cursorCol, code);
+    bool lastCell = textScreen.cursorRow == SCREEN_ROWS && textScreen.cursorCol == SCREEN_COLUMNS;
+    if (++textScreen.cursorCol > SCREEN_COLUMNS) {
+        lineBreak();
+    }
+    return lastCell;
+}
+
+// Prints one byte; true when the byte ended by writing into the last cell.
+bool putByte(uint8_t code) {
+    switch (code) {
+        case 7:
+            beep();
+            return false;
+        case 8:
+            if (textScreen.cursorCol > 1) {
+                --textScreen.cursorCol;
+            }
+            return false;
+        case 9: {
+            bool lastCell = false;
+            do {
+                lastCell = putGlyph(' ');
+            } while ((textScreen.cursorCol - 1) % TAB_WIDTH != 0);
+            return lastCell;
+        }
+        case 10:
+            lineBreak();
+            return false;
+        case 13:
+            textScreen.cursorCol = 1;
+            return false;
+        default:
+            return putGlyph(code);
+    }
+}
+
+}  // namespace
+
+void openTextScreen() { clearScreen(); }
+
+void clearScreen() {
+    std::fill(workPixels(), workPixels() + SURFACE_PIXELS, textScreen.background);
+    textScreen.cursorRow = 1;
+    textScreen.cursorCol = 1;
+    textScreen.pendingScroll = false;
+    showIfVisible();
+}
+
+void setColor(uint32_t foreground, uint32_t background) {
+    textScreen.foreground = foreground & 0xFFFFFF;
+    textScreen.background = background & 0xFFFFFF;
+}
+
+void setColor(uint32_t foreground) { textScreen.foreground = foreground & 0xFFFFFF; }
+
+void locate(int row, int col) {
+    textScreen.pendingScroll = false;
+    if ((row != 0 && (row < 1 || row > SCREEN_ROWS)) || col < 0 || col > SCREEN_COLUMNS) {
+        return;
+    }
+    if (row != 0) {
+        textScreen.cursorRow = row;
+    }
+    if (col != 0) {
+        textScreen.cursorCol = col;
+    }
+}
+
+void carryOutPendingScroll() {
+    if (!textScreen.pendingScroll) {
+        return;
+    }
+    textScreen.pendingScroll = false;
+    textScreen.cursorRow = SCREEN_ROWS + 1;
+    textScreen.cursorCol = 1;
+    scrollGrid(1);
+}
+
+void printText(std::string_view text, PrintEnd end) {
+    carryOutPendingScroll();
+    bool lastCell = false;
+    for (char c : text) {
+        lastCell = putByte(static_cast<uint8_t>(c));
+    }
+    if (end == END_LINE || (end == END_ZONE && textScreen.cursorCol >= LAST_ZONE_COLUMN)) {
+        putByte(13);
+        putByte(10);
+        lastCell = false;
+    } else if (end == END_ZONE) {
+        do {
+            lastCell = putGlyph(' ');
+        } while ((textScreen.cursorCol - 1) % ZONE_WIDTH != 0);
+    }
+    if (textScreen.cursorRow > SCREEN_ROWS) {
+        if (lastCell && textScreen.cursorRow == SCREEN_ROWS + 1 && textScreen.cursorCol == 1) {
+            // The last cell was just written: the scroll waits for the next print.
+            textScreen.cursorRow = SCREEN_ROWS;
+            textScreen.cursorCol = SCREEN_COLUMNS;
+            textScreen.pendingScroll = true;
+        } else {
+            scrollIfBelowGrid();
+        }
+    }
+    showIfVisible();
+}
+
+void printGlyph(uint8_t code, PrintEnd end) {
+    char byte = static_cast<char>(code);
+    printText(std::string_view(&byte, 1), end);
+}
+
+void printUnsigned(uint8_t value, PrintEnd end) { printText(std::to_string(value), end); }
+
+void printSigned(int32_t value, PrintEnd end) {
+    std::string text = value < 0 ? std::to_string(static_cast<int64_t>(value))
+                                 : " " + std::to_string(value);
+    printText(text, end);
+}
+
+void setPages(int workPage, int visiblePage) {
+    if (workPage < 0 || workPage >= PAGE_COUNT || visiblePage < 0 || visiblePage >= PAGE_COUNT) {
+        return;
+    }
+    textScreen.workPage = workPage;
+    textScreen.visiblePage = visiblePage;
+    showPicture(screenPages[visiblePage]);
+}
+
+void presentPage() {
+    std::memcpy(screenPages[0], screenPages[1], sizeof screenPages[0]);
+    showPicture(screenPages[textScreen.visiblePage]);
+}
+
+void markCell(int row, int col) {
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLUMNS) {
+        return;
+    }
+    uint32_t* pixel = workPixels() + (row * CELL_HEIGHT - 1) * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
+    showIfVisible();
+}
+
+void resetTextScreenForTest() {
+    std::memset(screenPages, 0, sizeof screenPages);
+    textScreen = {1, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
+    patternsValid = false;
+}
+
+}  // namespace glyphcave

@@ -1,0 +1,74 @@
+// text_screen.h -- the two 800 x 600 pages seen as a 100 x 37 grid of code page 437 glyphs
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace glyphcave {
+
+inline constexpr int SCREEN_COLUMNS = 100;
+inline constexpr int SCREEN_ROWS = 37;
+inline constexpr int CELL_WIDTH = SURFACE_WIDTH / SCREEN_COLUMNS;
+inline constexpr int CELL_HEIGHT = 16;
+inline constexpr int PAGE_COUNT = 2;
+inline constexpr int ZONE_WIDTH = 14;
+inline constexpr int LAST_ZONE_COLUMN = 85;
+inline constexpr int TAB_WIDTH = 8;
+
+// How a print ends: nothing, a line break (13, 10), or blanks up to the next 14-column zone.
+enum PrintEnd : uint8_t { END_NONE, END_LINE, END_ZONE };
+
+// The display as the game sees it. Written only by the operations below; set up by
+// openTextScreen at start-up and kept for the whole run.
+struct TextScreen {
+    int workPage;
+    int visiblePage;
+    int cursorRow;  // 1..37 between prints
+    int cursorCol;  // 1..100 between prints
+    uint32_t foreground;
+    uint32_t background;
+    bool pendingScroll;
+    uint32_t rowsScrolled;  // grows by every row any scroll moves; lets a line editor follow it
+};
+extern TextScreen textScreen;
+
+// The pixels of both pages, 0x00RRGGBB, rows top first. Drawn only by the operations below.
+extern uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
+
+// Lays the grid over the surface: clears the work page to the background, cursor to row 1,
+// column 1. Start-up calls it once, after setPages.
+void openTextScreen();
+
+// Fills the whole work page with the background colour; cursor to row 1, column 1; cancels a
+// pending scroll.
+void clearScreen();
+// Sets both colours, or the foreground alone. Applies to later drawing only.
+void setColor(uint32_t foreground, uint32_t background);
+void setColor(uint32_t foreground);
+// Moves the cursor. 0 keeps that coordinate; a row outside 1..37 (other than 0) or a column
+// outside 0..100 changes nothing. Always cancels a pending scroll.
+void locate(int row, int col);
+// Prints the bytes at the cursor by the printing rules, then the end.
+void printText(std::string_view text, PrintEnd end);
+void printGlyph(uint8_t code, PrintEnd end);
+// Decimal digits, no blank.
+void printUnsigned(uint8_t value, PrintEnd end);
+// A blank or a minus sign, then the decimal digits.
+void printSigned(int32_t value, PrintEnd end);
+// Chooses the work page and the visible page (0 or 1); copies nothing.
+void setPages(int workPage, int visiblePage);
+// Copies page 1 onto page 0 and shows the visible page.
+void presentPage();
+
+// Carries out a pending scroll, as the start of a print does; nothing otherwise.
+void carryOutPendingScroll();
+// Draws a one-pixel line in the foreground colour along the bottom of the cell; the rest of
+// the cell is left as it is. Cells off the grid are ignored.
+void markCell(int row, int col);
+
+// Tests only: both pages black, cursor at 1,1, white on black, work page 1, visible page 0.
+void resetTextScreenForTest();
+
+}  // namespace glyphcave

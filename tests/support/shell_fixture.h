@@ -1,0 +1,28 @@
+// shell_fixture.h -- a fresh text screen, keyboard, headless platform and glyph tables per test
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "shell/glyph_tables.h"
+#include "shell/keyboard.h"
+#include "shell/pictures.h"
+#include "shell/text_screen.h"
+#include "support/screen_reader.h"
+
+namespace glyphcave::test {
+
+inline void resetShell() {
+    headless::resetHeadless();
+    resetTextScreenForTest();
+    resetKeyboardForTest();
+    resetTitleArtForTest();
+    fillGlyphTables();
+}
+
+struct ShellTest : ::testing::Test {
+    void SetUp() override { resetShell(); }
+    static const uint32_t* page(int n) { return screenPages[n]; }
+};
+
+}  // namespace glyphcave::test
