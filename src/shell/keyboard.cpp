@@ -14,20 +14,29 @@ namespace {
 
 constexpr double LINE_POLL_SECONDS = 0.025;
 
-void pushTyped(uint8_t byte) {
-    if (keyboard.typedCount == TYPED_QUEUE_BYTES) {
-        keyboard.typedStart = (keyboard.typedStart + 1) % TYPED_QUEUE_BYTES;
-        --keyboard.typedCount;
-    }
-    keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
-    ++keyboard.typedCount;
-}
-
 uint8_t popTyped() {
     uint8_t byte = keyboard.typed[keyboard.typedStart];
     keyboard.typedStart = (keyboard.typedStart + 1) % TYPED_QUEUE_BYTES;
     --keyboard.typedCount;
     return byte;
+}
+
+// Queues one entry, dropping whole old entries when full: half a dropped pair would turn a
+// scan code into a typed character.
+void pushTyped(uint8_t first, int second = -1) {
+    int bytes = second < 0 ? 1 : 2;
+    while (keyboard.typedCount > TYPED_QUEUE_BYTES - bytes) {
+        if (popTyped() == NO_CHARACTER && keyboard.typedCount > 0) {
+            popTyped();
+        }
+    }
+    keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = first;
+    ++keyboard.typedCount;
+    if (second >= 0) {
+        keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] =
+            static_cast<uint8_t>(second);
+        ++keyboard.typedCount;
+    }
 }
 
 void pumpKeyEvents() {
@@ -42,14 +51,16 @@ void pumpKeyEvents() {
                 keyboard.held[event.code % SCAN_CODES] = false;
                 break;
             case KeyEventKind::TYPED_BYTE:
-                pushTyped(event.code);
-                break;
-            case KeyEventKind::TYPED_KEY:
-                // A lone 255 at the end of the queue would swallow the next entry's first byte.
-                if (keyboard.typedCount <= TYPED_QUEUE_BYTES - 2) {
-                    pushTyped(NO_CHARACTER);
+                // A typed 255 is queued as 255, 255 so that it does not swallow the next entry
+                // as its scan code; readKey gives it back as the one byte.
+                if (event.code == NO_CHARACTER) {
+                    pushTyped(NO_CHARACTER, NO_CHARACTER);
+                } else {
                     pushTyped(event.code);
                 }
+                break;
+            case KeyEventKind::TYPED_KEY:
+                pushTyped(NO_CHARACTER, event.code % SCAN_CODES);
                 break;
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
@@ -200,7 +211,10 @@ std::string readKey() {
     }
     std::string entry(1, static_cast<char>(popTyped()));
     if (static_cast<uint8_t>(entry[0]) == NO_CHARACTER && keyboard.typedCount > 0) {
-        entry += static_cast<char>(popTyped());
+        uint8_t code = popTyped();
+        if (code != NO_CHARACTER) {
+            entry += static_cast<char>(code);
+        }
     }
     return entry;
 }
@@ -234,6 +248,8 @@ void pauseIfIdle() {
     keyboard.eventSinceIdle = false;
 }
 
-void resetKeyboardForTest() { keyboard = Keyboard{}; }
+void resetKeyboardForTest() {
+    keyboard = Keyboard{};
+}
 
 }  // namespace glyphcave
