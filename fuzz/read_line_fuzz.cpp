@@ -242,8 +242,18 @@ void checkShownLine(const std::string& line, size_t widest, long start, uint32_t
             continue;
         }
         uint8_t glyph = i < line.size() ? static_cast<uint8_t>(line[i]) : ' ';
-        check(cellHolds(offset, glyph, !(entryOpen && i == insertion)),
+        bool marked = entryOpen && i == insertion;
+        check(cellHolds(offset, glyph, !marked),
               "the line shows as typed, with nothing left after it", where);
+        if (marked) {
+            const uint32_t* bottom =
+                screenPages[textScreen.workPage] +
+                ((offset / SCREEN_COLUMNS + 1) * CELL_HEIGHT - 1) * SURFACE_WIDTH +
+                offset % SCREEN_COLUMNS * CELL_WIDTH;
+            check(std::all_of(bottom, bottom + CELL_WIDTH,
+                              [](uint32_t pixel) { return pixel == textScreen.foreground; }),
+                  "the insertion point is marked", where);
+        }
     }
 }
 
