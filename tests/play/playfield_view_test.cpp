@@ -157,7 +157,7 @@ TEST_F(PlayfieldViewTest, AColumnZeroCellLandsInColumnOneOfItsRow) {
     test::putStart(map, 1, 5, 2);
     load(1);
     drawPlayfield();
-    EXPECT_TRUE(shows(5, 1, FLOOR_GLYPH, LIT_COLOR));  // sight draws (5, 1) after (5, 0)
+    EXPECT_TRUE(shows(5, 1, FLOOR_GLYPH, LIT_COLOR));  // the rays' last print there is (5, 1)
     setPlayerCell(1, 20, 20);
     drawPlayfield();
     EXPECT_TRUE(shows(5, 1, FLOOR_GLYPH, REMEMBERED_COLOR));  // the later print wins

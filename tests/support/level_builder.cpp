@@ -32,40 +32,6 @@ void fillCells(MapImage& map, int level, int top, int left, int bottom, int righ
     }
 }
 
-void drawRows(MapImage& map, int level, int top, int left,
-              std::initializer_list<std::string_view> rows) {
-    int row = top;
-    for (std::string_view text : rows) {
-        int col = left;
-        for (char c : text) {
-            uint8_t glyph = static_cast<uint8_t>(c);
-            switch (c) {
-                case '.':
-                    glyph = FLOOR_GLYPH;
-                    break;
-                case '#':
-                    glyph = WALL;
-                    break;
-                case 'X':
-                    glyph = EXIT_GLYPH;
-                    break;
-                case '0':
-                    glyph = 0;
-                    break;
-                case '@':
-                    glyph = FLOOR_GLYPH;
-                    putStart(map, level, row, col);
-                    break;
-                default:
-                    break;
-            }
-            putTile(map, row, col, level, glyph);
-            ++col;
-        }
-        ++row;
-    }
-}
-
 void openLevel(MapImage& map, int level, int row, int col) {
     fillCells(map, level, 0, 0, LEVEL_SIDE - 1, LEVEL_SIDE - 1, WALL);
     fillCells(map, level, 1, 1, 30, 30, FLOOR_GLYPH);

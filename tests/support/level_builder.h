@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 #include <vector>
 
 #include "levels/level_store.h"
@@ -22,10 +20,6 @@ void putTile(MapImage& map, int row, int col, int level, uint8_t glyph);
 void putStart(MapImage& map, int level, int row, int col);
 // Every cell of rows top..bottom and columns left..right (inclusive).
 void fillCells(MapImage& map, int level, int top, int left, int bottom, int right, uint8_t glyph);
-// Rows of text from (top, left): '.' floor, '#' WALL, 'X' exit, '0' glyph 0, '@' floor with
-// the level's start on it; any other character is its own code.
-void drawRows(MapImage& map, int level, int top, int left,
-              std::initializer_list<std::string_view> rows);
 // A level of floor on rows and columns 1..30, walled around, with the start at (row, col).
 void openLevel(MapImage& map, int level, int row, int col);
 
