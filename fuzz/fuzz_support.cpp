@@ -101,4 +101,32 @@ void writeScratchFile(const std::string& path, const uint8_t* data, size_t size)
     std::fclose(file);
 }
 
+std::string readWholeScratch(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return "<missing>";
+    }
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, n);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+void enterScratchWorkFolder() {
+    static bool entered = false;
+    if (entered) {
+        return;
+    }
+    std::string folder = scratchPath("work");
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/data", error);
+    check(!error && chdir(folder.c_str()) == 0, "the scratch folder can be entered",
+          folder.c_str());
+    entered = true;
+}
+
 }  // namespace glyphcave::fuzz

@@ -36,5 +36,10 @@ void checkCursor(const char* where);
 // the process ends normally.
 std::string scratchPath(const std::string& name);
 void writeScratchFile(const std::string& path, const uint8_t* data, size_t size);
+// The whole file, or "<missing>".
+std::string readWholeScratch(const std::string& path);
+// Makes a scratch folder with a data/ folder in it the working directory, once per process, so
+// the game's own relative paths ("data/score.brd") land there.
+void enterScratchWorkFolder();
 
 }  // namespace glyphcave::fuzz

@@ -168,14 +168,15 @@ double queueKeys(FuzzInput& input, LineModel& model) {
                 break;
             }
             case 9:
-                event = {KeyEventKind::KEY_DOWN, takeByte(input)};
+                event = {KeyEventKind::KEY_DOWN,
+                         static_cast<uint8_t>(takeByte(input) % SCAN_CODES)};
                 headless::queueEvent(event, at);
-                model.held[event.code % SCAN_CODES] = true;
+                model.held[event.code] = true;
                 break;
             case 10:
-                event = {KeyEventKind::KEY_UP, takeByte(input)};
+                event = {KeyEventKind::KEY_UP, static_cast<uint8_t>(takeByte(input) % SCAN_CODES)};
                 headless::queueEvent(event, at);
-                model.held[event.code % SCAN_CODES] = false;
+                model.held[event.code] = false;
                 break;
             case 11:
                 headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, at);

@@ -14,6 +14,11 @@ namespace {
 
 constexpr double LINE_POLL_SECONDS = 0.025;
 
+void putTyped(uint8_t byte) {
+    keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
+    ++keyboard.typedCount;
+}
+
 uint8_t popTyped() {
     uint8_t byte = keyboard.typed[keyboard.typedStart];
     keyboard.typedStart = (keyboard.typedStart + 1) % TYPED_QUEUE_BYTES;
@@ -21,21 +26,19 @@ uint8_t popTyped() {
     return byte;
 }
 
-// Queues one entry, dropping whole old entries when full: half a dropped pair would turn a
-// scan code into a typed character.
-void pushTyped(uint8_t first, int second = -1) {
-    int bytes = second < 0 ? 1 : 2;
-    while (keyboard.typedCount > TYPED_QUEUE_BYTES - bytes) {
-        if (popTyped() == NO_CHARACTER && keyboard.typedCount > 0) {
+// Appends one entry of one or two bytes. A full queue drops whole entries, oldest first: a lone
+// scan code left behind would read as a typed character.
+void pushEntry(uint8_t first, int size, uint8_t second = 0) {
+    while (keyboard.typedCount + size > TYPED_QUEUE_BYTES) {
+        bool pair = keyboard.typed[keyboard.typedStart] == NO_CHARACTER && keyboard.typedCount > 1;
+        popTyped();
+        if (pair) {
             popTyped();
         }
     }
-    keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = first;
-    ++keyboard.typedCount;
-    if (second >= 0) {
-        keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] =
-            static_cast<uint8_t>(second);
-        ++keyboard.typedCount;
+    putTyped(first);
+    if (size == 2) {
+        putTyped(second);
     }
 }
 
@@ -45,22 +48,20 @@ void pumpKeyEvents() {
         keyboard.eventSinceIdle = true;
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
-                keyboard.held[event.code % SCAN_CODES] = true;
-                break;
             case KeyEventKind::KEY_UP:
-                keyboard.held[event.code % SCAN_CODES] = false;
+                if (event.code < SCAN_CODES) {
+                    keyboard.held[event.code] = event.kind == KeyEventKind::KEY_DOWN;
+                }
                 break;
             case KeyEventKind::TYPED_BYTE:
-                // A typed 255 is queued as 255, 255 so that it does not swallow the next entry
-                // as its scan code; readKey gives it back as the one byte.
                 if (event.code == NO_CHARACTER) {
-                    pushTyped(NO_CHARACTER, NO_CHARACTER);
+                    pushEntry(NO_CHARACTER, 2, NO_CHARACTER);
                 } else {
-                    pushTyped(event.code);
+                    pushEntry(event.code, 1);
                 }
                 break;
             case KeyEventKind::TYPED_KEY:
-                pushTyped(NO_CHARACTER, event.code % SCAN_CODES);
+                pushEntry(NO_CHARACTER, 2, event.code);
                 break;
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
@@ -211,9 +212,9 @@ std::string readKey() {
     }
     std::string entry(1, static_cast<char>(popTyped()));
     if (static_cast<uint8_t>(entry[0]) == NO_CHARACTER && keyboard.typedCount > 0) {
-        uint8_t code = popTyped();
-        if (code != NO_CHARACTER) {
-            entry += static_cast<char>(code);
+        uint8_t second = popTyped();
+        if (second != NO_CHARACTER) {
+            entry += static_cast<char>(second);
         }
     }
     return entry;
