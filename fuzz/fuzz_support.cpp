@@ -27,29 +27,6 @@ void removeScratchFolder() {
 
 }  // namespace
 
-FuzzInput fuzzInput(const uint8_t* data, size_t size) {
-    return {data, size, 0};
-}
-
-bool inputLeft(const FuzzInput& input) {
-    return input.at < input.size;
-}
-
-uint8_t takeByte(FuzzInput& input) {
-    return inputLeft(input) ? input.data[input.at++] : 0;
-}
-
-int takeBelow(FuzzInput& input, int limit) {
-    return takeByte(input) % limit;
-}
-
-std::string takeBytes(FuzzInput& input, size_t count) {
-    size_t n = std::min(count, input.size - input.at);
-    std::string bytes(reinterpret_cast<const char*>(input.data + input.at), n);
-    input.at += n;
-    return bytes;
-}
-
 void resetShellState() {
     headless::resetHeadless();
     resetTextScreenForTest();

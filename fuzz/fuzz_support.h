@@ -2,6 +2,7 @@
 // scratch files and the invariant checks that stop the run on the first broken rule
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,13 +16,26 @@ struct FuzzInput {
     size_t at;
 };
 
-FuzzInput fuzzInput(const uint8_t* data, size_t size);
-bool inputLeft(const FuzzInput& input);
-uint8_t takeByte(FuzzInput& input);
+inline FuzzInput fuzzInput(const uint8_t* data, size_t size) {
+    return {data, size, 0};
+}
+inline bool inputLeft(const FuzzInput& input) {
+    return input.at < input.size;
+}
+inline uint8_t takeByte(FuzzInput& input) {
+    return inputLeft(input) ? input.data[input.at++] : 0;
+}
 // A value 0..limit-1 from one byte (limit 1..256).
-int takeBelow(FuzzInput& input, int limit);
+inline int takeBelow(FuzzInput& input, int limit) {
+    return takeByte(input) % limit;
+}
 // Up to `count` bytes, fewer when the input ends first.
-std::string takeBytes(FuzzInput& input, size_t count);
+inline std::string takeBytes(FuzzInput& input, size_t count) {
+    size_t n = std::min(count, input.size - input.at);
+    std::string bytes(reinterpret_cast<const char*>(input.data + input.at), n);
+    input.at += n;
+    return bytes;
+}
 
 // Every program-wide record of the shell and the headless platform back to its start.
 void resetShellState();
