@@ -1,6 +1,7 @@
 #include "levels/map_selection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -141,13 +142,17 @@ TEST_F(MapSelectionTest, AnEmptyOrEscapingNameTouchesNoFile) {
     }
 }
 
-TEST_F(MapSelectionTest, AFolderInPlaceOfAMapDoesNotHang) {
-    std::filesystem::create_directory("maps/odd.map");
-    levelStore.playerCol[1] = 9;
-    clearScreen();
-    loadNamedMapFile("maps/odd.map");
-    EXPECT_EQ(levelStore.playerCol[1], 9);
-    EXPECT_TRUE(cellShows(page(0), 3, 1, 0, WHITE, BLACK));
+TEST_F(MapSelectionTest, AFolderOrAPipeInPlaceOfAMapDoesNotHang) {
+    std::filesystem::create_directory("maps/folder.map");
+    ASSERT_EQ(mkfifo("maps/pipe.map", 0644), 0);  // nobody writes it: a blocking open would hang
+    for (const char* path : {"maps/folder.map", "maps/pipe.map"}) {
+        SCOPED_TRACE(path);
+        levelStore.playerCol[1] = 9;
+        clearScreen();
+        loadNamedMapFile(path);
+        EXPECT_EQ(levelStore.playerCol[1], 9);
+        EXPECT_TRUE(cellShows(page(0), 3, 1, 0, WHITE, BLACK));
+    }
 }
 
 TEST_F(MapSelectionTest, PlayMapLoadsTheDefaultMap) {
