@@ -38,6 +38,10 @@ void appendEntry(std::string& out, const ScoreEntry& entry) {
 void readScoreBoard() {
     std::vector<uint8_t> raw;
     readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, raw);  // unreadable reads as empty
+    readScoreBoardBytes(raw);
+}
+
+void readScoreBoardBytes(const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> bytes = textModeBytes(raw, SCORE_FILE_LIMIT);
     std::string text(bytes.begin(), bytes.end());
     FieldSource source = {text, 0};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glyphcave {
 
@@ -32,6 +33,8 @@ extern ScoreBoard scoreBoard;
 // Fills the three entries from the score board file; missing fields, or a file that cannot be
 // read, give score 0, an empty name, finished 0 and level 0.
 void readScoreBoard();
+// The same from the raw bytes of a score board file.
+void readScoreBoardBytes(const std::vector<uint8_t>& raw);
 
 // Writes the three entries to the score board file, each "score,"name",finished,level" and CR
 // LF, through a temporary file renamed over the old one. When any step fails the old file stays
