@@ -52,10 +52,10 @@ void loadNamedMapFile(const std::string& path) {
     printText("made ite here", END_LINE);
     presentPage();
     loadMap(path);
-    uint8_t col = levelStore.playerCol[START_LEVEL];
-    uint8_t row = levelStore.playerRow[START_LEVEL];
-    printUnsigned(col, END_ZONE);
-    printUnsigned(row, END_LINE);
+    int col = playerColOn(START_LEVEL);
+    int row = playerRowOn(START_LEVEL);
+    printUnsigned(static_cast<uint8_t>(col), END_ZONE);
+    printUnsigned(static_cast<uint8_t>(row), END_LINE);
     presentPage();
     // A start outside the level reads as glyph 0; nothing beyond the level is touched.
     printGlyph(tileAt(row, col, START_LEVEL), END_LINE);

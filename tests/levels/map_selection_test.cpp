@@ -28,8 +28,9 @@ struct MapSelectionTest : test::ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         resetScoreBoardForTest();
-        resetLevelStoreForTest();
+        test::resetPlayState();
         work.enter();
+        headless::setDeadline(600);  // a game that never ends fails instead of hanging
         setPages(1, 0);
     }
     void TearDown() override { work.leave(); }

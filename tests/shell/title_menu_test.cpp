@@ -44,7 +44,7 @@ struct TitleMenuTest : test::ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         resetScoreBoardForTest();
-        resetLevelStoreForTest();
+        test::resetPlayState();
         work.enter();
         std::string art;
         for (int row = 0; row < ART_ROWS; ++row) {
