@@ -1,6 +1,7 @@
 // level_store.h -- the cave of one map: tiles, what has been seen, the player on each level
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,10 +42,20 @@ void markCellSeen(int row, int col, int level);
 // Forgets everything seen, on every level.
 void clearSeen();
 
+// The player's row and column on a level, 0..255 as the map gave them; 0 for a level outside
+// 0..90.
+int playerRowOn(int level);
+int playerColOn(int level);
+// Puts the player of a level on a cell (kept as bytes); ignored for a level outside 0..90.
+void setPlayerCell(int level, int row, int col);
+
 // Clears the tiles and fills tiles and player starts from the map file at `path` (created
 // empty when missing in an existing folder). A path that cannot be opened, or is no regular
 // file, leaves all tiles 0 and the player entries as they were.
 void loadMap(const std::string& path);
+// As loadMap once the file is read: `bytes` are the file's first `size` bytes, and every byte
+// beyond them reads as 0.
+void loadMapBytes(const uint8_t* bytes, size_t size);
 
 // Tests only: everything zero again.
 void resetLevelStoreForTest();

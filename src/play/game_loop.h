@@ -5,9 +5,21 @@
 
 namespace glyphcave {
 
-// Runs one whole game on the map in the level store, then finishGame. Needs work page 1 and
-// visible page 0.
+// Runs one whole game on the map in the level store: setUpGame, runPlayLoop, then finishGame.
+// Needs work page 1 and visible page 0.
 void playGame();
+
+// Starts a game: nothing seen, white on black, the first enemy step due in half a second,
+// START_WHIPS whips, level 1 with its enemies placed, score 0, the playfield drawn. A whip spin
+// under way carries on.
+void setUpGame();
+// One pass of the play loop: the arrows (each acted on after its release), the whip trigger,
+// the whip clock, the enemy clock, the contact test. False once the game is over: an enemy on
+// the player's cell, or level FINAL_LEVEL after the exit of level 90. Every pass that goes on
+// ends with pauseIfIdle.
+bool playPass();
+// Repeats playPass until the game is over.
+void runPlayLoop();
 
 // 1 when any of the 51 enemy slots stands on the player's cell of the current level.
 uint8_t touchesEnemy();

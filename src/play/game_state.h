@@ -25,6 +25,10 @@ struct GameState {
 };
 extern GameState gameState;
 
+// Adds points to the score, held at the largest int32_t instead of wrapping: a whip spun for
+// days on the corner cell, where parked slots count as kills again, would otherwise overflow.
+void addToScore(int32_t points);
+
 // Tests only: all zero again.
 void resetGameStateForTest();
 

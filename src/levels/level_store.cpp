@@ -1,0 +1,103 @@
+// The level store's checked accessors and the map file reader.
+#include "levels/level_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "shell/file_access.h"
+#include "shell/glyph_tables.h"
+
+namespace glyphcave {
+
+LevelStore levelStore;
+
+namespace {
+
+constexpr int PLAYER_COL_OFFSET = 0;
+constexpr int PLAYER_ROW_OFFSET = RECORD_SIZE;
+
+bool onLevel(int level) {
+    return level >= 0 && level < LEVEL_COUNT;
+}
+
+int cellIndex(int row, int col, int level) {
+    return row * ROW_STRIDE + col * LEVEL_COUNT + level;
+}
+
+// Copies one block of the file; the part of the block beyond the file's end reads as 0.
+void readBlock(const uint8_t* bytes, size_t size, size_t offset, uint8_t* target, size_t length) {
+    size_t present = offset < size ? std::min(length, size - offset) : 0;
+    if (present > 0) {
+        std::memcpy(target, bytes + offset, present);
+    }
+    std::memset(target + present, 0, length - present);
+}
+
+}  // namespace
+
+bool onGrid(int row, int col, int level) {
+    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE && onLevel(level);
+}
+
+uint8_t tileAt(int row, int col, int level) {
+    return onGrid(row, col, level) ? levelStore.tiles[cellIndex(row, col, level)] : 0;
+}
+
+bool isFloor(int row, int col, int level) {
+    return onGrid(row, col, level) && tileAt(row, col, level) == TileGlyphs[FLOOR_ENTRY];
+}
+
+bool isExit(int row, int col, int level) {
+    return onGrid(row, col, level) && tileAt(row, col, level) == TileGlyphs[EXIT_ENTRY];
+}
+
+bool seenAt(int row, int col, int level) {
+    return onGrid(row, col, level) && levelStore.seen[cellIndex(row, col, level)] != 0;
+}
+
+void markCellSeen(int row, int col, int level) {
+    if (onGrid(row, col, level)) {
+        levelStore.seen[cellIndex(row, col, level)] = 1;
+    }
+}
+
+void clearSeen() {
+    std::memset(levelStore.seen, 0, sizeof levelStore.seen);
+}
+
+int playerRowOn(int level) {
+    return onLevel(level) ? levelStore.playerRow[level] : 0;
+}
+
+int playerColOn(int level) {
+    return onLevel(level) ? levelStore.playerCol[level] : 0;
+}
+
+void setPlayerCell(int level, int row, int col) {
+    if (onLevel(level)) {
+        levelStore.playerRow[level] = static_cast<uint8_t>(row);
+        levelStore.playerCol[level] = static_cast<uint8_t>(col);
+    }
+}
+
+void loadMap(const std::string& path) {
+    std::memset(levelStore.tiles, 0, sizeof levelStore.tiles);
+    std::vector<uint8_t> bytes;
+    if (!readOrCreateFileStart(path, MAP_FILE_BYTES, bytes)) {
+        return;
+    }
+    loadMapBytes(bytes.data(), bytes.size());
+}
+
+void loadMapBytes(const uint8_t* bytes, size_t size) {
+    readBlock(bytes, size, PLAYER_COL_OFFSET, levelStore.playerCol, LEVEL_COUNT);
+    readBlock(bytes, size, PLAYER_ROW_OFFSET, levelStore.playerRow, LEVEL_COUNT);
+    readBlock(bytes, size, TILES_OFFSET, levelStore.tiles, CUBE_BYTES);
+}
+
+void resetLevelStoreForTest() {
+    std::memset(&levelStore, 0, sizeof levelStore);
+}
+
+}  // namespace glyphcave

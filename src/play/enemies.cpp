@@ -1,0 +1,128 @@
+// Enemy placement and the greedy pursuit.
+#include "play/enemies.h"
+
+#include <cstdlib>
+
+#include "levels/level_store.h"
+#include "play/game_state.h"
+#include "shell/clock_random.h"
+#include "shell/glyph_tables.h"
+
+namespace glyphcave {
+
+EnemyTable enemyTable;
+
+namespace {
+
+constexpr int PLACEMENT_SPAN = 30;  // candidates come from rows and columns 1..30
+
+struct Cell {
+    int row;
+    int col;
+};
+
+bool heldByOtherSlot(int slot, int row, int col) {
+    for (int other = 0; other < ENEMY_SLOTS; ++other) {
+        if (other != slot && enemyTable.enemyCol[other] == col &&
+            enemyTable.enemyRow[other] == row) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool farFromPlayer(int row, int col, int playerRow, int playerCol) {
+    return std::abs(col - playerCol) > SPAWN_BAND && std::abs(row - playerRow) > SPAWN_BAND;
+}
+
+// The cells an enemy may start on, ignoring the other slots. Only the first ENEMY_SLOTS are
+// kept: beyond that many, every slot always finds one free.
+int findStartCells(Cell (&cells)[ENEMY_SLOTS]) {
+    int level = gameState.level;
+    int playerRow = playerRowOn(level);
+    int playerCol = playerColOn(level);
+    int count = 0;
+    for (int row = 1; row <= PLACEMENT_SPAN && count < ENEMY_SLOTS; ++row) {
+        for (int col = 1; col <= PLACEMENT_SPAN && count < ENEMY_SLOTS; ++col) {
+            if (farFromPlayer(row, col, playerRow, playerCol) && isFloor(row, col, level)) {
+                cells[count++] = {row, col};
+            }
+        }
+    }
+    return count;
+}
+
+bool anyStartCellFree(int slot, const Cell (&cells)[ENEMY_SLOTS], int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!heldByOtherSlot(slot, cells[i].row, cells[i].col)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int randomBelow(int bound) {
+    return static_cast<int>(randomUnit() * bound);
+}
+
+}  // namespace
+
+void placeEnemies() {
+    int level = gameState.level;
+    int playerRow = playerRowOn(level);
+    int playerCol = playerColOn(level);
+    Cell startCells[ENEMY_SLOTS];
+    int startCellCount = findStartCells(startCells);
+    bool roomForAll = startCellCount >= ENEMY_SLOTS;
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        enemyTable.enemyGlyph[slot] = EnemyGlyphChoices[randomBelow(ENEMY_GLYPH_COUNT)];
+        if (!roomForAll && !anyStartCellFree(slot, startCells, startCellCount)) {
+            enemyTable.enemyCol[slot] = 0;
+            enemyTable.enemyRow[slot] = 0;
+            continue;
+        }
+        while (true) {
+            int col = randomBelow(PLACEMENT_SPAN) + 1;
+            int row = randomBelow(PLACEMENT_SPAN) + 1;
+            enemyTable.enemyCol[slot] = static_cast<uint8_t>(col);
+            enemyTable.enemyRow[slot] = static_cast<uint8_t>(row);
+            if (farFromPlayer(row, col, playerRow, playerCol) && isFloor(row, col, level) &&
+                !heldByOtherSlot(slot, row, col)) {
+                break;
+            }
+        }
+    }
+}
+
+void moveEnemies() {
+    int level = gameState.level;
+    int playerRow = playerRowOn(level);
+    int playerCol = playerColOn(level);
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        int col = enemyTable.enemyCol[slot];
+        int row = enemyTable.enemyRow[slot];
+        // The four cases of the chase: toward the player on each axis, right and down when
+        // level with him (so an enemy on his cell tries to step right).
+        int colStep = col <= playerCol ? 1 : -1;
+        int rowStep = row <= playerRow ? 1 : -1;
+        unsigned colDistance = static_cast<unsigned>(std::abs(playerCol - col));
+        unsigned rowDistance = static_cast<unsigned>(std::abs(playerRow - row));
+        int targetCol = col;
+        int targetRow = row;
+        if (colDistance >= rowDistance) {
+            targetCol += colStep;
+        } else {
+            targetRow += rowStep;
+        }
+        if (!heldByOtherSlot(slot, targetRow, targetCol) && isFloor(targetRow, targetCol, level)) {
+            enemyTable.enemyCol[slot] = static_cast<uint8_t>(targetCol);
+            enemyTable.enemyRow[slot] = static_cast<uint8_t>(targetRow);
+        }
+    }
+}
+
+void resetEnemiesForTest() {
+    enemyTable = EnemyTable{};
+}
+
+}  // namespace glyphcave

@@ -1,0 +1,129 @@
+// The play loop: keys, the two clocks, contact and the end of a game.
+#include "play/game_loop.h"
+
+#include "levels/level_store.h"
+#include "play/enemies.h"
+#include "play/game_state.h"
+#include "play/playfield_view.h"
+#include "play/whip.h"
+#include "records/score_board.h"
+#include "shell/clock_random.h"
+#include "shell/keyboard.h"
+#include "shell/text_screen.h"
+
+namespace glyphcave {
+
+namespace {
+
+struct ArrowKey {
+    uint8_t scanCode;
+    int rowStep;
+    int colStep;
+};
+
+// The order in which one pass looks at the arrows.
+constexpr ArrowKey ARROW_KEYS[] = {
+    {KEY_UP, -1, 0},
+    {KEY_DOWN, 1, 0},
+    {KEY_LEFT, 0, -1},
+    {KEY_RIGHT, 0, 1},
+};
+
+// Due times are kept in single precision; the game clock starts near zero, so they stay
+// within a millisecond for hours of play.
+float dueAfter(double seconds) {
+    return static_cast<float>(secondsNow() + seconds);
+}
+
+// Acts on one released arrow; false when it took the exit of the last level.
+bool stepTowards(const ArrowKey& arrow) {
+    int level = gameState.level;
+    if (isExit(playerRowOn(level) + arrow.rowStep, playerColOn(level) + arrow.colStep, level)) {
+        gameState.level = static_cast<uint8_t>(level + 1);
+        addToScore(EXIT_BONUS);
+        if (gameState.level == FINAL_LEVEL) {
+            return false;
+        }
+        placeEnemies();
+    }
+    level = gameState.level;
+    int row = playerRowOn(level) + arrow.rowStep;
+    int col = playerColOn(level) + arrow.colStep;
+    if (isFloor(row, col, level)) {
+        setPlayerCell(level, row, col);
+    }
+    drawPlayfield();
+    return true;
+}
+
+}  // namespace
+
+void setUpGame() {
+    clearSeen();
+    setColor(0xFFFFFF, 0x000000);
+    gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
+    gameState.whips = START_WHIPS;
+    gameState.level = 1;
+    placeEnemies();
+    gameState.score = 0;
+    drawPlayfield();
+}
+
+bool playPass() {
+    for (const ArrowKey& arrow : ARROW_KEYS) {
+        if (!isKeyDown(arrow.scanCode)) {
+            continue;
+        }
+        // Nothing else moves while an arrow is held.
+        while (isKeyDown(arrow.scanCode)) {
+            pauseIfIdle();
+        }
+        if (!stepTowards(arrow)) {
+            return false;
+        }
+    }
+    if (isKeyDown(KEY_SPACE) && gameState.whipFrame == 0 && gameState.whips > 0) {
+        gameState.whipDue = dueAfter(0);
+        gameState.whipFrame = 1;
+        --gameState.whips;
+    }
+    if (gameState.whipFrame > 0 && secondsNow() > gameState.whipDue) {
+        gameState.whipDue = dueAfter(WHIP_FRAME_SECONDS);
+        drawPlayfield();
+        advanceWhip();
+    }
+    if (secondsNow() > gameState.enemyDue) {
+        moveEnemies();
+        gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
+        drawPlayfield();
+    }
+    if (touchesEnemy() == 1) {
+        return false;
+    }
+    pauseIfIdle();
+    return true;
+}
+
+void runPlayLoop() {
+    while (playPass()) {
+    }
+}
+
+void playGame() {
+    setUpGame();
+    runPlayLoop();
+    finishGame();
+}
+
+uint8_t touchesEnemy() {
+    int level = gameState.level;
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        if (enemyTable.enemyCol[slot] == playerColOn(level) &&
+            enemyTable.enemyRow[slot] == playerRowOn(level)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace glyphcave

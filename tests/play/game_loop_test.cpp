@@ -1,0 +1,304 @@
+#include "play/game_loop.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "play/playfield_view.h"
+#include "play/whip.h"
+#include "shell/clock_random.h"
+#include "shell/keyboard.h"
+#include "support/play_fixture.h"
+
+namespace glyphcave {
+namespace {
+
+using Cell = std::pair<int, int>;
+
+struct GameLoopTest : test::PlayTest {
+    // A cross of floor through the start at 15, 15: no cell outside the player's bands, so every
+    // enemy is parked at the walled corner and stays there unless a test puts it elsewhere.
+    void crossLevel(int level) {
+        test::fillCells(map, level, 0, 0, 31, 31, test::WALL);
+        test::fillCells(map, level, 15, 1, 15, 30, FLOOR_GLYPH);
+        test::fillCells(map, level, 1, 15, 30, 15, FLOOR_GLYPH);
+        test::putStart(map, level, 15, 15);
+    }
+    void startGame() {
+        test::loadImage(map);
+        setUpGame();
+    }
+    static double now() { return secondsNow(); }
+    // Runs passes until the game clock reaches `seconds`; false if the game ended first.
+    static bool runUntil(double seconds) {
+        while (now() < seconds) {
+            if (!playPass()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static void press(uint8_t key, double down, double up) {
+        headless::queueKeyDown(key, down);
+        headless::queueKeyUp(key, up);
+    }
+    static Cell player() { return {playerRowOn(gameState.level), playerColOn(gameState.level)}; }
+    static Cell slotCell(int slot) {
+        return {enemyTable.enemyRow[slot], enemyTable.enemyCol[slot]};
+    }
+};
+
+TEST_F(GameLoopTest, SetUpStartsLevelOneWithTwentyWhipsAndTheFieldOnScreen) {
+    crossLevel(1);
+    headless::setClock(3);
+    startGame();
+    EXPECT_EQ(gameState.level, 1);
+    EXPECT_EQ(gameState.whips, START_WHIPS);
+    EXPECT_EQ(gameState.score, 0);
+    EXPECT_EQ(gameState.enemyDue, 3.5f);
+    EXPECT_EQ(textScreen.background, 0u);
+    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_EQ(test::rowText(page(0), 33, 1, 10), "WHIPS =20 ");
+}
+
+TEST_F(GameLoopTest, AnArrowActsOnReleaseAndMovesOnlyOntoFloor) {
+    struct MoveCase {
+        const char* name;
+        uint8_t key;
+        Cell start, after;
+    };
+    const MoveCase cases[] = {
+        {"up onto floor", KEY_UP, {15, 15}, {14, 15}},
+        {"down onto floor", KEY_DOWN, {15, 15}, {16, 15}},
+        {"left onto floor", KEY_LEFT, {15, 15}, {15, 14}},
+        {"right onto floor", KEY_RIGHT, {15, 15}, {15, 16}},
+        {"up into a wall", KEY_UP, {15, 16}, {15, 16}},
+        {"up off the grid", KEY_UP, {0, 15}, {0, 15}},
+        {"right off the grid", KEY_RIGHT, {15, 31}, {15, 31}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        crossLevel(1);
+        test::fillCells(map, 1, 0, 15, 0, 15, FLOOR_GLYPH);
+        test::fillCells(map, 1, 15, 31, 15, 31, FLOOR_GLYPH);
+        test::putStart(map, 1, c.start.first, c.start.second);
+        startGame();
+        int shows = headless::showCount();
+        press(c.key, 0.01, 0.05);
+        ASSERT_TRUE(runUntil(0.01));
+        EXPECT_EQ(player(), c.start);  // still held
+        ASSERT_TRUE(runUntil(0.1));
+        EXPECT_EQ(player(), c.after);
+        EXPECT_EQ(headless::showCount(), shows + 1);  // one redraw, moved or not
+    }
+}
+
+TEST_F(GameLoopTest, AHeldArrowFreezesEnemiesAndWhipUntilItsRelease) {
+    crossLevel(1);
+    startGame();
+    putEnemy(0, 15, 10);
+    gameState.whipFrame = 3;  // a spin under way, its next frame overdue
+    gameState.whipDue = 0;
+    headless::setClock(0.1);
+    press(KEY_RIGHT, 0.1, 2.0);
+    int shows = headless::showCount();
+    ASSERT_TRUE(playPass());
+    EXPECT_NEAR(now(), 2.0, 0.002);
+    EXPECT_EQ(player(), Cell(15, 16));
+    EXPECT_EQ(slotCell(0), Cell(15, 11));  // one step, not the four that fell due meanwhile
+    EXPECT_EQ(gameState.whipFrame, 4);     // one frame
+    EXPECT_NEAR(gameState.enemyDue, 2.5, 0.002);
+    // The arrow's redraw, the frame's redraw and its present, the enemy step's redraw.
+    EXPECT_EQ(headless::showCount(), shows + 4);
+}
+
+TEST_F(GameLoopTest, AnExitLeadsToTheNextLevelAndTheSameStepGoesOnThere) {
+    crossLevel(5);
+    test::putTile(map, 14, 15, 5, EXIT_GLYPH);
+    test::openLevel(map, 6, 20, 20);
+    startGame();
+    gameState.level = 5;
+    gameState.score = 40;
+    press(KEY_UP, 0.01, 0.05);
+    ASSERT_TRUE(runUntil(0.1));
+    EXPECT_EQ(gameState.level, 6);
+    EXPECT_EQ(gameState.score, 140);
+    EXPECT_EQ(player(), Cell(19, 20));
+    EXPECT_EQ(playerRowOn(5), 15);  // the exit cell is never stepped on
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        auto [row, col] = slotCell(slot);
+        EXPECT_TRUE(isFloor(row, col, 6));
+        EXPECT_GT(std::abs(row - 20), SPAWN_BAND);  // placed around the start, before the step
+        EXPECT_GT(std::abs(col - 20), SPAWN_BAND);
+    }
+    EXPECT_EQ(test::rowText(page(0), 32, 1, 9), "LEVEL =6 ");
+    EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOR, 0));
+}
+
+TEST_F(GameLoopTest, TheExitOfLevelNinetyFinishesTheGameAtOnce) {
+    crossLevel(90);
+    test::putTile(map, 15, 16, 90, EXIT_GLYPH);
+    crossLevel(1);
+    startGame();
+    gameState.level = 90;
+    gameState.score = 8900;
+    EnemyTable before = enemyTable;
+    press(KEY_RIGHT, 0.01, 0.05);
+    headless::setDeadline(10);
+    int shows = headless::showCount();
+    runPlayLoop();
+    EXPECT_EQ(gameState.level, FINAL_LEVEL);
+    EXPECT_EQ(gameState.score, 9000);
+    EXPECT_EQ(headless::showCount(), shows);  // nothing drawn for level 91
+    EXPECT_EQ(std::memcmp(&before, &enemyTable, sizeof before), 0);
+    EXPECT_EQ(player(), Cell(0, 0));  // level 91 has no entry
+    EXPECT_EQ(playerColOn(90), 15);
+}
+
+TEST_F(GameLoopTest, WalkingOntoAnEnemyEndsTheGameUnlessItStepsAwayInTheSamePass) {
+    crossLevel(1);
+    startGame();
+    putEnemy(0, 15, 16);
+    press(KEY_RIGHT, 0.01, 0.05);
+    headless::setDeadline(10);
+    runPlayLoop();
+    EXPECT_NEAR(now(), 0.05, 0.002);
+    EXPECT_EQ(touchesEnemy(), 1);
+    EXPECT_EQ(gameState.level, 1);
+
+    SetUp();
+    crossLevel(1);
+    startGame();
+    putEnemy(0, 15, 16);
+    press(KEY_RIGHT, 0.3, 0.6);  // released after the first step fell due
+    ASSERT_TRUE(runUntil(0.7));
+    EXPECT_EQ(player(), Cell(15, 16));
+    EXPECT_EQ(slotCell(0), Cell(15, 17));  // stepped right off the player's cell
+}
+
+TEST_F(GameLoopTest, AnEnemyStepOntoThePlayerEndsTheGameInThatPass) {
+    crossLevel(1);
+    startGame();
+    putEnemy(0, 15, 17);
+    headless::setDeadline(10);
+    runPlayLoop();
+    EXPECT_EQ(slotCell(0), Cell(15, 15));
+    EXPECT_NEAR(now(), 1.0, 0.003);  // the second step, half a second after the first
+    // Sight never marks the player's own cell, so the enemy there is not drawn over him.
+    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+}
+
+TEST_F(GameLoopTest, SpaceHeldSpinsUntilTheWhipsAreSpent) {
+    crossLevel(1);
+    startGame();
+    gameState.whips = 3;
+    press(KEY_SPACE, 0.01, 1.0);
+    int spins = 0;
+    uint8_t lastFrame = 0;
+    while (now() < 1.2) {
+        ASSERT_TRUE(playPass());
+        spins += lastFrame == 0 && gameState.whipFrame != 0;
+        lastFrame = gameState.whipFrame;
+    }
+    EXPECT_EQ(spins, 3);
+    EXPECT_EQ(gameState.whips, 0);
+    EXPECT_EQ(gameState.whipFrame, 0);
+    press(KEY_SPACE, 1.3, 1.4);  // no whips: nothing starts
+    ASSERT_TRUE(runUntil(1.5));
+    EXPECT_EQ(gameState.whipFrame, 0);
+}
+
+TEST_F(GameLoopTest, AKillDuringASpinGivesTheWhipBack) {
+    crossLevel(1);
+    startGame();
+    gameState.whips = 1;
+    putEnemy(0, 16, 16);
+    press(KEY_SPACE, 0.01, 0.02);
+    ASSERT_TRUE(runUntil(0.015));
+    EXPECT_EQ(gameState.whipFrame, 2);  // the first frame follows the trigger at once
+    EXPECT_EQ(gameState.whips, 1);      // 0 for the spin, 1 for the kill
+    ASSERT_TRUE(runUntil(0.3));
+    EXPECT_EQ(gameState.whipFrame, 0);
+    EXPECT_EQ(gameState.whips, 1);
+    EXPECT_EQ(gameState.score, 1);
+    EXPECT_EQ(slotCell(0), Cell(0, 0));
+    EXPECT_EQ(test::rowText(page(0), 33, 1, 10), "WHIPS =1  ");
+}
+
+TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
+    crossLevel(1);
+    test::putTile(map, 15, 16, 1, EXIT_GLYPH);
+    crossLevel(2);
+    startGame();
+    press(KEY_LEFT, 0.01, 0.03);
+    press(KEY_RIGHT, 0.05, 0.07);
+    press(KEY_RIGHT, 0.09, 0.11);
+    press(KEY_SPACE, 0.15, 0.2);
+    ASSERT_TRUE(runUntil(0.3));
+    ASSERT_EQ(gameState.level, 2);
+    ASSERT_EQ(gameState.whips, START_WHIPS - 1);
+    ASSERT_TRUE(seenAt(15, 11, 1));
+    ASSERT_TRUE(seenAt(15, 17, 2));
+    test::loadImage(map);
+    setUpGame();
+    EXPECT_EQ(gameState.level, 1);
+    EXPECT_EQ(gameState.whips, START_WHIPS);
+    EXPECT_EQ(gameState.score, 0);
+    EXPECT_EQ(player(), Cell(15, 15));
+    // Seen: only what the set-up's own redraw sees from the start of level 1.
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            for (int level = 0; level < LEVEL_COUNT; ++level) {
+                if (seenAt(row, col, level)) {
+                    ASSERT_EQ(level, 1);
+                    ASSERT_LE(std::abs(row - 15), 3);
+                    ASSERT_LE(std::abs(col - 15), 3);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
+    const double start = 4 * 3600;
+    crossLevel(1);
+    headless::setClock(start);
+    headless::setDeadline(start + 100);
+    headless::setIdleStep(0.0001);
+    startGame();
+    putEnemy(0, 15, 1);
+    press(KEY_SPACE, start + 0.01, start + 1.7);
+    std::vector<std::pair<int, double>> frames;  // each frame played, and when
+    std::vector<double> steps;
+    uint8_t lastFrame = gameState.whipFrame;
+    Cell lastCell = slotCell(0);
+    while (now() < start + 1.7) {
+        ASSERT_TRUE(playPass());
+        uint8_t frame = gameState.whipFrame;
+        if (frame != lastFrame && !(lastFrame == 0 && frame == 1)) {
+            frames.emplace_back(frame == 0 ? WHIP_FRAMES : frame - 1, now());
+        }
+        if (slotCell(0) != lastCell) {
+            steps.push_back(now());
+        }
+        lastFrame = frame;
+        lastCell = slotCell(0);
+    }
+    ASSERT_GE(frames.size(), 80u);
+    ASSERT_EQ(steps.size(), 3u);
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].first > 1) {  // a spin's first frame comes at once
+            ASSERT_EQ(frames[i].first, frames[i - 1].first + 1);
+            EXPECT_NEAR(frames[i].second - frames[i - 1].second, WHIP_FRAME_SECONDS, 0.0011) << i;
+        }
+    }
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_NEAR(steps[i] - steps[i - 1], ENEMY_STEP_SECONDS, 0.0011) << i;
+    }
+}
+
+}  // namespace
+}  // namespace glyphcave

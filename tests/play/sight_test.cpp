@@ -1,0 +1,207 @@
+#include "play/sight.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "play/playfield_view.h"
+#include "support/play_fixture.h"
+
+namespace glyphcave {
+namespace {
+
+using Offset = std::pair<int, int>;  // row, column from the player
+using OffsetSet = std::set<Offset>;
+using Path = std::vector<Offset>;
+
+struct SightTest : test::PlayTest {
+    // A level of floor everywhere, 32 x 32, with walls at the given offsets.
+    void openFloor(int row, int col, const std::vector<Offset>& walls = {}) {
+        test::fillCells(map, 1, 0, 0, 31, 31, FLOOR_GLYPH);
+        for (auto [dr, dc] : walls) {
+            test::putTile(map, row + dr, col + dc, 1, test::WALL);
+        }
+        test::putStart(map, 1, row, col);
+        load(1);
+    }
+    static OffsetSet seenOffsets(int row, int col) {
+        OffsetSet cells;
+        for (int r = 0; r < LEVEL_SIDE; ++r) {
+            for (int c = 0; c < LEVEL_SIDE; ++c) {
+                for (int level = 0; level < LEVEL_COUNT; ++level) {
+                    if (seenAt(r, c, level)) {
+                        EXPECT_EQ(level, 1);
+                        cells.insert({r - row, c - col});
+                    }
+                }
+            }
+        }
+        return cells;
+    }
+    // The cells drawLitCells paints on the work page, as offsets; each must show its tile.
+    static OffsetSet litOffsets(int row, int col) {
+        clearScreen();
+        setColor(LIT_COLOR);
+        drawLitCells();
+        OffsetSet cells;
+        for (int r = 1; r <= SCREEN_ROWS; ++r) {
+            for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
+                if (test::readCell(page(1), r, c).foreground == LIT_COLOR) {
+                    EXPECT_TRUE(test::cellShows(page(1), r, c, tileAt(r, c, 1), LIT_COLOR, 0))
+                        << r << "," << c;
+                    cells.insert({r - row, c - col});
+                }
+            }
+        }
+        return cells;
+    }
+};
+
+// The 7 x 7 square around the player without its centre and corners, minus `hidden`.
+OffsetSet sightShape(const OffsetSet& hidden = {}) {
+    OffsetSet cells;
+    for (int dr = -3; dr <= 3; ++dr) {
+        for (int dc = -3; dc <= 3; ++dc) {
+            bool corner = std::abs(dr) == 3 && std::abs(dc) == 3;
+            if (!(dr == 0 && dc == 0) && !corner && !hidden.count({dr, dc})) {
+                cells.insert({dr, dc});
+            }
+        }
+    }
+    return cells;
+}
+
+TEST_F(SightTest, The361RaysFollowTheFortyPaths) {
+    const Path base[] = {
+        {{1, 0}, {2, 0}, {3, 0}}, {{1, 0}, {2, 0}, {3, 1}}, {{1, 0}, {2, 1}, {3, 1}},
+        {{1, 1}, {2, 1}, {3, 2}}, {{1, 1}, {2, 1}, {2, 2}}, {{1, 1}, {1, 1}, {2, 2}},
+    };
+    std::set<Path> expected;
+    for (const Path& path : base) {
+        for (int mirrorRows = 0; mirrorRows < 2; ++mirrorRows) {
+            for (int mirrorCols = 0; mirrorCols < 2; ++mirrorCols) {
+                for (int swap = 0; swap < 2; ++swap) {
+                    Path image;
+                    for (auto [r, c] : path) {
+                        int row = mirrorRows ? -r : r;
+                        int col = mirrorCols ? -c : c;
+                        image.push_back(swap ? Offset{col, row} : Offset{row, col});
+                    }
+                    expected.insert(image);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(expected.size(), 40u);
+    std::set<Path> cast;
+    for (int angle = 0; angle < RAY_COUNT; ++angle) {
+        Path path;
+        for (int step = 0; step < SIGHT_RADIUS; ++step) {
+            path.push_back({sightRays.row[angle][step], sightRays.col[angle][step]});
+        }
+        cast.insert(path);
+    }
+    EXPECT_EQ(cast, expected);
+    // 0 degrees runs down the screen, 90 to the right; the 30-degree step-1 column rounds to 0.
+    EXPECT_EQ(sightRays.row[0][2], 3);
+    EXPECT_EQ(sightRays.col[90][2], 3);
+    EXPECT_EQ(sightRays.row[180][2], -3);
+    EXPECT_EQ(sightRays.col[270][2], -3);
+    EXPECT_EQ(sightRays.col[30][0], 0);
+    EXPECT_EQ(sightRays.col[31][0], 1);
+}
+
+struct WallCase {
+    const char* name;
+    std::vector<Offset> walls;
+    OffsetSet hidden;
+    size_t reached;
+};
+
+const std::vector<Offset> NEIGHBOURS = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                        {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+
+OffsetSet beyondNeighbours() {
+    OffsetSet cells = sightShape();
+    for (Offset neighbour : NEIGHBOURS) {
+        cells.erase(neighbour);
+    }
+    return cells;
+}
+
+TEST_F(SightTest, WallsHideWhatLiesBehindThemAndAreSeenThemselves) {
+    const WallCase cases[] = {
+        {"open floor", {}, {}, 44},
+        {"wall below", {{1, 0}}, {{2, 0}, {3, -1}, {3, 0}, {3, 1}}, 40},
+        {"wall below right", {{1, 1}}, {{2, 2}, {2, 3}, {3, 2}}, 41},
+        {"walls right and below",
+         {{0, 1}, {1, 0}},
+         {{-1, 3}, {0, 2}, {0, 3}, {1, 3}, {2, 0}, {3, -1}, {3, 0}, {3, 1}},
+         36},
+        {"walls all round", NEIGHBOURS, beyondNeighbours(), 8},
+    };
+    for (const WallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        openFloor(15, 15, c.walls);
+        markSeen();
+        OffsetSet expected = sightShape(c.hidden);
+        EXPECT_EQ(expected.size(), c.reached);
+        EXPECT_EQ(seenOffsets(15, 15), expected);
+        EXPECT_EQ(litOffsets(15, 15), expected);
+        markSeen();
+        EXPECT_EQ(seenOffsets(15, 15), expected);
+    }
+}
+
+TEST_F(SightTest, NothingIsSeenOrLitFromACellThatIsNotFloor) {
+    const uint8_t tiles[] = {test::WALL, EXIT_GLYPH, 0};
+    for (uint8_t tile : tiles) {
+        SetUp();
+        openFloor(15, 15);
+        test::putTile(map, 15, 15, 1, tile);
+        load(1);
+        markSeen();
+        EXPECT_TRUE(seenOffsets(15, 15).empty());
+        EXPECT_TRUE(litOffsets(15, 15).empty());
+    }
+    // A start off the grid, as a map's start bytes allow, sees nothing either.
+    SetUp();
+    openFloor(15, 15);
+    setPlayerCell(1, 200, 3);
+    markSeen();
+    EXPECT_TRUE(seenOffsets(200, 3).empty());
+}
+
+TEST_F(SightTest, RaysEndWhereTheyLeaveTheLevel) {
+    const Offset starts[] = {{0, 0}, {5, 0}, {0, 31}, {31, 31}, {31, 15}, {15, 31}, {2, 1}};
+    for (auto [row, col] : starts) {
+        SCOPED_TRACE(testing::Message() << row << "," << col);
+        SetUp();
+        openFloor(row, col);
+        markSeen();
+        OffsetSet expected;
+        for (auto [dr, dc] : sightShape()) {
+            if (onGrid(row + dr, col + dc, 1)) {
+                expected.insert({dr, dc});
+            }
+        }
+        EXPECT_EQ(seenOffsets(row, col), expected);
+    }
+}
+
+TEST_F(SightTest, WhatWasSeenStaysSeenAfterThePlayerMovesOn) {
+    openFloor(15, 15);
+    markSeen();
+    setPlayerCell(1, 15, 25);
+    markSeen();
+    OffsetSet expected = sightShape();
+    for (auto [dr, dc] : sightShape()) {
+        expected.insert({dr, dc + 10});
+    }
+    EXPECT_EQ(seenOffsets(15, 15), expected);
+}
+
+}  // namespace
+}  // namespace glyphcave

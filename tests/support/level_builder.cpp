@@ -1,0 +1,52 @@
+#include "support/level_builder.h"
+
+#include "play/enemies.h"
+#include "play/game_state.h"
+#include "shell/clock_random.h"
+#include "shell/glyph_tables.h"
+
+namespace glyphcave::test {
+
+MapImage blankMap() {
+    return MapImage(MAP_FILE_BYTES, 0);
+}
+
+size_t tileOffset(int row, int col, int level) {
+    return static_cast<size_t>(TILES_OFFSET + row * ROW_STRIDE + col * LEVEL_COUNT + level);
+}
+
+void putTile(MapImage& map, int row, int col, int level, uint8_t glyph) {
+    map.at(tileOffset(row, col, level)) = glyph;
+}
+
+void putStart(MapImage& map, int level, int row, int col) {
+    map.at(static_cast<size_t>(level)) = static_cast<uint8_t>(col);
+    map.at(static_cast<size_t>(RECORD_SIZE + level)) = static_cast<uint8_t>(row);
+}
+
+void fillCells(MapImage& map, int level, int top, int left, int bottom, int right, uint8_t glyph) {
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = left; col <= right; ++col) {
+            putTile(map, row, col, level, glyph);
+        }
+    }
+}
+
+void openLevel(MapImage& map, int level, int row, int col) {
+    fillCells(map, level, 0, 0, LEVEL_SIDE - 1, LEVEL_SIDE - 1, WALL);
+    fillCells(map, level, 1, 1, 30, 30, FLOOR_GLYPH);
+    putStart(map, level, row, col);
+}
+
+void loadImage(const MapImage& map) {
+    loadMapBytes(map.data(), map.size());
+}
+
+void resetPlayState(uint32_t seed) {
+    resetLevelStoreForTest();
+    resetGameStateForTest();
+    resetEnemiesForTest();
+    seedRandom(seed);
+}
+
+}  // namespace glyphcave::test
