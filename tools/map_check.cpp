@@ -228,10 +228,11 @@ LevelCheck checkLevel(const MapImage& image, int level) {
                           check.exitGlyphs, check.exitGlyphs == 1 ? "" : "s"));
     }
     if (check.enemyCells < ENEMIES_TO_PLACE) {
-        addFinding(check, FindingKind::FEW_ENEMY_CELLS, true,
+        addFinding(check, FindingKind::FEW_ENEMY_CELLS, false,
                    format("only %d cell%s where enemies can be placed (floor in rows and columns "
                           "%d..%d, more than %d rows and %d columns from the start); %d enemies "
-                          "need one each, so placement cannot finish and slots are left parked",
+                          "need one each, so the level starts with fewer and the other slots "
+                          "parked at row 0, column 0",
                           check.enemyCells, check.enemyCells == 1 ? "" : "s", PLACEMENT_FIRST,
                           PLACEMENT_LAST, PLACEMENT_BAND, PLACEMENT_BAND, ENEMIES_TO_PLACE));
     }

@@ -23,9 +23,7 @@ FloorGrid floorGridOf(const MapImage& image, int level) {
 
 namespace {
 
-struct Cell {
-    int row, col;
-};
+using Cell = EnemyCell;
 
 constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
 constexpr int COL_STEP[4] = {0, 1, 0, -1};
@@ -88,7 +86,9 @@ void stepEnemies(const FloorGrid& grid, Chase& chase, Cell player) {
         }
         if (onLevel(target.row, target.col) && grid.floor[target.row][target.col] &&
             !chase.taken[target.row][target.col]) {
-            chase.taken[enemy.row][enemy.col] = false;
+            if (onLevel(enemy.row, enemy.col)) {
+                chase.taken[enemy.row][enemy.col] = false;
+            }
             chase.taken[target.row][target.col] = true;
             enemy = target;
         }
@@ -143,6 +143,23 @@ std::vector<Cell> shortestWay(const FloorGrid& grid, Cell from, Cell to) {
 }
 
 }  // namespace
+
+void chaseStep(const FloorGrid& grid, std::vector<EnemyCell>& enemies, int playerRow,
+               int playerCol) {
+    Chase chase;
+    chase.enemies = enemies;
+    chase.alive.assign(enemies.size(), true);
+    for (auto& row : chase.taken) {
+        std::fill(std::begin(row), std::end(row), false);
+    }
+    for (const Cell& enemy : enemies) {
+        if (onLevel(enemy.row, enemy.col)) {
+            chase.taken[enemy.row][enemy.col] = true;
+        }
+    }
+    stepEnemies(grid, chase, Cell{playerRow, playerCol});
+    enemies = chase.enemies;
+}
 
 Pressure waitingPressure(const FloorGrid& grid, int startRow, int startCol, int steps,
                          int placements, uint64_t seed) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "levels/level_store.h"
 #include "map_image.h"
@@ -14,6 +15,17 @@ struct FloorGrid {
 };
 
 FloorGrid floorGridOf(const MapImage& image, int level);
+
+// Where one enemy stands.
+struct EnemyCell {
+    int row, col;
+};
+
+// One pursuit step as the game makes it: slot by slot, each enemy steps one cell along the axis
+// of its larger distance to the player (columns on a tie) if that cell is floor that no other
+// enemy holds, else it waits. Moves the enemies, which stand on distinct cells, in place.
+void chaseStep(const FloorGrid& grid, std::vector<EnemyCell>& enemies, int playerRow,
+               int playerCol);
 
 // What a player faces, averaged over random placements.
 struct Pressure {

@@ -203,6 +203,7 @@ TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
               (std::vector{FindingKind::FEW_ENEMY_CELLS, FindingKind::FLOOR_ON_EDGE}));
     EXPECT_NE(messagesOf(check).find("only 50 cells where enemies can be placed"),
               std::string::npos);
+    EXPECT_FALSE(isUnplayable(check));  // the game parks the slots it cannot place
     fillFloor(image, LEVEL, 6, 6, 6, 6);
     check = checkLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 51);
@@ -287,7 +288,7 @@ TEST(MapCheckTest, ReportGoesLevelByLevelWithEveryFinding) {
               std::string::npos)
         << report;
     EXPECT_NE(report.find("    unplayable: no exit glyph (24) on the level"), std::string::npos);
-    EXPECT_NE(report.find("    unplayable: only 0 cells where enemies can be placed"),
+    EXPECT_NE(report.find("    warning: only 0 cells where enemies can be placed"),
               std::string::npos);
     EXPECT_NE(report.find("level  5: ok -- start row 2, column 2; exit 54 steps away, 1 turns; "
                           "783 floor, 575 enemy cells; enemies met:"),
