@@ -24,7 +24,9 @@ uint32_t patternForeground = 0;
 uint32_t patternBackground = 0;
 bool patternsValid = false;
 
-uint32_t* workPixels() { return screenPages[textScreen.workPage]; }
+uint32_t* workPixels() {
+    return screenPages[textScreen.workPage];
+}
 
 void showIfVisible() {
     if (textScreen.workPage == textScreen.visiblePage) {
@@ -49,7 +51,8 @@ void drawGlyphAt(int row, int col, uint8_t code) {
         patternBackground != textScreen.background) {
         buildPatterns();
     }
-    uint32_t* pixel = workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    uint32_t* pixel =
+        workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
     const uint8_t* glyph = FONT_8X16[code];
     for (int y = 0; y < CELL_HEIGHT; ++y) {
         std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
@@ -122,7 +125,9 @@ bool putByte(uint8_t code) {
 
 }  // namespace
 
-void openTextScreen() { clearScreen(); }
+void openTextScreen() {
+    clearScreen();
+}
 
 void clearScreen() {
     std::fill(workPixels(), workPixels() + SURFACE_PIXELS, textScreen.background);
@@ -137,7 +142,9 @@ void setColor(uint32_t foreground, uint32_t background) {
     textScreen.background = background & 0xFFFFFF;
 }
 
-void setColor(uint32_t foreground) { textScreen.foreground = foreground & 0xFFFFFF; }
+void setColor(uint32_t foreground) {
+    textScreen.foreground = foreground & 0xFFFFFF;
+}
 
 void locate(int row, int col) {
     textScreen.pendingScroll = false;
@@ -195,11 +202,13 @@ void printGlyph(uint8_t code, PrintEnd end) {
     printText(std::string_view(&byte, 1), end);
 }
 
-void printUnsigned(uint8_t value, PrintEnd end) { printText(std::to_string(value), end); }
+void printUnsigned(uint8_t value, PrintEnd end) {
+    printText(std::to_string(value), end);
+}
 
 void printSigned(int32_t value, PrintEnd end) {
-    std::string text = value < 0 ? std::to_string(static_cast<int64_t>(value))
-                                 : " " + std::to_string(value);
+    std::string text =
+        value < 0 ? std::to_string(static_cast<int64_t>(value)) : " " + std::to_string(value);
     printText(text, end);
 }
 
@@ -221,7 +230,8 @@ void markCell(int row, int col) {
     if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLUMNS) {
         return;
     }
-    uint32_t* pixel = workPixels() + (row * CELL_HEIGHT - 1) * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    uint32_t* pixel =
+        workPixels() + (row * CELL_HEIGHT - 1) * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
     std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
     showIfVisible();
 }
