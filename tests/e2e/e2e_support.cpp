@@ -40,7 +40,7 @@ void sleepSeconds(double seconds) {
 }
 
 std::string displayName(const XSession& session) {
-    return ":" + std::to_string(session.display);
+    return std::string(":").append(std::to_string(session.display));
 }
 
 // How a child is started: its arguments, environment changes, folder and where its output goes.

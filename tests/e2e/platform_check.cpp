@@ -65,7 +65,7 @@ void drawKeys(const std::vector<std::string>& entries) {
     std::string held = "HELD";
     for (int code = 0; code < SCAN_CODES; ++code) {
         if (isKeyDown(code)) {
-            held += " " + std::to_string(code);
+            held.append(" ").append(std::to_string(code));
         }
     }
     printRow(HELD_ROW, held);
@@ -79,9 +79,9 @@ void drawKeys(const std::vector<std::string>& entries) {
             typed += entry;
         }
         if (i + KEYS_SHOWN >= entries.size()) {
-            keys += " " + std::to_string(first);
+            keys.append(" ").append(std::to_string(first));
             if (entry.size() == 2) {
-                keys += ":" + std::to_string(static_cast<uint8_t>(entry[1]));
+                keys.append(":").append(std::to_string(static_cast<uint8_t>(entry[1])));
             }
         }
     }
