@@ -7,17 +7,23 @@
 // "alt+Return", or X keycodes ("80", keypad 8: for a keypad keysym xdotool would press Num Lock
 // itself). A key held while a test waits is not repeated before REPEAT_DELAY_MS.
 //
-// A game test, in outline:
+// The program runs with LeakSanitizer off: X, D-Bus and the sound libraries keep memory until exit
+// that it cannot tell from a leak.
+//
+// A game test, in outline; add_e2e_test(game_e2e_tests game_e2e_test.cpp) in
+// tests/e2e/CMakeLists.txt builds it and defines GLYPHCAVE_BINARY and PROJECT_SOURCE_DIR:
 //     struct GameTest : e2e::XvfbTest {};
-//     TEST_F(GameTest, TitleScreen) {
+//     TEST_F(GameTest, QuitEndsWithStatusZero) {
 //         ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, PROJECT_SOURCE_DIR))
 //             << session.failure;
 //         ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
 //         std::vector<uint32_t> screen;
-//         ASSERT_TRUE(e2e::waitForScreen(session, [](const uint32_t* p) {
-//             return test::rowText(p, 30, 40, 47) == "PLAY MAP"; }, screen)) << session.failure;
+//         ASSERT_TRUE(e2e::waitForScreen(session, [](const uint32_t* pixels) {
+//             return test::rowText(pixels, ROW).find("QUIT") != std::string::npos;
+//         }, screen)) << session.failure;
+//         ASSERT_TRUE(e2e::pressKey(session, "space"));  // ... until QUIT is highlighted
 //         ASSERT_TRUE(e2e::pressKey(session, "Return"));
-//         EXPECT_EQ(e2e::waitForExit(session), 0);
+//         EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
 //     }
 #pragma once
 

@@ -322,6 +322,7 @@ void closeDisplay() {
     std::exit(0);
 }
 
+// Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
 void typeText(const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t length = std::strlen(text);
