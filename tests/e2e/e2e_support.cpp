@@ -44,7 +44,7 @@ std::string displayName(const XSession& session) {
 }
 
 // How a child is started: its arguments, environment changes, folder and where its output goes.
-struct ChildSpec {
+struct ChildPlan {
     std::vector<std::string> arguments;
     std::vector<std::pair<std::string, std::string>> environment;  // empty value: unset
     std::string workingDirectory;
@@ -53,9 +53,9 @@ struct ChildSpec {
 };
 
 // Starts the child; -1 with `error` set when it could not be started (exec failed included).
-pid_t startChild(const ChildSpec& spec, std::string& error) {
+pid_t startChild(const ChildPlan& plan, std::string& error) {
     std::vector<char*> argv;
-    for (const std::string& argument : spec.arguments) {
+    for (const std::string& argument : plan.arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
@@ -79,19 +79,19 @@ pid_t startChild(const ChildSpec& spec, std::string& error) {
             _exit(127);
         }
         setpgid(0, 0);
-        int output = spec.outputFd >= 0 ? spec.outputFd : open("/dev/null", O_WRONLY);
+        int output = plan.outputFd >= 0 ? plan.outputFd : open("/dev/null", O_WRONLY);
         int input = open("/dev/null", O_RDONLY);
         dup2(input, 0);
         dup2(output, 1);
         dup2(output, 2);
-        for (const auto& [name, value] : spec.environment) {
+        for (const auto& [name, value] : plan.environment) {
             if (value.empty()) {
                 unsetenv(name.c_str());
             } else {
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
-        if (!spec.workingDirectory.empty() && chdir(spec.workingDirectory.c_str()) != 0) {
+        if (!plan.workingDirectory.empty() && chdir(plan.workingDirectory.c_str()) != 0) {
             int failure = errno;
             ssize_t ignored = write(report[1], &failure, sizeof failure);
             (void)ignored;
@@ -112,7 +112,7 @@ pid_t startChild(const ChildSpec& spec, std::string& error) {
     close(report[0]);
     if (got > 0) {
         waitpid(child, nullptr, 0);
-        error = "cannot start " + spec.arguments[0] + ": " + std::strerror(failure);
+        error = "cannot start " + plan.arguments[0] + ": " + std::strerror(failure);
         return -1;
     }
     return child;
@@ -155,12 +155,12 @@ bool runTool(XSession& session, const std::vector<std::string>& arguments, std::
         session.failure = "pipe failed";
         return false;
     }
-    ChildSpec spec;
-    spec.arguments = arguments;
-    spec.environment = {{"DISPLAY", displayName(session)}};
-    spec.outputFd = pipeFds[1];
+    ChildPlan plan;
+    plan.arguments = arguments;
+    plan.environment = {{"DISPLAY", displayName(session)}};
+    plan.outputFd = pipeFds[1];
     std::string error;
-    pid_t child = startChild(spec, error);
+    pid_t child = startChild(plan, error);
     close(pipeFds[1]);
     if (child < 0) {
         close(pipeFds[0]);
@@ -249,8 +249,8 @@ bool startXvfb(XSession& session, double timeoutSeconds) {
     close(ready[1]);
     int log = open((session.folder + "/xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                    0644);
-    ChildSpec spec;
-    spec.arguments = {"Xvfb",
+    ChildPlan plan;
+    plan.arguments = {"Xvfb",
                       "-displayfd",
                       std::to_string(numberFd),
                       "-screen",
@@ -263,9 +263,9 @@ bool startXvfb(XSession& session, double timeoutSeconds) {
                       std::to_string(REPEAT_DELAY_MS),
                       "-arinterval",
                       std::to_string(REPEAT_INTERVAL_MS)};
-    spec.outputFd = log;
+    plan.outputFd = log;
     std::string error;
-    session.xvfb = startChild(spec, error);
+    session.xvfb = startChild(plan, error);
     close(numberFd);
     if (log >= 0) {
         close(log);
@@ -317,21 +317,21 @@ bool startProgram(XSession& session, const std::string& path,
                   const std::vector<std::string>& arguments, const std::string& workingDirectory) {
     int log = open((session.folder + "/program.log").c_str(),
                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ChildSpec spec;
-    spec.arguments = {path};
-    spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
+    ChildPlan plan;
+    plan.arguments = {path};
+    plan.arguments.insert(plan.arguments.end(), arguments.begin(), arguments.end());
     // LeakSanitizer cannot tell what X, D-Bus and the sound libraries keep until exit from a
     // leak; the unit tests look for the game's own leaks.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     std::string asanOptions = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
-    spec.environment = {{"DISPLAY", displayName(session)},
+    plan.environment = {{"DISPLAY", displayName(session)},
                         {"SDL_VIDEODRIVER", "x11"},
                         {"WAYLAND_DISPLAY", ""},
                         {"ASAN_OPTIONS", asanOptions}};
-    spec.workingDirectory = workingDirectory;
-    spec.outputFd = log;
+    plan.workingDirectory = workingDirectory;
+    plan.outputFd = log;
     std::string error;
-    session.program = startChild(spec, error);
+    session.program = startChild(plan, error);
     if (log >= 0) {
         close(log);
     }
