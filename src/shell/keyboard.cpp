@@ -14,11 +14,7 @@ namespace {
 
 constexpr double LINE_POLL_SECONDS = 0.025;
 
-void pushTyped(uint8_t byte) {
-    if (keyboard.typedCount == TYPED_QUEUE_BYTES) {
-        keyboard.typedStart = (keyboard.typedStart + 1) % TYPED_QUEUE_BYTES;
-        --keyboard.typedCount;
-    }
+void putTyped(uint8_t byte) {
     keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
     ++keyboard.typedCount;
 }
@@ -30,26 +26,42 @@ uint8_t popTyped() {
     return byte;
 }
 
+// Appends one entry of one or two bytes. A full queue drops whole entries, oldest first: a lone
+// scan code left behind would read as a typed character.
+void pushEntry(uint8_t first, int size, uint8_t second = 0) {
+    while (keyboard.typedCount + size > TYPED_QUEUE_BYTES) {
+        bool pair = keyboard.typed[keyboard.typedStart] == NO_CHARACTER && keyboard.typedCount > 1;
+        popTyped();
+        if (pair) {
+            popTyped();
+        }
+    }
+    putTyped(first);
+    if (size == 2) {
+        putTyped(second);
+    }
+}
+
 void pumpKeyEvents() {
     KeyEvent event;
     while (nextKeyEvent(event)) {
         keyboard.eventSinceIdle = true;
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
-                keyboard.held[event.code % SCAN_CODES] = true;
-                break;
             case KeyEventKind::KEY_UP:
-                keyboard.held[event.code % SCAN_CODES] = false;
+                if (event.code < SCAN_CODES) {
+                    keyboard.held[event.code] = event.kind == KeyEventKind::KEY_DOWN;
+                }
                 break;
             case KeyEventKind::TYPED_BYTE:
-                pushTyped(event.code);
+                if (event.code == NO_CHARACTER) {
+                    pushEntry(NO_CHARACTER, 2, NO_CHARACTER);
+                } else {
+                    pushEntry(event.code, 1);
+                }
                 break;
             case KeyEventKind::TYPED_KEY:
-                // A lone 255 at the end of the queue would swallow the next entry's first byte.
-                if (keyboard.typedCount <= TYPED_QUEUE_BYTES - 2) {
-                    pushTyped(NO_CHARACTER);
-                    pushTyped(event.code);
-                }
+                pushEntry(NO_CHARACTER, 2, event.code);
                 break;
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
@@ -200,7 +212,10 @@ std::string readKey() {
     }
     std::string entry(1, static_cast<char>(popTyped()));
     if (static_cast<uint8_t>(entry[0]) == NO_CHARACTER && keyboard.typedCount > 0) {
-        entry += static_cast<char>(popTyped());
+        uint8_t second = popTyped();
+        if (second != NO_CHARACTER) {
+            entry += static_cast<char>(second);
+        }
     }
     return entry;
 }
@@ -234,6 +249,8 @@ void pauseIfIdle() {
     keyboard.eventSinceIdle = false;
 }
 
-void resetKeyboardForTest() { keyboard = Keyboard{}; }
+void resetKeyboardForTest() {
+    keyboard = Keyboard{};
+}
 
 }  // namespace glyphcave

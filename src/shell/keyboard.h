@@ -28,7 +28,9 @@ inline constexpr int TYPED_QUEUE_BYTES = 1 << 16;
 // Gathered from the platform's key events on every call below; reset only by tests.
 struct Keyboard {
     bool held[SCAN_CODES];
-    uint8_t typed[TYPED_QUEUE_BYTES];  // ring of typed-key entries, oldest at `typedStart`
+    // Ring of typed-key entries, oldest at `typedStart`: one byte, or 255 and a scan code; the
+    // typed byte 255 itself is kept as 255 twice, since no scan code is 255.
+    uint8_t typed[TYPED_QUEUE_BYTES];
     int typedStart;
     int typedCount;
     bool eventSinceIdle;

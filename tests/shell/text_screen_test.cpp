@@ -208,9 +208,14 @@ TEST_F(TextScreenTest, NumbersPrintAsDigits) {
         int value;
         const char* shown;
     } cases[] = {
-        {false, 255, "255"},   {false, 7, "7"},     {false, 0, "0"},
-        {true, 0, " 0"},       {true, 5, " 5"},     {true, -12, "-12"},
-        {true, INT32_MIN, "-2147483648"}, {true, INT32_MAX, " 2147483647"},
+        {false, 255, "255"},
+        {false, 7, "7"},
+        {false, 0, "0"},
+        {true, 0, " 0"},
+        {true, 5, " 5"},
+        {true, -12, "-12"},
+        {true, INT32_MIN, "-2147483648"},
+        {true, INT32_MAX, " 2147483647"},
     };
     for (const auto& c : cases) {
         clearScreen();
