@@ -11,14 +11,15 @@ inline constexpr int SCORE_ENTRIES = 3;
 inline constexpr const char* SCORE_BOARD_PATH = "data/score.brd";
 inline constexpr const char* WON_PICTURE_PATH = "data/WON.asc";
 inline constexpr const char* DIED_PICTURE_PATH = "data/DIED.asc";
-// Raw bytes of the score board file looked at; a file the game wrote holds at most about 12 KB.
+// Bytes of the score board file that are read; the file counts as ending there. One the game
+// wrote holds at most about 12 KB.
 inline constexpr size_t SCORE_FILE_LIMIT = 1 << 20;
 
 // One result, in the order of its fields in the file. `level` is 91 for a finished game and 0
 // in an entry never filled; any `finished` other than 0 counts as finished.
 struct ScoreEntry {
     int32_t score;
-    std::string name;  // code page 437 bytes, never holding a double quote once typed
+    std::string name;  // code page 437 bytes; never a double quote (see storedName)
     uint8_t finished;
     uint8_t level;
 };
@@ -37,8 +38,8 @@ void readScoreBoard();
 void readScoreBoardBytes(const std::vector<uint8_t>& raw);
 
 // Writes the three entries to the score board file, each "score,"name",finished,level" and CR
-// LF, through a temporary file renamed over the old one. When any step fails the old file stays
-// as it was; nothing is reported.
+// LF (finished as 0 or 1), through a temporary file renamed over the old one. When any step fails
+// the old file stays as it was; nothing is reported.
 void writeScoreBoard();
 
 // Ranks a result into the board: it enters below every entry with an equal or greater score,
