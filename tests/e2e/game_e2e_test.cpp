@@ -1,5 +1,7 @@
 // The game itself under Xvfb: title screen, LOAD MAP, a game caught by an enemy, the name, the
 // score board on disk and on screen, and QUIT, all with real key presses.
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +151,26 @@ TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
     waitFor("QUIT highlighted", [](const uint32_t* p) { return highlighted(p, MENU_QUIT); });
     press("Return");
     EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+}
+
+TEST_F(GameTest, TheDesktopsQuitRequestDuringTheNameEntryEndsWithStatusZero) {
+    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
+        << session.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
+    press("space");
+    waitFor("LOAD MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_LOAD); });
+    press("Return");
+    waitFor("the name prompt",
+            [](const uint32_t* p) { return shows(p, 1, 1, "LOAD FILE NAME?", WHITE, BLACK); });
+    ASSERT_TRUE(e2e::typeText(session, "exit above\r")) << session.failure;
+    waitFor("the name entry", [](const uint32_t* p) {
+        return shows(p, 1, 40, "PLEASE ENTER YOUR NAME?", RED, BLACK);
+    });
+    e2e::signalProgram(session, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+    // The game was never finished, so nothing was written.
+    EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
 }
 
 }  // namespace
