@@ -6,9 +6,13 @@
 namespace glyphcave {
 namespace {
 
+// A whole page: each clear is in another colour than the last, so no cell is known to be clear.
 void BM_ClearScreen(benchmark::State& state) {
     resetTextScreenForTest();
+    uint32_t background = 0;
     for (auto _ : state) {
+        background ^= 0x0000FF;
+        setColor(0xFFFFFF, background);
         clearScreen();
         benchmark::ClobberMemory();
     }
@@ -50,8 +54,13 @@ void BM_ScrollOneRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollOneRow);
 
+// A page drawn from edge to edge, as the title screen is.
 void BM_PresentPage(benchmark::State& state) {
     resetTextScreenForTest();
+    locate(1, 1);
+    printGlyph('#', END_NONE);
+    locate(37, 99);
+    printGlyph('#', END_NONE);
     for (auto _ : state) {
         presentPage();
         benchmark::ClobberMemory();

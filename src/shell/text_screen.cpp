@@ -29,6 +29,46 @@ uint32_t* workPixels() {
     return screenPages[textScreen.workPage];
 }
 
+// The cells of each page that may differ from the colour it was last cleared to. Outside them
+// the page is that colour, so a clear or a present in the same colour touches only them: a
+// playfield covers a third of the screen's width.
+struct Ink {
+    uint32_t clearColour;
+    int top, bottom, left, right;  // cells, inclusive; empty when top > bottom
+};
+Ink pageInk[PAGE_COUNT] = {{0, 1, 0, 1, 0}, {0, 1, 0, 1, 0}};
+
+bool inkEmpty(const Ink& ink) {
+    return ink.top > ink.bottom;
+}
+
+void addInk(Ink& ink, int top, int bottom, int left, int right) {
+    if (inkEmpty(ink)) {
+        ink = {ink.clearColour, top, bottom, left, right};
+        return;
+    }
+    ink.top = std::min(ink.top, top);
+    ink.bottom = std::max(ink.bottom, bottom);
+    ink.left = std::min(ink.left, left);
+    ink.right = std::max(ink.right, right);
+}
+
+void addWorkInk(int row, int col) {
+    Ink& ink = pageInk[textScreen.workPage];
+    if (inkEmpty(ink) || row < ink.top || row > ink.bottom || col < ink.left || col > ink.right) {
+        addInk(ink, row, row, col, col);
+    }
+}
+
+// Applies `action(firstPixel, pixelsPerRow)` to each pixel row of the cells of `ink`.
+template <typename Action>
+void forInkRows(const Ink& ink, Action action) {
+    int width = (ink.right - ink.left + 1) * CELL_WIDTH;
+    for (int y = (ink.top - 1) * CELL_HEIGHT; y < ink.bottom * CELL_HEIGHT; ++y) {
+        action(y * SURFACE_WIDTH + (ink.left - 1) * CELL_WIDTH, width);
+    }
+}
+
 // Fills pixels with one colour through the C library's wide-character fill, which writes a page
 // in half the time of a plain loop; wchar_t is 32 bits wide wherever the game is built.
 void fillPixels(uint32_t* pixels, size_t count, uint32_t colour) {
@@ -64,6 +104,7 @@ void drawGlyphAt(int row, int col, uint8_t code) {
     }
     uint32_t* pixel =
         workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    addWorkInk(row, col);
     const uint8_t* glyph = FONT_8X16[code];
     for (int y = 0; y < CELL_HEIGHT; ++y) {
         std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
@@ -80,6 +121,14 @@ void scrollGrid(int rows) {
     fillPixels(pixels + kept * CELL_HEIGHT * SURFACE_WIDTH,
                static_cast<size_t>(GRID_PIXEL_ROWS - kept * CELL_HEIGHT) * SURFACE_WIDTH,
                textScreen.background);
+    Ink& ink = pageInk[textScreen.workPage];
+    if (!inkEmpty(ink)) {
+        ink.top = std::max(1, ink.top - moved);
+        ink.bottom -= moved;
+    }
+    if (textScreen.background != ink.clearColour && kept < SCREEN_ROWS) {
+        addInk(ink, kept + 1, SCREEN_ROWS, 1, SCREEN_COLUMNS);
+    }
     textScreen.cursorRow -= rows;
     textScreen.rowsScrolled += static_cast<uint32_t>(rows);
 }
@@ -142,7 +191,18 @@ void openTextScreen() {
 }
 
 void clearScreen() {
-    fillPixels(workPixels(), SURFACE_PIXELS, textScreen.background);
+    Ink& ink = pageInk[textScreen.workPage];
+    uint32_t* pixels = workPixels();
+    if (ink.clearColour == textScreen.background) {
+        if (!inkEmpty(ink)) {
+            forInkRows(ink, [&](int first, int count) {
+                fillPixels(pixels + first, static_cast<size_t>(count), ink.clearColour);
+            });
+        }
+    } else {
+        fillPixels(pixels, SURFACE_PIXELS, textScreen.background);
+    }
+    ink = {textScreen.background, 1, 0, 1, 0};
     textScreen.cursorRow = 1;
     textScreen.cursorCol = 1;
     textScreen.pendingScroll = false;
@@ -248,7 +308,22 @@ void setPages(int workPage, int visiblePage) {
 }
 
 void presentPage() {
-    std::memcpy(screenPages[0], screenPages[1], sizeof screenPages[0]);
+    const Ink& from = pageInk[1];
+    Ink& to = pageInk[0];
+    if (from.clearColour != to.clearColour) {
+        std::memcpy(screenPages[0], screenPages[1], sizeof screenPages[0]);
+    } else if (!inkEmpty(from) || !inkEmpty(to)) {
+        // Outside both pages' ink both are the same colour already.
+        Ink both = to;
+        if (!inkEmpty(from)) {
+            addInk(both, from.top, from.bottom, from.left, from.right);
+        }
+        forInkRows(both, [](int first, int count) {
+            std::memcpy(screenPages[0] + first, screenPages[1] + first,
+                        sizeof(uint32_t) * static_cast<size_t>(count));
+        });
+    }
+    to = from;
     showPicture(screenPages[textScreen.visiblePage]);
 }
 
@@ -259,6 +334,7 @@ void markCell(int row, int col) {
     uint32_t* pixel =
         workPixels() + (row * CELL_HEIGHT - 1) * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
     std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
+    addWorkInk(row, col);
     showIfVisible();
 }
 
@@ -266,6 +342,27 @@ void resetTextScreenForTest() {
     std::memset(screenPages, 0, sizeof screenPages);
     textScreen = {1, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
     patternsValid = false;
+    for (Ink& ink : pageInk) {
+        ink = {0, 1, 0, 1, 0};
+    }
+}
+
+bool inkIsTrueForTest() {
+    for (int page = 0; page < PAGE_COUNT; ++page) {
+        const Ink& ink = pageInk[page];
+        for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+            for (int x = 0; x < SURFACE_WIDTH; ++x) {
+                int row = y / CELL_HEIGHT + 1;
+                int col = x / CELL_WIDTH + 1;
+                bool inside = !inkEmpty(ink) && row >= ink.top && row <= ink.bottom &&
+                              col >= ink.left && col <= ink.right;
+                if (!inside && screenPages[page][y * SURFACE_WIDTH + x] != ink.clearColour) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace glyphcave
