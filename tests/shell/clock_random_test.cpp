@@ -62,6 +62,16 @@ TEST(RandomTest, DrawsMatchAnIndependentMersenneTwister) {
     }
 }
 
+TEST(RandomTest, AnUnseededSourceDrawsAsIfSeededWithZero) {
+    resetRandomForTest();
+    double unseeded[3] = {randomUnit(), randomUnit(), randomUnit()};
+    seedRandom(0);
+    for (double value : unseeded) {
+        EXPECT_EQ(value, randomUnit());
+    }
+    EXPECT_NE(unseeded[0], unseeded[1]);
+}
+
 TEST(RandomTest, ValuesStayBelowOne) {
     seedRandom(7);
     for (int draw = 0; draw < 20000; ++draw) {
