@@ -26,6 +26,11 @@ SightRays castRays() {
 
 enum class RayUse { MARK, DRAW };
 
+// Where no ray can reach row 0 or column 0, every print of a cell draws the same pixels and
+// leaves the cursor where its own row says, so a cell reached again need not be drawn again:
+// only the walk's last print decides the cursor, and that one is always made.
+constexpr int FIRST_ROW_OUT_OF_REACH = SIGHT_RADIUS + 1;
+
 // Walks every ray from the player's cell, marking or printing each cell it reaches.
 void walkRays(RayUse use) {
     int level = gameState.level;
@@ -34,24 +39,43 @@ void walkRays(RayUse use) {
     if (!isFloor(playerRow, playerCol, level)) {
         return;
     }
+    bool skipRepeats = use == RayUse::DRAW && playerRow >= FIRST_ROW_OUT_OF_REACH &&
+                       playerCol >= FIRST_ROW_OUT_OF_REACH;
+    bool drawn[2 * SIGHT_RADIUS + 1][2 * SIGHT_RADIUS + 1] = {};
+    int lastRow = -1;
+    int lastCol = -1;
+    bool lastDrawn = true;
     for (int angle = 0; angle < RAY_COUNT; ++angle) {
         // The cell before step 1, the player's own, is floor.
         for (int step = 0; step < SIGHT_RADIUS; ++step) {
-            int row = playerRow + sightRays.row[angle][step];
-            int col = playerCol + sightRays.col[angle][step];
+            int rowOffset = sightRays.row[angle][step];
+            int colOffset = sightRays.col[angle][step];
+            int row = playerRow + rowOffset;
+            int col = playerCol + colOffset;
             if (!onGrid(row, col, level)) {
                 break;
             }
             if (use == RayUse::MARK) {
                 markCellSeen(row, col, level);
             } else {
-                locate(row, col);
-                printGlyph(tileAt(row, col, level), END_LINE);
+                bool& done = drawn[rowOffset + SIGHT_RADIUS][colOffset + SIGHT_RADIUS];
+                lastRow = row;
+                lastCol = col;
+                lastDrawn = !skipRepeats || !done;
+                if (lastDrawn) {
+                    locate(row, col);
+                    printGlyph(tileAt(row, col, level), END_LINE);
+                    done = true;
+                }
             }
             if (!isFloor(row, col, level)) {
                 break;
             }
         }
+    }
+    if (!lastDrawn) {
+        locate(lastRow, lastCol);
+        printGlyph(tileAt(lastRow, lastCol, level), END_LINE);
     }
 }
 

@@ -24,8 +24,8 @@ extern const SightRays sightRays;
 // own cell is not floor; the player's cell itself is never marked.
 void markSeen();
 // Prints, with a line break, the tile of every cell the rays reach, walking them exactly as
-// markSeen does (a cell reached by several rays is printed once per ray), in the current
-// colour, at the screen row and column equal to the store's row and column.
+// markSeen does, in the current colour, at the screen row and column equal to the store's row
+// and column. The page and the cursor end as if every ray's every cell had been printed.
 void drawLitCells();
 
 }  // namespace glyphcave

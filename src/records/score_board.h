@@ -3,11 +3,59 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glyphcave {
 
+inline constexpr int SCORE_ENTRIES = 3;
+inline constexpr const char* SCORE_BOARD_PATH = "data/score.brd";
+inline constexpr const char* WON_PICTURE_PATH = "data/WON.asc";
+inline constexpr const char* DIED_PICTURE_PATH = "data/DIED.asc";
+// Bytes of the score board file that are read; the file counts as ending there. One the game
+// wrote holds at most about 12 KB.
+inline constexpr size_t SCORE_FILE_LIMIT = 1 << 20;
+
+// One result, in the order of its fields in the file. `level` is 91 for a finished game and 0
+// in an entry never filled; any `finished` other than 0 counts as finished.
+struct ScoreEntry {
+    int32_t score;
+    std::string name;  // code page 437 bytes; never a double quote (see storedName)
+    uint8_t finished;
+    uint8_t level;
+};
+
+// Best first. Empty at start; filled by readScoreBoard once per run, then changed only by
+// rankResult after each game. Shown by the title screen.
+struct ScoreBoard {
+    ScoreEntry entries[SCORE_ENTRIES];
+};
+extern ScoreBoard scoreBoard;
+
+// Fills the three entries from the score board file; missing fields, or a file that cannot be
+// read, give score 0, an empty name, finished 0 and level 0.
+void readScoreBoard();
+// The same from the raw bytes of a score board file.
+void readScoreBoardBytes(const std::vector<uint8_t>& raw);
+
+// Writes the three entries to the score board file, each "score,"name",finished,level" and CR
+// LF (finished as 0 or 1), through a temporary file renamed over the old one. When any step fails
+// the old file stays as it was; nothing is reported.
+void writeScoreBoard();
+
+// Ranks a result into the board: it enters below every entry with an equal or greater score,
+// and the third entry drops out; a score not above the third leaves the board unchanged.
+void rankResult(int32_t score, const std::string& name, uint8_t level);
+
+// The name as the board keeps it: each double quote an apostrophe, since the file has no
+// escape for one and the fields after it would shift when read back.
+std::string storedName(const std::string& name);
+
 // Shows the end picture, takes the player's name, ranks the result, rewrites the score board
-// file and puts the title picture back. Called by playGame when its loop ends.
+// file and puts the title picture back. Called by playGame when its loop ends, with work page 1
+// and visible page 0; leaves them so.
 void finishGame();
+
+// Tests only: the empty board again.
+void resetScoreBoardForTest();
 
 }  // namespace glyphcave

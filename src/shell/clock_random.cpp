@@ -7,7 +7,8 @@
 
 namespace glyphcave {
 
-RandomSource randomSource = {{}, MT_WORDS};
+// Until seeded, the source stands as if seeded with 0: all-zero words would give 0 forever.
+RandomSource randomSource = {{}, MT_WORDS + 1};
 
 namespace {
 
@@ -25,7 +26,9 @@ void regenerate() {
 
 }  // namespace
 
-double secondsNow() { return clockSeconds(); }
+double secondsNow() {
+    return clockSeconds();
+}
 
 void seedRandom(double seed) {
     double truncated = std::trunc(seed);
@@ -46,6 +49,9 @@ void seedRandom(double seed) {
 }
 
 double randomUnit() {
+    if (randomSource.next > MT_WORDS) {
+        seedRandom(0);
+    }
     if (randomSource.next >= MT_WORDS) {
         regenerate();
     }
@@ -55,6 +61,10 @@ double randomUnit() {
     y ^= (y << 15) & 0xEFC60000u;
     y ^= y >> 18;
     return y / 4294967296.0;
+}
+
+void resetRandomForTest() {
+    randomSource = {{}, MT_WORDS + 1};
 }
 
 }  // namespace glyphcave

@@ -10,7 +10,7 @@ inline constexpr int MT_WORDS = 624;
 // Mersenne Twister MT19937 state. Seeded once by start-up; drawn from by enemy placement.
 struct RandomSource {
     uint32_t words[MT_WORDS];
-    int next;  // index of the next word to temper; MT_WORDS means regenerate first
+    int next;  // index of the next word to temper; MT_WORDS: regenerate first; above: unseeded
 };
 extern RandomSource randomSource;
 
@@ -20,7 +20,10 @@ double secondsNow();
 // Seeds from a double: truncated toward zero, low 32 bits. Word i = word(i-1) * 1664525 +
 // 1013904223, and the first draw regenerates the whole state.
 void seedRandom(double seed);
-// The next value in [0, 1): a 32-bit output divided by 2^32.
+// The next value in [0, 1): a 32-bit output divided by 2^32. Unseeded, as if seeded with 0.
 double randomUnit();
+
+// Tests only: back to unseeded.
+void resetRandomForTest();
 
 }  // namespace glyphcave

@@ -70,5 +70,8 @@ void markCell(int row, int col);
 
 // Tests only: both pages black, cursor at 1,1, white on black, work page 1, visible page 0.
 void resetTextScreenForTest();
+// Tests only: whether each page is its clear colour outside the cells its drawing has touched,
+// which lets clearScreen and presentPage skip the rest.
+bool inkIsTrueForTest();
 
 }  // namespace glyphcave

@@ -205,3 +205,71 @@ TEST_F(SightTest, WhatWasSeenStaysSeenAfterThePlayerMovesOn) {
 
 }  // namespace
 }  // namespace glyphcave
+
+namespace glyphcave {
+namespace {
+
+// Every ray's every cell printed, as the rays are walked: what drawLitCells must look like.
+void printEveryReachedCell() {
+    int level = gameState.level;
+    int playerRow = playerRowOn(level);
+    int playerCol = playerColOn(level);
+    if (!isFloor(playerRow, playerCol, level)) {
+        return;
+    }
+    for (int angle = 0; angle < RAY_COUNT; ++angle) {
+        for (int step = 0; step < SIGHT_RADIUS; ++step) {
+            int row = playerRow + sightRays.row[angle][step];
+            int col = playerCol + sightRays.col[angle][step];
+            if (!onGrid(row, col, level)) {
+                break;
+            }
+            locate(row, col);
+            printGlyph(tileAt(row, col, level), END_LINE);
+            if (!isFloor(row, col, level)) {
+                break;
+            }
+        }
+    }
+}
+
+using LitCellsTest = test::PlayTest;
+
+TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        map = test::blankMap();
+        test::openLevel(map, 1, 1, 1);
+        for (int wall = 0; wall < 200; ++wall) {
+            test::putTile(map, next() % 32, next() % 32, 1,
+                          static_cast<uint8_t>('A' + next() % 20));
+        }
+        // Near the edges too, where row 0 and column 0 make the cursor matter.
+        int row = static_cast<int>(next() % 32);
+        int col = static_cast<int>(next() % 32);
+        test::putTile(map, row, col, 1, FLOOR_GLYPH);
+        test::putStart(map, 1, row, col);
+        load(1);
+
+        resetTextScreenForTest();
+        setColor(0xFFFF80, 0);
+        locate(20, 50);
+        printEveryReachedCell();
+        std::vector<uint32_t> expected(screenPages[1], screenPages[1] + SURFACE_PIXELS);
+        TextScreen expectedScreen = textScreen;
+
+        resetTextScreenForTest();
+        setColor(0xFFFF80, 0);
+        locate(20, 50);
+        drawLitCells();
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), screenPages[1]));
+        EXPECT_EQ(textScreen.cursorRow, expectedScreen.cursorRow);
+        EXPECT_EQ(textScreen.cursorCol, expectedScreen.cursorCol);
+        EXPECT_EQ(textScreen.pendingScroll, expectedScreen.pendingScroll);
+    }
+}
+
+}  // namespace
+}  // namespace glyphcave

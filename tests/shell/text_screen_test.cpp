@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,9 +209,14 @@ TEST_F(TextScreenTest, NumbersPrintAsDigits) {
         int value;
         const char* shown;
     } cases[] = {
-        {false, 255, "255"},   {false, 7, "7"},     {false, 0, "0"},
-        {true, 0, " 0"},       {true, 5, " 5"},     {true, -12, "-12"},
-        {true, INT32_MIN, "-2147483648"}, {true, INT32_MAX, " 2147483647"},
+        {false, 255, "255"},
+        {false, 7, "7"},
+        {false, 0, "0"},
+        {true, 0, " 0"},
+        {true, 5, " 5"},
+        {true, -12, "-12"},
+        {true, INT32_MIN, "-2147483648"},
+        {true, INT32_MAX, " 2147483647"},
     };
     for (const auto& c : cases) {
         clearScreen();
@@ -277,6 +283,67 @@ TEST_F(PagesTest, ShowWhatWasPresented) {
     setPages(1, 0);
     presentPage();
     EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 6), "WORK  ");
+}
+
+}  // namespace
+}  // namespace glyphcave
+
+namespace glyphcave {
+namespace {
+
+// Clears and presents touch only what drawing touched; a random mix of every drawing operation
+// on both pages must leave the pixels exactly as whole-page clears and copies would.
+TEST_F(PagesTest, ClearsAndPresentsMatchWholePageWork) {
+    uint32_t seed = 11;
+    auto next = [&seed](uint32_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+    const uint32_t colours[] = {0x000000, 0x000000, 0xFF0000, 0x492C0C};
+    std::vector<uint32_t> reference[PAGE_COUNT];
+    for (auto& page : reference) {
+        page.assign(SURFACE_PIXELS, 0);
+    }
+    for (int op = 0; op < 3000; ++op) {
+        SCOPED_TRACE(op);
+        int work = textScreen.workPage;
+        bool drawing = false;
+        switch (next(8)) {
+            case 0:
+                setColor(colours[next(4)], colours[next(4)]);
+                break;
+            case 1:
+                clearScreen();
+                reference[work].assign(SURFACE_PIXELS, textScreen.background);
+                break;
+            case 2:
+                presentPage();
+                reference[0] = reference[1];
+                break;
+            case 3:
+                setPages(static_cast<int>(next(2)), static_cast<int>(next(2)));
+                break;
+            case 4:
+                markCell(static_cast<int>(next(37)) + 1, static_cast<int>(next(100)) + 1);
+                drawing = true;
+                break;
+            default: {
+                locate(static_cast<int>(next(37)) + 1, static_cast<int>(next(100)) + 1);
+                std::string text(next(150), 'x');
+                for (char& c : text) {
+                    c = static_cast<char>(next(256));
+                }
+                printText(text, static_cast<PrintEnd>(next(3)));
+                drawing = true;
+                break;
+            }
+        }
+        // Drawing is checked by the tests above; here the reference takes it over, so that
+        // what is compared is the clears and presents done as whole pages.
+        if (drawing) {
+            reference[work].assign(screenPages[work], screenPages[work] + SURFACE_PIXELS);
+        }
+        ASSERT_TRUE(inkIsTrueForTest());
+        ASSERT_TRUE(std::equal(reference[0].begin(), reference[0].end(), screenPages[0]));
+        ASSERT_TRUE(std::equal(reference[1].begin(), reference[1].end(), screenPages[1]));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The title screen and the menu loop on Space and Enter.
+#include "shell/title_menu.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "levels/map_selection.h"
+#include "platform/platform.h"
+#include "records/score_board.h"
+#include "shell/keyboard.h"
+#include "shell/pictures.h"
+#include "shell/text_screen.h"
+
+namespace glyphcave {
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t GREEN = 0x00FF00;
+constexpr uint32_t BLUE = 0x0000FF;
+constexpr uint32_t RED = 0xFF0000;
+
+constexpr const char* INSTRUCTIONS[] = {
+    "_______Instructions________",
+    "Space = Menu selcet or whip",
+    "Enter = Menu Choose",
+    "Cursor= Movement",
+};
+
+void showMenu(int selection) {
+    setColor(WHITE, BLACK);
+    drawTitleScreen();
+    setColor(BLACK, RED);
+    locate(MENU_FIRST_ROW + 2 * selection, MENU_COLUMN);
+    printText(MENU_LABELS[selection], END_LINE);
+    presentPage();
+}
+
+// Keys act on release, so holding one gives a single step.
+void waitForRelease(int scanCode) {
+    while (isKeyDown(scanCode)) {
+        pauseIfIdle();
+    }
+}
+
+}  // namespace
+
+void drawTitleScreen() {
+    drawArt();
+    setColor(GREEN);
+    int row = INSTRUCTION_FIRST_ROW;
+    for (const char* line : INSTRUCTIONS) {
+        locate(row++, INSTRUCTION_COLUMN);
+        printText(line, END_LINE);
+    }
+    setColor(BLUE);
+    locate(BOARD_HEADING_ROW, BOARD_HEADING_COLUMN);
+    printText("_____SCORE BOARD_____", END_LINE);
+    for (int k = 0; k < SCORE_ENTRIES; ++k) {
+        const ScoreEntry& entry = scoreBoard.entries[k];
+        if (entry.finished == 0) {
+            locate(BOARD_FIRST_ROW + 2 * k, DIED_LINE_COLUMN);
+            printText(entry.name, END_NONE);
+            printText(" died on level ", END_NONE);
+            printUnsigned(entry.level, END_LINE);
+        } else {
+            locate(BOARD_FIRST_ROW + 2 * k, FINISHED_LINE_COLUMN);
+            printText(entry.name, END_NONE);
+            printText(" Finished", END_LINE);
+        }
+        locate(BOARD_FIRST_ROW + 1 + 2 * k, SCORE_LINE_COLUMN);
+        printText("Score:", END_NONE);
+        printSigned(entry.score, END_LINE);
+    }
+}
+
+void runMenu() {
+    clearScreen();
+    loadArt(TITLE_PICTURE_PATH);
+    readScoreBoard();
+    int selection = MENU_PLAY;
+    showMenu(selection);
+    while (true) {
+        if (isKeyDown(KEY_SPACE)) {
+            waitForRelease(KEY_SPACE);
+            selection = (selection + 1) % MENU_ITEMS;
+            showMenu(selection);
+        }
+        if (isKeyDown(KEY_ENTER)) {
+            waitForRelease(KEY_ENTER);
+            switch (selection) {
+                case MENU_PLAY:
+                    playDefaultMap();
+                    selection = MENU_PLAY;
+                    showMenu(selection);
+                    break;
+                case MENU_LOAD:
+                    loadNamedMap();
+                    selection = MENU_LOAD;
+                    showMenu(selection);
+                    break;
+                case MENU_EDIT:
+                    // Its exit status tells the menu nothing, and nothing is redrawn.
+                    runAndWait(MAP_EDITOR_PATH);
+                    break;
+                default:
+                    std::exit(0);
+            }
+        }
+        pauseIfIdle();
+    }
+}
+
+}  // namespace glyphcave

@@ -1,0 +1,36 @@
+// title_menu.h -- the title screen with the score board, and the menu that leads everywhere
+#pragma once
+
+namespace glyphcave {
+
+inline constexpr int MENU_PLAY = 0;
+inline constexpr int MENU_LOAD = 1;
+inline constexpr int MENU_EDIT = 2;
+inline constexpr int MENU_QUIT = 3;
+inline constexpr int MENU_ITEMS = 4;
+inline constexpr int MENU_COLUMN = 5;
+inline constexpr int MENU_FIRST_ROW = 23;  // item k stands in row 23 + 2k
+inline constexpr const char* MENU_LABELS[MENU_ITEMS] = {" PLAY MAP ", " LOAD MAP ", " EDIT MAP ",
+                                                        " QUIT     "};
+inline constexpr int INSTRUCTION_COLUMN = 70;
+inline constexpr int INSTRUCTION_FIRST_ROW = 22;
+inline constexpr int BOARD_HEADING_ROW = 29;
+inline constexpr int BOARD_HEADING_COLUMN = 74;
+inline constexpr int BOARD_FIRST_ROW = 30;  // entry k in rows 30 + 2k and 31 + 2k
+inline constexpr int DIED_LINE_COLUMN = 70;
+inline constexpr int FINISHED_LINE_COLUMN = 88;
+inline constexpr int SCORE_LINE_COLUMN = 80;
+
+inline constexpr const char* TITLE_PICTURE_PATH = "data/KM.asc";
+inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
+
+// The program's home, entered once by start-up with work page 1 and visible page 0: loads the
+// title picture and the score board, then Space moves the highlight and Enter carries out the
+// item. Never returns; QUIT ends the program with status 0.
+[[noreturn]] void runMenu();
+
+// Draws the title picture, the instructions and the score board on the work page, the picture
+// in the colours set by the caller.
+void drawTitleScreen();
+
+}  // namespace glyphcave

@@ -1,0 +1,177 @@
+// The game itself under Xvfb: title screen, LOAD MAP, a game caught by an enemy, the name, the
+// score board on disk and on screen, and QUIT, all with real key presses.
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "records/score_board.h"
+#include "shell/glyph_tables.h"
+#include "shell/pictures.h"
+#include "shell/title_menu.h"
+#include "support/level_builder.h"
+#include "support/screen_reader.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t BLUE = 0x0000FF;
+constexpr uint32_t RED = 0xFF0000;
+constexpr uint32_t LIT = 0xFFFF80;
+constexpr uint32_t REMEMBERED = 0x492C0C;
+
+// Open floor everywhere, the player in the middle of every level and the exit right above him
+// on level 1: one step up scores 100, and on level 2 the enemies close in within seconds.
+std::string exitAboveMap() {
+    test::MapImage map = test::blankMap();
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        test::openLevel(map, level, 15, 15);
+    }
+    test::putTile(map, 14, 15, 1, EXIT_GLYPH);
+    return std::string(map.begin(), map.end());
+}
+
+bool shows(const uint32_t* pixels, int row, int col, const std::string& text, uint32_t fg,
+           uint32_t bg) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!test::cellShows(pixels, row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]),
+                             fg, bg)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool highlighted(const uint32_t* pixels, int item) {
+    return shows(pixels, MENU_FIRST_ROW + 2 * item, MENU_COLUMN, MENU_LABELS[item], BLACK, RED);
+}
+
+struct GameTest : e2e::XvfbTest {
+    test::WorkFolder work;
+    std::vector<uint32_t> screen;
+
+    void SetUp() override {
+        e2e::XvfbTest::SetUp();
+        work.enter();
+        for (const char* name : {"KM.asc", "WON.asc", "DIED.asc", "default.map"}) {
+            std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/data/" + name,
+                                       std::string("data/") + name);
+        }
+        test::writeFile("maps/exit above.map", exitAboveMap());
+    }
+    void TearDown() override {
+        e2e::XvfbTest::TearDown();
+        work.leave();
+    }
+
+    void waitFor(const char* what, const std::function<bool(const uint32_t*)>& test) {
+        ASSERT_TRUE(e2e::waitForScreen(session, test, screen))
+            << "never showed " << what << "; the screen shows:\n"
+            << test::pageText(screen.data()) << session.failure << e2e::programOutput(session);
+    }
+    void press(const std::string& key) {
+        ASSERT_TRUE(e2e::pressKey(session, key)) << session.failure;
+    }
+};
+
+TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
+    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
+        << session.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+
+    // The title picture one row up, the empty board, PLAY MAP highlighted.
+    waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
+    loadArt("data/KM.asc");
+    for (int row = 1; row <= 21; ++row) {
+        for (int col = 1; col <= 69; ++col) {
+            EXPECT_TRUE(test::cellShows(screen.data(), row, col, titleArt.glyphs[row][col - 1],
+                                        WHITE, BLACK))
+                << "row " << row << " col " << col;
+        }
+    }
+    EXPECT_TRUE(shows(screen.data(), 29, 74, "_____SCORE BOARD_____", BLUE, BLACK));
+    for (int k = 0; k < SCORE_ENTRIES; ++k) {
+        EXPECT_TRUE(shows(screen.data(), 30 + 2 * k, 71, "died on level 0", BLUE, BLACK));
+        EXPECT_TRUE(shows(screen.data(), 31 + 2 * k, 80, "Score:", BLUE, BLACK));
+    }
+
+    press("space");
+    waitFor("LOAD MAP highlighted", [](const uint32_t* p) {
+        return highlighted(p, MENU_LOAD) && !highlighted(p, MENU_PLAY);
+    });
+    press("Return");
+    waitFor("the name prompt",
+            [](const uint32_t* p) { return shows(p, 1, 1, "LOAD FILE NAME?", WHITE, BLACK); });
+    ASSERT_TRUE(e2e::typeText(session, "exit above")) << session.failure;
+    waitFor("the typed name",
+            [](const uint32_t* p) { return shows(p, 1, 16, "exit above", WHITE, BLACK); });
+    press("Return");
+
+    // Level 1 of the fixture: the player lit in the middle, the exit above him.
+    waitFor("the playfield", [](const uint32_t* p) {
+        return shows(p, 32, 1, "LEVEL =1", REMEMBERED, BLACK) &&
+               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT, BLACK);
+    });
+    EXPECT_TRUE(shows(screen.data(), 33, 1, "WHIPS =20", REMEMBERED, BLACK));
+    EXPECT_TRUE(test::cellShows(screen.data(), 14, 15, EXIT_GLYPH, LIT, BLACK));
+    press("Up");
+    waitFor("level 2", [](const uint32_t* p) {
+        return shows(p, 32, 1, "LEVEL =2", REMEMBERED, BLACK) &&
+               shows(p, 34, 1, "SCORE = 100", REMEMBERED, BLACK);
+    });
+
+    // Caught: the name entry, red, on a black screen.
+    waitFor("the name entry", [](const uint32_t* p) {
+        return shows(p, 1, 40, "PLEASE ENTER YOUR NAME?", RED, BLACK) &&
+               shows(p, 2, 40, ">", RED, BLACK);
+    });
+    EXPECT_EQ(test::rowText(screen.data(), 2, 42, 100), std::string(59, ' '));
+    ASSERT_TRUE(e2e::typeText(session, "e2e tester")) << session.failure;
+    waitFor("the typed player name",
+            [](const uint32_t* p) { return shows(p, 2, 41, "e2e tester", RED, BLACK); });
+    press("Return");
+
+    waitFor("the board with the game", [](const uint32_t* p) {
+        return highlighted(p, MENU_LOAD) &&
+               shows(p, 30, 70, "e2e tester died on level 2", BLUE, BLACK);
+    });
+    EXPECT_TRUE(shows(screen.data(), 31, 80, "Score: 100", BLUE, BLACK));
+    EXPECT_TRUE(shows(screen.data(), 32, 71, "died on level 0", BLUE, BLACK));
+    EXPECT_EQ(test::readFile(SCORE_BOARD_PATH),
+              "100,\"e2e tester\",0,2\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+
+    press("space");
+    waitFor("EDIT MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_EDIT); });
+    press("space");
+    waitFor("QUIT highlighted", [](const uint32_t* p) { return highlighted(p, MENU_QUIT); });
+    press("Return");
+    EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+}
+
+TEST_F(GameTest, TheDesktopsQuitRequestDuringTheNameEntryEndsWithStatusZero) {
+    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
+        << session.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
+    press("space");
+    waitFor("LOAD MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_LOAD); });
+    press("Return");
+    waitFor("the name prompt",
+            [](const uint32_t* p) { return shows(p, 1, 1, "LOAD FILE NAME?", WHITE, BLACK); });
+    ASSERT_TRUE(e2e::typeText(session, "exit above\r")) << session.failure;
+    waitFor("the name entry", [](const uint32_t* p) {
+        return shows(p, 1, 40, "PLEASE ENTER YOUR NAME?", RED, BLACK);
+    });
+    e2e::signalProgram(session, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+    // The game was never finished, so nothing was written.
+    EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
+}
+
+}  // namespace
+}  // namespace glyphcave

@@ -1,0 +1,164 @@
+// The SDL backend's parts that need no window: starting the map editor, the clocks, the beep,
+// and a game started where there is no display at all. CTest runs each test in its own process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace glyphcave {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text, fs::perms mode) {
+    std::ofstream(path) << text;
+    fs::permissions(path, mode);
+}
+
+// Runs the test inside a fresh folder, as the game runs inside the project folder.
+struct InFolderTest : ::testing::Test {
+    fs::path before;
+    fs::path folder;
+    void SetUp() override {
+        before = fs::current_path();
+        char name[] = "/tmp/glyphcave-run-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(before);
+        fs::remove_all(folder);
+    }
+};
+
+using RunAndWaitTest = InFolderTest;
+
+TEST_F(RunAndWaitTest, StartsFromTheWorkingFolderWithOneEmptyArgument) {
+    const auto runnable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+    const auto plain = fs::perms::owner_read | fs::perms::owner_write;
+    writeFile("status.sh", "#!/bin/sh\nexit 3\n", runnable);
+    // $0 is the path as given, and there is exactly one argument, empty.
+    writeFile("args.sh",
+              "#!/bin/sh\n[ \"$0\" = args.sh ] && [ $# -eq 1 ] && [ -z \"$1\" ] && exit 42\n"
+              "exit 1\n",
+              runnable);
+    writeFile("killed.sh", "#!/bin/sh\nkill -9 $$\n", runnable);
+    writeFile("plain.txt", "#!/bin/sh\nexit 0\n", plain);
+    writeFile("nointerpreter.sh", "#!/nowhere/sh\nexit 0\n", runnable);
+    fs::create_directory("sub");
+    writeFile("sub/status.sh", "#!/bin/sh\nexit 3\n", runnable);
+    fs::create_directory("folder.exe");
+
+    const struct {
+        const char* path;
+        int status;
+    } cases[] = {
+        {"status.sh", 3},
+        {"args.sh", 42},
+        {"sub/status.sh", 3},
+        {"killed.sh", 128 + 9},
+        {"map_edit.exe", -1},  // missing
+        {"true", -1},          // on the search path, not in the working folder
+        {"plain.txt", -1},     // not executable
+        {"folder.exe", -1},    // a folder
+        {"nointerpreter.sh", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runAndWait(c.path), c.status) << c.path;
+    }
+}
+
+TEST(ClockTest, StartsNearZeroAndFollowsTime) {
+    double first = clockSeconds();
+    EXPECT_GE(first, 0.0);
+    EXPECT_LT(first, 0.01);
+    double previous = first;
+    for (int i = 0; i < 100000; ++i) {
+        double now = clockSeconds();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    double slept = clockSeconds() - previous;
+    EXPECT_GE(slept, 0.029);
+    EXPECT_LT(slept, 10.0);
+}
+
+TEST(ClockTest, SeedsDifferInTheirLow32Bits) {
+    double a = seedSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    double b = seedSeconds();
+    ASSERT_TRUE(std::isfinite(a) && std::isfinite(b));
+    auto low32 = [](double seed) {
+        return static_cast<uint32_t>(std::fmod(std::trunc(seed), 4294967296.0));
+    };
+    EXPECT_NE(low32(a), low32(b));
+}
+
+// No display: every call is harmless, nothing is ever typed, and the game goes on blind.
+TEST(NoDisplayTest, EveryCallIsHarmless) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "none-at-all", 1);
+    openDisplay(false);
+    openDisplay(true);
+    static uint32_t picture[SURFACE_PIXELS];
+    showPicture(picture);
+    KeyEvent event;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(nextKeyEvent(event));
+        idleBriefly();
+    }
+    beep();
+    EXPECT_EQ(runAndWait("no-such-program"), -1);
+}
+
+// SDL's disk audio driver writes what would be played to a file: the beep is a short tone.
+TEST(BeepTest, IsATenthOfASecondOfTone) {
+    fs::path file = fs::temp_directory_path() / ("glyphcave-beep-" + std::to_string(getpid()));
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    openDisplay(true);
+    for (int i = 0; i < 5; ++i) {
+        beep();  // a burst plays as one or two beeps, not five
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        samples.push_back(sample);
+    }
+    fs::remove(file);
+    int sounding = 0;
+    int crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        sounding += samples[i] != 0;
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0) && samples[i] != 0;
+    }
+    // 44100 samples a second, mono: 0.1 s is 4410 samples and 80 periods of 800 Hz.
+    EXPECT_GE(sounding, 4000);
+    EXPECT_LE(sounding, 2 * 4410);
+    EXPECT_GE(crossings, 150);
+    EXPECT_LE(crossings, 2 * 170);
+}
+
+}  // namespace
+}  // namespace glyphcave

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "play/game_state.h"
+#include "records/score_board.h"
+#include "support/shell_fixture.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+using test::cellShows;
+using test::readFile;
+using test::rowText;
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t RED = 0xFF0000;
+
+struct FinishGameTest : test::ShellTest {
+    test::WorkFolder work;
+    void SetUp() override {
+        ShellTest::SetUp();
+        resetScoreBoardForTest();
+        work.enter();
+        test::writeFile("data/KM.asc", std::string(ART_BYTES, 'K'));
+        test::writeFile("data/DIED.asc", std::string(ART_BYTES, 'D'));
+        test::writeFile("data/WON.asc", std::string(ART_BYTES, 'W'));
+        loadArt("data/KM.asc");
+        gameState.level = 7;
+        gameState.score = 612;
+        // As play leaves the screen: drawing on page 1, page 0 shown, white on black.
+        setColor(WHITE, BLACK);
+        setPages(1, 0);
+        // Keys pressed while playing, still in the typed-key queue.
+        headless::queueTypedText("zq");
+        headless::queueKeyStroke(KEY_LEFT, -1);
+        headless::setClock(0.5);
+    }
+    void TearDown() override { work.leave(); }
+};
+
+TEST_F(FinishGameTest, AsksForTheNameInRedOnTheVisiblePage) {
+    headless::setClock(1);
+    headless::setDeadline(2);
+    EXPECT_THROW(finishGame(), headless::DeadlineReached);
+    EXPECT_EQ(textScreen.workPage, 0);
+    EXPECT_EQ(textScreen.visiblePage, 0);
+    const std::string prompt = "PLEASE ENTER YOUR NAME?";
+    for (size_t i = 0; i < prompt.size(); ++i) {
+        EXPECT_TRUE(cellShows(page(0), 1, 40 + static_cast<int>(i), prompt[i], RED, BLACK)) << i;
+    }
+    EXPECT_TRUE(cellShows(page(0), 2, 40, '>', RED, BLACK));
+    // Nothing typed during play reached the entry; the rest of the screen is black.
+    EXPECT_EQ(rowText(page(0), 2, 42, 100), std::string(59, ' '));
+    EXPECT_EQ(rowText(page(0), 1, 1, 39), std::string(39, ' '));
+    EXPECT_EQ(rowText(page(0), 3), std::string(100, ' '));
+}
+
+TEST_F(FinishGameTest, RanksTheNamedResultAndWritesTheBoard) {
+    headless::queueTypedText("  Joe  ", 1.0);
+    headless::queueKeyDown(KEY_ENTER, 2.0);  // held on after the line has ended
+    headless::queueTypedByte(13, 2.0);
+    headless::queueKeyUp(KEY_ENTER, 2.5);
+    finishGame();
+    EXPECT_GE(clockSeconds(), 2.5);
+
+    EXPECT_EQ(scoreBoard.entries[0].name, "Joe  ");
+    EXPECT_EQ(scoreBoard.entries[0].score, 612);
+    EXPECT_EQ(scoreBoard.entries[0].level, 7);
+    EXPECT_EQ(scoreBoard.entries[0].finished, 0);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "612,\"Joe  \",0,7\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+    // The end picture stays shown in white; page 1 is cleared for the menu; the title is back.
+    EXPECT_EQ(rowText(page(0), 1), std::string(100, 'D'));
+    EXPECT_TRUE(cellShows(page(0), 35, 100, 'D', WHITE, BLACK));
+    EXPECT_EQ(rowText(page(1), 1), std::string(100, ' '));
+    EXPECT_EQ(textScreen.workPage, 1);
+    EXPECT_EQ(textScreen.visiblePage, 0);
+    EXPECT_EQ(titleArt.glyphs[0][0], 'K');
+}
+
+TEST_F(FinishGameTest, AFinishedGameShowsTheWonPicture) {
+    gameState.level = FINAL_LEVEL;
+    headless::queueTypedText("\"Smith, John\"\r", 1.0);
+    finishGame();
+    EXPECT_EQ(rowText(page(0), 1), std::string(100, 'W'));
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH),
+              "612,\"Smith, John\",1,91\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+}
+
+TEST_F(FinishGameTest, AQuoteInTheNameBecomesAnApostrophe) {
+    headless::queueTypedText("Jo\"e\r", 1.0);
+    finishGame();
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "612,\"Jo'e\",0,7\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+    resetScoreBoardForTest();
+    readScoreBoard();
+    EXPECT_EQ(scoreBoard.entries[0].name, "Jo'e");
+    EXPECT_EQ(scoreBoard.entries[1].name, "");
+}
+
+TEST_F(FinishGameTest, AResultOffTheBoardStillRewritesTheFile) {
+    gameState.score = 0;
+    headless::queueTypedText("\r", 1.0);
+    finishGame();
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "0,\"\",0,0\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+}
+
+TEST_F(FinishGameTest, TheBoardKeepsTheResultWhenTheFileCannotBeWritten) {
+    std::filesystem::create_directories("data/score.brd/inside");
+    headless::queueTypedText("ANN\r", 1.0);
+    finishGame();
+    EXPECT_EQ(scoreBoard.entries[0].name, "ANN");
+    EXPECT_TRUE(std::filesystem::is_directory("data/score.brd/inside"));
+}
+
+}  // namespace
+}  // namespace glyphcave

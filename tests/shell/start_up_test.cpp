@@ -1,0 +1,43 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/clock_random.h"
+#include "shell/title_menu.h"
+#include "support/shell_fixture.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+struct StartUpTest : test::ShellTest {
+    test::WorkFolder work;
+    void SetUp() override {
+        ShellTest::SetUp();
+        work.enter();
+    }
+    void TearDown() override { work.leave(); }
+};
+
+TEST_F(StartUpTest, SeedsFromTheRunAndOpensOnTheTitleScreen) {
+    std::fill(std::begin(TileGlyphs), std::end(TileGlyphs), 0);
+    setPages(0, 1);
+    headless::setSeedSeconds(1234567.9);
+    headless::setDeadline(1);
+    EXPECT_THROW(startProgram(), headless::DeadlineReached);
+
+    double drawn = randomUnit();
+    seedRandom(1234567);
+    EXPECT_EQ(drawn, randomUnit());
+    EXPECT_EQ(TileGlyphs[FLOOR_ENTRY], FLOOR_GLYPH);
+    EXPECT_EQ(WhipGlyphs[3], 196);
+    EXPECT_EQ(textScreen.workPage, 1);
+    EXPECT_EQ(textScreen.visiblePage, 0);
+    EXPECT_EQ(headless::shownPicture(), page(0));
+    EXPECT_EQ(test::rowText(page(0), MENU_FIRST_ROW, MENU_COLUMN, MENU_COLUMN + 9), " PLAY MAP ");
+}
+
+}  // namespace
+}  // namespace glyphcave

@@ -1,0 +1,223 @@
+#include "shell/title_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "levels/level_store.h"
+#include "levels/map_selection.h"
+#include "records/score_board.h"
+#include "support/map_fixture.h"
+#include "support/shell_fixture.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+using test::cellShows;
+using test::readFile;
+using test::rowText;
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t GREEN = 0x00FF00;
+constexpr uint32_t BLUE = 0x0000FF;
+constexpr uint32_t RED = 0xFF0000;
+
+// A picture whose every row differs, so a shifted or turned picture shows.
+char artGlyph(int artRow, int artCol) {
+    return static_cast<char>('A' + (artRow + artCol) % 26);
+}
+
+// Screen columns `from` to `to` of the picture as the title screen shows it in `row`.
+std::string pictureText(int row, int from, int to) {
+    std::string text;
+    for (int col = from; col <= to; ++col) {
+        text += row <= 35 ? artGlyph(row, col - 1) : ' ';  // picture row 2 on screen row 1
+    }
+    return text;
+}
+
+struct TitleMenuTest : test::ShellTest {
+    test::WorkFolder work;
+    void SetUp() override {
+        ShellTest::SetUp();
+        resetScoreBoardForTest();
+        test::resetPlayState();
+        work.enter();
+        std::string art;
+        for (int row = 0; row < ART_ROWS; ++row) {
+            for (int col = 0; col < ART_COLUMNS; ++col) {
+                art += artGlyph(row, col);
+            }
+        }
+        test::writeFile(TITLE_PICTURE_PATH, art);
+    }
+    void TearDown() override { work.leave(); }
+
+    static void runMenuUntil(double seconds) {
+        headless::setDeadline(seconds);
+        EXPECT_THROW(runMenu(), headless::DeadlineReached);
+    }
+    static void pressSpace(int times) {
+        for (int i = 0; i < times; ++i) {
+            headless::queueKeyStroke(KEY_SPACE, ' ', 0.2 * (i + 1), 0.1);
+        }
+    }
+    static void pressEnter(double at) { headless::queueKeyStroke(KEY_ENTER, 13, at, 0.1); }
+
+    static void expectHighlight(int item) {
+        for (int k = 0; k < MENU_ITEMS; ++k) {
+            int row = MENU_FIRST_ROW + 2 * k;
+            if (k != item) {
+                EXPECT_EQ(rowText(page(0), row, 5, 14), pictureText(row, 5, 14)) << row;
+                continue;
+            }
+            std::string label = MENU_LABELS[k];
+            for (int i = 0; i < 10; ++i) {
+                EXPECT_TRUE(cellShows(page(0), row, MENU_COLUMN + i, label[i], BLACK, RED)) << i;
+            }
+        }
+    }
+    static void expectText(int row, int col, const std::string& text, uint32_t colour) {
+        EXPECT_EQ(rowText(page(0), row, col, col + static_cast<int>(text.size()) - 1), text) << row;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != ' ') {
+                EXPECT_TRUE(
+                    cellShows(page(0), row, col + static_cast<int>(i), text[i], colour, BLACK))
+                    << row << "," << i;
+            }
+        }
+    }
+};
+
+TEST_F(TitleMenuTest, TheTitleScreenShowsPictureInstructionsAndAnEmptyBoard) {
+    runMenuUntil(1);
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        if (row < MENU_FIRST_ROW || row > MENU_FIRST_ROW + 6) {
+            EXPECT_EQ(rowText(page(0), row, 1, 69), pictureText(row, 1, 69)) << row;
+        }
+    }
+    EXPECT_TRUE(cellShows(page(0), 1, 1, artGlyph(1, 0), WHITE, BLACK));
+    EXPECT_EQ(rowText(page(0), 21, 70, 100), pictureText(21, 70, 100));
+    expectText(22, 70, "_______Instructions________", GREEN);
+    expectText(23, 70, "Space = Menu selcet or whip", GREEN);
+    expectText(24, 70, "Enter = Menu Choose", GREEN);
+    expectText(25, 70, "Cursor= Movement", GREEN);
+    EXPECT_EQ(rowText(page(0), 25, 86, 100), pictureText(25, 86, 100));
+    expectText(29, 74, "_____SCORE BOARD_____", BLUE);
+    for (int row : {30, 32, 34}) {
+        expectText(row, 70, " died on level 0", BLUE);
+    }
+    for (int row : {31, 33, 35}) {
+        expectText(row, 80, "Score: 0", BLUE);
+    }
+    expectHighlight(MENU_PLAY);
+}
+
+TEST_F(TitleMenuTest, TheBoardShowsFinishedAndUnfinishedEntries) {
+    test::writeFile(SCORE_BOARD_PATH, "900,\"ANN\",1,91\r\n500,\"BOB\",0,7\r\n-5,\"" +
+                                          std::string(25, 'X') + "\",0,2\r\n");
+    runMenuUntil(1);
+    expectText(30, 88, "ANN Finished", BLUE);
+    expectText(31, 80, "Score: 900", BLUE);
+    expectText(32, 70, "BOB died on level 7", BLUE);
+    expectText(33, 80, "Score: 500", BLUE);
+    // A line that passes column 100 goes on in column 1 of the next row, over the picture.
+    expectText(34, 70, std::string(25, 'X') + " died ", BLUE);
+    expectText(35, 1, "on level 2", BLUE);
+    expectText(35, 80, "Score:-5", BLUE);
+}
+
+TEST_F(TitleMenuTest, SpaceMovesTheHighlightRoundTheFourItems) {
+    for (int presses = 0; presses <= 4; ++presses) {
+        SCOPED_TRACE(presses);
+        test::resetShell();
+        pressSpace(presses);
+        runMenuUntil(2);
+        expectHighlight(presses % MENU_ITEMS);
+    }
+}
+
+TEST_F(TitleMenuTest, HoldingSpaceGivesOneStep) {
+    headless::queueKeyDown(KEY_SPACE, 0.1);
+    for (double at = 0.2; at < 2; at += 0.05) {
+        headless::queueTypedByte(' ', at);  // the keyboard's repeats
+    }
+    headless::queueKeyUp(KEY_SPACE, 2.5);
+    runMenuUntil(2);
+    expectHighlight(MENU_PLAY);
+    test::resetShell();
+    headless::queueKeyDown(KEY_SPACE, 0.1);
+    headless::queueKeyUp(KEY_SPACE, 2.5);
+    runMenuUntil(3);
+    expectHighlight(MENU_LOAD);
+}
+
+TEST_F(TitleMenuTest, AfterPlayMapTheBoardIsUpdatedAndPlayMapHighlighted) {
+    test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
+    test::writeFile(SCORE_BOARD_PATH, "-1,\"A\",0,1\r\n-2,\"B\",0,1\r\n-3,\"C\",0,1\r\n");
+    pressSpace(4);
+    pressEnter(1.2);
+    headless::queueTypedText("ann\r", 60);
+    runMenuUntil(120);
+    expectHighlight(MENU_PLAY);
+    expectText(30, 70, "ann died on level 1", BLUE);
+    expectText(31, 80, "Score: 0", BLUE);
+    expectText(32, 70, "A died on level 1", BLUE);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "0,\"ann\",0,1\r\n-1,\"A\",0,1\r\n-2,\"B\",0,1\r\n");
+}
+
+TEST_F(TitleMenuTest, AfterLoadMapLoadMapIsHighlighted) {
+    test::writeFile("maps/cave.map", test::openCaveMap(15, 15));
+    pressSpace(1);
+    pressEnter(1);
+    headless::queueTypedText("cave\r", 2);
+    headless::queueTypedText("ann\r", 60);
+    runMenuUntil(120);
+    expectHighlight(MENU_LOAD);
+    EXPECT_TRUE(test::fileExists(SCORE_BOARD_PATH));  // a game was played and ended
+
+    test::resetShell();
+    resetScoreBoardForTest();
+    std::filesystem::remove(SCORE_BOARD_PATH);
+    pressSpace(1);
+    pressEnter(1);
+    headless::queueTypedText("\r", 2);
+    runMenuUntil(10);
+    expectHighlight(MENU_LOAD);
+    EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\nmaps/cave.map\n");
+}
+
+TEST_F(TitleMenuTest, EditMapRunsTheEditorAndRedrawsNothing) {
+    pressSpace(2);
+    runMenuUntil(3);
+    int shownWithoutEditor = headless::showCount();
+
+    test::resetShell();
+    pressSpace(2);
+    pressEnter(1);
+    runMenuUntil(3);
+    EXPECT_EQ(headless::runCount(), 1);
+    EXPECT_EQ(headless::lastRunPath(), MAP_EDITOR_PATH);
+    EXPECT_EQ(headless::showCount(), shownWithoutEditor);
+    expectHighlight(MENU_EDIT);
+
+    test::resetShell();
+    pressSpace(2);
+    pressEnter(1);
+    headless::queueKeyStroke(KEY_SPACE, ' ', 2, 0.1);
+    runMenuUntil(3);
+    expectHighlight(MENU_QUIT);
+}
+
+TEST_F(TitleMenuTest, QuitEndsTheProgramWithStatusZero) {
+    pressSpace(3);
+    pressEnter(1);
+    EXPECT_EXIT(runMenu(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\n");
+}
+
+}  // namespace
+}  // namespace glyphcave
