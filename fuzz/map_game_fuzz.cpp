@@ -1,5 +1,8 @@
 // The map reader on any file, then games on the loaded cave driven by keys and clock steps
 // from the input: every rule of play is checked after the set-up and after every pass.
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -12,7 +15,18 @@ using namespace glyphcave::fuzz;
 namespace {
 
 constexpr long GAME_PASSES = 400;
+// An input that starts with this byte plays the default cave; the rest is the script.
+constexpr uint8_t DEFAULT_CAVE_MARK = 0xFF;
 constexpr long DRAWING_WORK = 600;
+
+const std::vector<uint8_t>& defaultCave() {
+    static std::vector<uint8_t> cave;
+    if (cave.empty()) {
+        std::ifstream in(std::string(PROJECT_SOURCE_DIR) + "/data/default.map", std::ios::binary);
+        cave.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return cave;
+}
 
 }  // namespace
 
@@ -22,7 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     resetGameStateForTest();
     resetEnemiesForTest();
     FuzzInput input = fuzzInput(data, size);
-    std::vector<uint8_t> file = mapFromInput(input);
+    std::vector<uint8_t> file;
+    if (size > 0 && data[0] == DEFAULT_CAVE_MARK) {
+        takeByte(input);
+        file = defaultCave();
+    } else {
+        file = mapFromInput(input);
+    }
     const std::string path = scratchPath("cave.map");
     writeScratchFile(path, file.data(), file.size());
     loadMap(path);
