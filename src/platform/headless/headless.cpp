@@ -45,9 +45,13 @@ bool nextKeyEvent(KeyEvent& event) {
     return true;
 }
 
-double clockSeconds() { return state.clock; }
+double clockSeconds() {
+    return state.clock;
+}
 
-double seedSeconds() { return state.seed; }
+double seedSeconds() {
+    return state.seed;
+}
 
 void idleBriefly() {
     state.clock += state.idleStep;
@@ -56,7 +60,9 @@ void idleBriefly() {
     }
 }
 
-void beep() { ++state.beeps; }
+void beep() {
+    ++state.beeps;
+}
 
 int runAndWait(const char* path) {
     state.runPath = path;
@@ -66,13 +72,25 @@ int runAndWait(const char* path) {
 
 namespace headless {
 
-void resetHeadless() { state = HeadlessState{}; }
+void resetHeadless() {
+    state = HeadlessState{};
+}
 
-void setClock(double seconds) { state.clock = seconds; }
-void advanceClock(double seconds) { state.clock += seconds; }
-void setSeedSeconds(double seconds) { state.seed = seconds; }
-void setIdleStep(double seconds) { state.idleStep = seconds; }
-void setDeadline(double seconds) { state.deadline = seconds; }
+void setClock(double seconds) {
+    state.clock = seconds;
+}
+void advanceClock(double seconds) {
+    state.clock += seconds;
+}
+void setSeedSeconds(double seconds) {
+    state.seed = seconds;
+}
+void setIdleStep(double seconds) {
+    state.idleStep = seconds;
+}
+void setDeadline(double seconds) {
+    state.deadline = seconds;
+}
 
 void queueEvent(KeyEvent event, double atSeconds) {
     double at = atSeconds < 0 ? state.clock : atSeconds;
@@ -120,15 +138,29 @@ void queueTypedText(const std::string& text, double atSeconds, double gapSeconds
     }
 }
 
-int pendingEvents() { return static_cast<int>(state.events.size()); }
+int pendingEvents() {
+    return static_cast<int>(state.events.size());
+}
 
-const uint32_t* shownPicture() { return state.shown; }
-int showCount() { return state.shows; }
-int beepCount() { return state.beeps; }
+const uint32_t* shownPicture() {
+    return state.shown;
+}
+int showCount() {
+    return state.shows;
+}
+int beepCount() {
+    return state.beeps;
+}
 
-void setRunResult(int status) { state.runResult = status; }
-const std::string& lastRunPath() { return state.runPath; }
-int runCount() { return state.runs; }
+void setRunResult(int status) {
+    state.runResult = status;
+}
+const std::string& lastRunPath() {
+    return state.runPath;
+}
+int runCount() {
+    return state.runs;
+}
 
 }  // namespace headless
 }  // namespace glyphcave
