@@ -16,6 +16,7 @@ struct HeadlessState {
     double seed = 0;
     double idleStep = 0.001;
     double deadline = 3600;
+    bool displayOpen = true;
     std::deque<ScheduledEvent> events;
     const uint32_t* shown = nullptr;
     int shows = 0;
@@ -30,6 +31,10 @@ HeadlessState state;
 }  // namespace
 
 void openDisplay(bool) {}
+
+bool displayOpen() {
+    return state.displayOpen;
+}
 
 void showPicture(const uint32_t* pixels) {
     state.shown = pixels;
@@ -88,6 +93,10 @@ void setSeedSeconds(double seconds) {
 void setIdleStep(double seconds) {
     state.idleStep = seconds;
 }
+void setDisplayOpen(bool open) {
+    state.displayOpen = open;
+}
+
 void setDeadline(double seconds) {
     state.deadline = seconds;
 }
