@@ -1,0 +1,59 @@
+// fuzz_support.h -- what every fuzz target shares: a fresh game, the input read as a script,
+// scratch files and the invariant checks that stop the run on the first broken rule
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace glyphcave::fuzz {
+
+// The fuzz input, read front to back by the take operations; past its end they give zeros.
+struct FuzzInput {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+inline FuzzInput fuzzInput(const uint8_t* data, size_t size) {
+    return {data, size, 0};
+}
+inline bool inputLeft(const FuzzInput& input) {
+    return input.at < input.size;
+}
+inline uint8_t takeByte(FuzzInput& input) {
+    return inputLeft(input) ? input.data[input.at++] : 0;
+}
+// A value 0..limit-1 from one byte (limit 1..256).
+inline int takeBelow(FuzzInput& input, int limit) {
+    return takeByte(input) % limit;
+}
+// Up to `count` bytes, fewer when the input ends first.
+inline std::string takeBytes(FuzzInput& input, size_t count) {
+    size_t n = std::min(count, input.size - input.at);
+    std::string bytes(reinterpret_cast<const char*>(input.data + input.at), n);
+    input.at += n;
+    return bytes;
+}
+
+// Every program-wide record of the shell and the headless platform back to its start.
+void resetShellState();
+
+// Stops the run with a message naming the broken rule; libFuzzer keeps the input.
+[[noreturn]] void fail(const char* rule, const char* where);
+void check(bool holds, const char* rule, const char* where);
+// The cursor stands on the grid: row 1..37, column 1..100.
+void checkCursor(const char* where);
+
+// A path inside a folder of this process's own in the temporary folder; the folder goes when
+// the process ends normally.
+std::string scratchPath(const std::string& name);
+void writeScratchFile(const std::string& path, const uint8_t* data, size_t size);
+// The whole file, or "<missing>".
+std::string readWholeScratch(const std::string& path);
+// Makes a scratch folder with a data/ folder in it the working directory, once per process, so
+// the game's own relative paths ("data/score.brd") land there.
+void enterScratchWorkFolder();
+
+}  // namespace glyphcave::fuzz

@@ -1,0 +1,41 @@
+// The map reader on any file, then games on the loaded cave driven by keys and clock steps
+// from the input: every rule of play is checked after the set-up and after every pass.
+#include <vector>
+
+#include "fuzz_support.h"
+#include "play_script.h"
+#include "shell/clock_random.h"
+
+using namespace glyphcave;
+using namespace glyphcave::fuzz;
+
+namespace {
+
+constexpr long GAME_PASSES = 400;
+constexpr long DRAWING_WORK = 600;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    resetShellState();
+    resetLevelStoreForTest();
+    resetGameStateForTest();
+    resetEnemiesForTest();
+    FuzzInput input = fuzzInput(data, size);
+    std::vector<uint8_t> file = mapFromInput(input);
+    const std::string path = scratchPath("cave.map");
+    writeScratchFile(path, file.data(), file.size());
+    loadMap(path);
+    if (const char* broken = brokenMapLoad(file)) {
+        fail(broken, "loadMap");
+    }
+    seedRandom(takeByte(input) | takeByte(input) << 8);
+    // A spin under way when the last game ended carries on into this one.
+    gameState.whipFrame = takeBelow(input, 9);
+    setPages(1, 0);
+    long passes = 0;
+    if (const char* broken = playScript(input, file, GAME_PASSES, DRAWING_WORK, passes)) {
+        fail(broken, "play");
+    }
+    return 0;
+}
