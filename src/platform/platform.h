@@ -28,6 +28,10 @@ struct KeyEvent {
 // blind.
 void openDisplay(bool fullScreen);
 
+// Whether a window or screen is there to show the game, after openDisplay. When none is, the
+// backend has said why on the standard error stream.
+bool displayOpen();
+
 // Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, rows top first). The memory
 // must stay valid; it is read again whenever the window needs it. Never waits for the display:
 // the picture reaches the window by the next refresh at the latest.

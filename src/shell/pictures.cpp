@@ -31,6 +31,8 @@ void drawArt() {
     }
 }
 
-void resetTitleArtForTest() { std::memset(titleArt.glyphs, 0, sizeof titleArt.glyphs); }
+void resetTitleArtForTest() {
+    std::memset(titleArt.glyphs, 0, sizeof titleArt.glyphs);
+}
 
 }  // namespace glyphcave

@@ -1,6 +1,9 @@
 // Start-up, in the order the display and the menu need.
 #include "shell/start_up.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/platform.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
@@ -14,6 +17,11 @@ void startProgram() {
     seedRandom(seedSeconds());
     openDisplay(false);
     openDisplay(true);
+    if (!displayOpen()) {
+        // A game nobody can see could only be killed: better to say so and stop.
+        std::fputs("glyphcave: cannot open a window or the screen to play on\n", stderr);
+        std::exit(1);
+    }
     setPages(1, 0);
     openTextScreen();
     fillGlyphTables();

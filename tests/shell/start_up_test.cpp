@@ -39,5 +39,10 @@ TEST_F(StartUpTest, SeedsFromTheRunAndOpensOnTheTitleScreen) {
     EXPECT_EQ(test::rowText(page(0), MENU_FIRST_ROW, MENU_COLUMN, MENU_COLUMN + 9), " PLAY MAP ");
 }
 
+TEST_F(StartUpTest, WithoutAnyDisplayTheGameSaysSoAndStops) {
+    headless::setDisplayOpen(false);
+    EXPECT_EXIT(startProgram(), ::testing::ExitedWithCode(1), "cannot open a window");
+}
+
 }  // namespace
 }  // namespace glyphcave

@@ -16,6 +16,7 @@ struct HeadlessState {
     double seed = 0;
     double idleStep = 0.001;
     double deadline = 3600;
+    bool displayOpen = true;
     std::deque<ScheduledEvent> events;
     const uint32_t* shown = nullptr;
     int shows = 0;
@@ -31,6 +32,10 @@ HeadlessState state;
 
 void openDisplay(bool) {}
 
+bool displayOpen() {
+    return state.displayOpen;
+}
+
 void showPicture(const uint32_t* pixels) {
     state.shown = pixels;
     ++state.shows;
@@ -45,9 +50,13 @@ bool nextKeyEvent(KeyEvent& event) {
     return true;
 }
 
-double clockSeconds() { return state.clock; }
+double clockSeconds() {
+    return state.clock;
+}
 
-double seedSeconds() { return state.seed; }
+double seedSeconds() {
+    return state.seed;
+}
 
 void idleBriefly() {
     state.clock += state.idleStep;
@@ -56,7 +65,9 @@ void idleBriefly() {
     }
 }
 
-void beep() { ++state.beeps; }
+void beep() {
+    ++state.beeps;
+}
 
 int runAndWait(const char* path) {
     state.runPath = path;
@@ -66,13 +77,29 @@ int runAndWait(const char* path) {
 
 namespace headless {
 
-void resetHeadless() { state = HeadlessState{}; }
+void resetHeadless() {
+    state = HeadlessState{};
+}
 
-void setClock(double seconds) { state.clock = seconds; }
-void advanceClock(double seconds) { state.clock += seconds; }
-void setSeedSeconds(double seconds) { state.seed = seconds; }
-void setIdleStep(double seconds) { state.idleStep = seconds; }
-void setDeadline(double seconds) { state.deadline = seconds; }
+void setClock(double seconds) {
+    state.clock = seconds;
+}
+void advanceClock(double seconds) {
+    state.clock += seconds;
+}
+void setSeedSeconds(double seconds) {
+    state.seed = seconds;
+}
+void setIdleStep(double seconds) {
+    state.idleStep = seconds;
+}
+void setDisplayOpen(bool open) {
+    state.displayOpen = open;
+}
+
+void setDeadline(double seconds) {
+    state.deadline = seconds;
+}
 
 void queueEvent(KeyEvent event, double atSeconds) {
     double at = atSeconds < 0 ? state.clock : atSeconds;
@@ -120,15 +147,29 @@ void queueTypedText(const std::string& text, double atSeconds, double gapSeconds
     }
 }
 
-int pendingEvents() { return static_cast<int>(state.events.size()); }
+int pendingEvents() {
+    return static_cast<int>(state.events.size());
+}
 
-const uint32_t* shownPicture() { return state.shown; }
-int showCount() { return state.shows; }
-int beepCount() { return state.beeps; }
+const uint32_t* shownPicture() {
+    return state.shown;
+}
+int showCount() {
+    return state.shows;
+}
+int beepCount() {
+    return state.beeps;
+}
 
-void setRunResult(int status) { state.runResult = status; }
-const std::string& lastRunPath() { return state.runPath; }
-int runCount() { return state.runs; }
+void setRunResult(int status) {
+    state.runResult = status;
+}
+const std::string& lastRunPath() {
+    return state.runPath;
+}
+int runCount() {
+    return state.runs;
+}
 
 }  // namespace headless
 }  // namespace glyphcave

@@ -21,6 +21,8 @@ void setSeedSeconds(double seconds);
 // Each idleBriefly advances the clock by this step (1 ms unless set).
 void setIdleStep(double seconds);
 void setDeadline(double seconds);
+// What displayOpen answers (true unless set).
+void setDisplayOpen(bool open);
 
 // Queues an event to be delivered once the clock has reached `atSeconds` (now by default).
 void queueEvent(KeyEvent event, double atSeconds = -1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -496,6 +497,9 @@ void openDisplay(bool fullScreen) {
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         keys.pumpTicks = static_cast<Uint64>(SDL_GetPerformanceFrequency() * PUMP_SECONDS);
         screen.videoReady = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!screen.videoReady) {
+            std::fprintf(stderr, "glyphcave: no display: %s\n", SDL_GetError());
+        }
         std::atexit(closeDisplay);  // however the program ends, the desktop gets its screen back
         openSound();
     }
@@ -504,6 +508,7 @@ void openDisplay(bool fullScreen) {
     }
     if (!screen.window) {
         if (!createWindow(fullScreen) && !createWindow(!fullScreen)) {
+            std::fprintf(stderr, "glyphcave: no window: %s\n", SDL_GetError());
             return;
         }
         createRenderer();
@@ -520,6 +525,10 @@ void openDisplay(bool fullScreen) {
     }
     applyPointer();
     presentNow();
+}
+
+bool displayOpen() {
+    return screen.window != nullptr;
 }
 
 void showPicture(const uint32_t* pixels) {
