@@ -1,0 +1,120 @@
+// Keys as a real desktop delivers them to the game: the Enter that started it still held when
+// its window opens, and an arrow let go while another window has the focus.
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "shell/glyph_tables.h"
+#include "shell/title_menu.h"
+#include "support/level_builder.h"
+#include "support/screen_reader.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t RED = 0xFF0000;
+constexpr uint32_t LIT = 0xFFFF80;
+
+// A cross of floor through the start at 15, 15 on every level: no cell is far enough from the
+// player's row and column for an enemy, so all are parked in the walled corner and never come.
+std::string crossMap() {
+    test::MapImage map = test::blankMap();
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        test::fillCells(map, level, 0, 0, 31, 31, test::WALL);
+        test::fillCells(map, level, 15, 1, 15, 30, FLOOR_GLYPH);
+        test::fillCells(map, level, 1, 15, 30, 15, FLOOR_GLYPH);
+        test::putStart(map, level, 15, 15);
+    }
+    return std::string(map.begin(), map.end());
+}
+
+bool highlighted(const uint32_t* pixels, int item) {
+    for (int i = 0; i < 10; ++i) {
+        if (!test::cellShows(pixels, MENU_FIRST_ROW + 2 * item, MENU_COLUMN + i,
+                             static_cast<uint8_t>(MENU_LABELS[item][i]), BLACK, RED)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool playerAt(const uint32_t* pixels, int row, int col) {
+    return test::cellShows(pixels, row, col, PLAYER_GLYPH, LIT, BLACK);
+}
+
+struct DesktopKeysTest : e2e::XvfbTest {
+    test::WorkFolder work;
+    std::vector<uint32_t> screen;
+
+    void SetUp() override {
+        e2e::XvfbTest::SetUp();
+        work.enter();
+        for (const char* name : {"KM.asc", "WON.asc", "DIED.asc"}) {
+            std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/data/" + name,
+                                       std::string("data/") + name);
+        }
+        test::writeFile("data/default.map", crossMap());
+    }
+    void TearDown() override {
+        e2e::XvfbTest::TearDown();
+        work.leave();
+    }
+    void start() {
+        ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
+            << session.failure;
+        ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    }
+    void waitFor(const char* what, const std::function<bool(const uint32_t*)>& test) {
+        ASSERT_TRUE(e2e::waitForScreen(session, test, screen))
+            << "never showed " << what << "; the screen shows:\n"
+            << test::pageText(screen.data()) << session.failure << e2e::programOutput(session);
+    }
+    void press(const std::string& key) {
+        ASSERT_TRUE(e2e::pressKey(session, key)) << session.failure;
+    }
+};
+
+TEST_F(DesktopKeysTest, TheEnterThatStartedTheGameChoosesNothing) {
+    ASSERT_TRUE(e2e::keyDown(session, "Return")) << session.failure;
+    start();
+    waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
+    ASSERT_TRUE(e2e::keyUp(session, "Return")) << session.failure;
+    // Had the release chosen PLAY MAP, Space would now spin a whip in the cave.
+    press("space");
+    waitFor("LOAD MAP highlighted on the title screen",
+            [](const uint32_t* p) { return highlighted(p, MENU_LOAD); });
+    press("space");
+    press("space");
+    waitFor("QUIT highlighted", [](const uint32_t* p) { return highlighted(p, MENU_QUIT); });
+    press("Return");
+    EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+}
+
+TEST_F(DesktopKeysTest, AnArrowLetGoInAnotherWindowMovesOnceAndNothingStaysHeld) {
+    start();
+    waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
+    press("Return");
+    waitFor("the player at the start", [](const uint32_t* p) { return playerAt(p, 15, 15); });
+
+    ASSERT_TRUE(e2e::keyDown(session, "Right")) << session.failure;
+    ASSERT_TRUE(e2e::takeFocusAway(session)) << session.failure;
+    ASSERT_TRUE(e2e::keyUp(session, "Right")) << session.failure;  // reaches no window
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    waitFor("one step right", [](const uint32_t* p) { return playerAt(p, 15, 16); });
+    // A Right still held would keep the game waiting for its release: Left would do nothing.
+    press("Left");
+    waitFor("the step back", [](const uint32_t* p) { return playerAt(p, 15, 15); });
+    press("Down");
+    waitFor("a step down", [](const uint32_t* p) { return playerAt(p, 16, 15); });
+
+    e2e::signalProgram(session, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+}
+
+}  // namespace
+}  // namespace glyphcave
