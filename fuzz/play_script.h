@@ -21,11 +21,10 @@
 
 namespace glyphcave::fuzz {
 
-inline constexpr int WALL_GLYPH = 205;
-inline constexpr int CELL_TILES_OFFSET = TILES_OFFSET;
+inline constexpr uint8_t WALL_GLYPH = 205;  // any glyph that is neither floor nor exit
 
 inline size_t mapOffset(int row, int col, int level) {
-    return CELL_TILES_OFFSET + static_cast<size_t>(row) * ROW_STRIDE + col * LEVEL_COUNT + level;
+    return TILES_OFFSET + static_cast<size_t>(row) * ROW_STRIDE + col * LEVEL_COUNT + level;
 }
 
 // A small generator so that a few input bytes give 91 different levels.
@@ -57,7 +56,7 @@ inline std::vector<uint8_t> mapFromInput(FuzzInput& input) {
     uint8_t startMode = takeByte(input);
     uint8_t exitMode = takeByte(input);
     const uint8_t floor = FLOOR_GLYPH;
-    for (size_t gap = LEVEL_COUNT; gap < CELL_TILES_OFFSET; ++gap) {
+    for (size_t gap = LEVEL_COUNT; gap < TILES_OFFSET; ++gap) {
         if (gap < RECORD_SIZE || gap >= RECORD_SIZE + LEVEL_COUNT) {
             file[gap] = static_cast<uint8_t>(nextRandom(state));  // never read
         }
@@ -165,7 +164,7 @@ inline const char* brokenMapLoad(const std::vector<uint8_t>& file) {
         }
     }
     for (int cell = 0; cell < CUBE_BYTES; ++cell) {
-        if (levelStore.tiles[cell] != at(CELL_TILES_OFFSET + cell)) {
+        if (levelStore.tiles[cell] != at(TILES_OFFSET + cell)) {
             return "the tiles come from offset 256 on, missing bytes 0";
         }
     }
