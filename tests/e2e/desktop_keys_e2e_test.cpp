@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_support.h"
+#include "e2e/game_fixture.h"
 #include "shell/glyph_tables.h"
 #include "shell/title_menu.h"
 #include "support/level_builder.h"
@@ -16,8 +16,9 @@
 namespace glyphcave {
 namespace {
 
+using e2e::highlighted;
+
 constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t RED = 0xFF0000;
 constexpr uint32_t LIT = 0xFFFF80;
 
 // A cross of floor through the start at 15, 15 on every level: no cell is far enough from the
@@ -33,55 +34,20 @@ std::string crossMap() {
     return std::string(map.begin(), map.end());
 }
 
-bool highlighted(const uint32_t* pixels, int item) {
-    for (int i = 0; i < 10; ++i) {
-        if (!test::cellShows(pixels, MENU_FIRST_ROW + 2 * item, MENU_COLUMN + i,
-                             static_cast<uint8_t>(MENU_LABELS[item][i]), BLACK, RED)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool playerAt(const uint32_t* pixels, int row, int col) {
     return test::cellShows(pixels, row, col, PLAYER_GLYPH, LIT, BLACK);
 }
 
-struct DesktopKeysTest : e2e::XvfbTest {
-    test::WorkFolder work;
-    std::vector<uint32_t> screen;
-
+struct DesktopKeysTest : e2e::GameE2eTest {
     void SetUp() override {
-        e2e::XvfbTest::SetUp();
-        work.enter();
-        for (const char* name : {"KM.asc", "WON.asc", "DIED.asc"}) {
-            std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/data/" + name,
-                                       std::string("data/") + name);
-        }
+        GameE2eTest::SetUp();
         test::writeFile("data/default.map", crossMap());
-    }
-    void TearDown() override {
-        e2e::XvfbTest::TearDown();
-        work.leave();
-    }
-    void start() {
-        ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
-            << session.failure;
-        ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
-    }
-    void waitFor(const char* what, const std::function<bool(const uint32_t*)>& test) {
-        ASSERT_TRUE(e2e::waitForScreen(session, test, screen))
-            << "never showed " << what << "; the screen shows:\n"
-            << test::pageText(screen.data()) << session.failure << e2e::programOutput(session);
-    }
-    void press(const std::string& key) {
-        ASSERT_TRUE(e2e::pressKey(session, key)) << session.failure;
     }
 };
 
 TEST_F(DesktopKeysTest, TheEnterThatStartedTheGameChoosesNothing) {
     ASSERT_TRUE(e2e::keyDown(session, "Return")) << session.failure;
-    start();
+    startGame();
     waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
     ASSERT_TRUE(e2e::keyUp(session, "Return")) << session.failure;
     // Had the release chosen PLAY MAP, Space would now spin a whip in the cave.
@@ -96,7 +62,7 @@ TEST_F(DesktopKeysTest, TheEnterThatStartedTheGameChoosesNothing) {
 }
 
 TEST_F(DesktopKeysTest, AnArrowLetGoInAnotherWindowMovesOnceAndNothingStaysHeld) {
-    start();
+    startGame();
     waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
     press("Return");
     waitFor("the player at the start", [](const uint32_t* p) { return playerAt(p, 15, 15); });

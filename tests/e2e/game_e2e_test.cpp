@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_support.h"
+#include "e2e/game_fixture.h"
 #include "records/score_board.h"
 #include "shell/glyph_tables.h"
 #include "shell/pictures.h"
@@ -17,6 +17,9 @@
 
 namespace glyphcave {
 namespace {
+
+using e2e::highlighted;
+using e2e::shows;
 
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t BLACK = 0x000000;
@@ -36,53 +39,16 @@ std::string exitAboveMap() {
     return std::string(map.begin(), map.end());
 }
 
-bool shows(const uint32_t* pixels, int row, int col, const std::string& text, uint32_t fg,
-           uint32_t bg) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!test::cellShows(pixels, row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]),
-                             fg, bg)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool highlighted(const uint32_t* pixels, int item) {
-    return shows(pixels, MENU_FIRST_ROW + 2 * item, MENU_COLUMN, MENU_LABELS[item], BLACK, RED);
-}
-
-struct GameTest : e2e::XvfbTest {
-    test::WorkFolder work;
-    std::vector<uint32_t> screen;
-
+struct GameTest : e2e::GameE2eTest {
     void SetUp() override {
-        e2e::XvfbTest::SetUp();
-        work.enter();
-        for (const char* name : {"KM.asc", "WON.asc", "DIED.asc", "default.map"}) {
-            std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/data/" + name,
-                                       std::string("data/") + name);
-        }
+        GameE2eTest::SetUp();
+        copyDataFile("default.map");
         test::writeFile("maps/exit above.map", exitAboveMap());
-    }
-    void TearDown() override {
-        e2e::XvfbTest::TearDown();
-        work.leave();
-    }
-
-    void waitFor(const char* what, const std::function<bool(const uint32_t*)>& test) {
-        ASSERT_TRUE(e2e::waitForScreen(session, test, screen))
-            << "never showed " << what << "; the screen shows:\n"
-            << test::pageText(screen.data()) << session.failure << e2e::programOutput(session);
-    }
-    void press(const std::string& key) {
-        ASSERT_TRUE(e2e::pressKey(session, key)) << session.failure;
     }
 };
 
 TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
-    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
-        << session.failure;
-    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    startGame();
 
     // The title picture one row up, the empty board, PLAY MAP highlighted.
     waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
@@ -154,9 +120,7 @@ TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
 }
 
 TEST_F(GameTest, TheDesktopsQuitRequestDuringTheNameEntryEndsWithStatusZero) {
-    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {}, work.folder.string()))
-        << session.failure;
-    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    startGame();
     waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
     press("space");
     waitFor("LOAD MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_LOAD); });
