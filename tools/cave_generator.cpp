@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "map_check.h"
+#include "play/enemies.h"
 #include "pursuit_model.h"
 #include "shell/glyph_tables.h"
 #include "tool_random.h"
@@ -604,9 +605,7 @@ int keepLargestPiece(Plan& plan) {
 }
 
 bool enemyCellFor(int row, int col, int startRow, int startCol) {
-    return row >= PLACEMENT_FIRST && row <= PLACEMENT_LAST && col >= PLACEMENT_FIRST &&
-           col <= PLACEMENT_LAST && std::abs(row - startRow) > PLACEMENT_BAND &&
-           std::abs(col - startCol) > PLACEMENT_BAND;
+    return inEnemyStartArea(row, col, startRow, startCol);
 }
 
 // The start goes where greedy enemies arrive late and few at a time: first a cheap look at
