@@ -23,7 +23,7 @@ namespace {
 constexpr uint8_t WALL_GLYPH = 205;  // any glyph that is neither floor nor exit
 
 size_t mapOffset(int row, int col, int level) {
-    return TILES_OFFSET + static_cast<size_t>(row) * ROW_STRIDE + col * LEVEL_COUNT + level;
+    return static_cast<size_t>(mapTileOffset(row, col, level));
 }
 
 // A small generator so that a few input bytes give 91 different levels.
