@@ -12,9 +12,10 @@
 namespace glyphcave {
 
 TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
-uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
-
 namespace {
+
+// The pixels of both pages, 0x00RRGGBB, rows top first.
+uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
 
 constexpr int GRID_PIXEL_ROWS = SCREEN_ROWS * CELL_HEIGHT;
 
@@ -336,6 +337,10 @@ void drawInsertionMark(int row, int col) {
     std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
     addWorkInk(row, col);
     showIfVisible();
+}
+
+const uint32_t* pagePicture(int page) {
+    return screenPages[page == 1 ? 1 : 0];
 }
 
 void resetTextScreenForTest() {

@@ -34,9 +34,6 @@ struct TextScreen {
 };
 extern TextScreen textScreen;
 
-// The pixels of both pages, 0x00RRGGBB, rows top first. Drawn only by the operations below.
-extern uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
-
 // Lays the grid over the surface: clears the work page to the background, cursor to row 1,
 // column 1. Start-up calls it once, after setPages.
 void openTextScreen();
@@ -67,6 +64,11 @@ void carryOutPendingScroll();
 // The line editor's insertion mark: a one-pixel line in the foreground colour along the bottom
 // of the cell; the rest of the cell is left as it is. Cells off the grid are ignored.
 void drawInsertionMark(int row, int col);
+
+// Page 0 or 1 as the player would see it: 800 x 600 pixels, 0x00RRGGBB, rows top first. For
+// tests and tools, which read what a page shows; the game itself never reads pixels back. The
+// pointer stays valid until the next drawing, clearing or present.
+const uint32_t* pagePicture(int page);
 
 // Tests only: both pages black, cursor at 1,1, white on black, work page 1, visible page 0.
 void resetTextScreenForTest();
