@@ -98,11 +98,15 @@ void buildPatterns() {
     patternsValid = true;
 }
 
-void drawGlyphAt(int row, int col, uint8_t code) {
+void updatePatterns() {
     if (!patternsValid || patternForeground != textScreen.foreground ||
         patternBackground != textScreen.background) {
         buildPatterns();
     }
+}
+
+void drawGlyphAt(int row, int col, uint8_t code) {
+    updatePatterns();
     uint32_t* pixel =
         workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
     addWorkInk(row, col);
@@ -326,6 +330,27 @@ void presentPage() {
     }
     to = from;
     showPicture(screenPages[textScreen.visiblePage]);
+}
+
+void drawGlyphRow(int row, int col, const uint8_t* codes, int count) {
+    count = std::min(count, SCREEN_COLUMNS + 1 - col);
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || count <= 0) {
+        return;
+    }
+    updatePatterns();
+    addInk(pageInk[textScreen.workPage], row, row, col, col + count - 1);
+    uint32_t* line =
+        workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    // Line by line across the row, so the pixels are written in the order they lie in memory.
+    for (int y = 0; y < CELL_HEIGHT; ++y) {
+        uint32_t* pixel = line;
+        for (int i = 0; i < count; ++i) {
+            std::memcpy(pixel, rowPatterns[FONT_8X16[codes[i]][y]], sizeof rowPatterns[0]);
+            pixel += CELL_WIDTH;
+        }
+        line += SURFACE_WIDTH;
+    }
+    showIfVisible();
 }
 
 void drawInsertionMark(int row, int col) {

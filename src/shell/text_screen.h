@@ -59,6 +59,12 @@ void setPages(int workPage, int visiblePage);
 // Copies page 1 onto page 0 and shows the visible page.
 void presentPage();
 
+// Paints `count` glyphs of `codes` into row `row` from column `col` on, in the current colours,
+// as one print of each at its own cell would paint them; cells past column 100 are left out and
+// the cursor does not move. Every byte is drawn as its glyph, control codes too, so a caller
+// hands it only bytes that a print draws as glyphs.
+void drawGlyphRow(int row, int col, const uint8_t* codes, int count);
+
 // Carries out a pending scroll, as the start of a print does; nothing otherwise.
 void carryOutPendingScroll();
 // The line editor's insertion mark: a one-pixel line in the foreground colour along the bottom
