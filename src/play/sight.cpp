@@ -28,8 +28,9 @@ enum class RayUse { MARK, DRAW };
 
 // Where no ray can reach row 0 or column 0, every print of a cell draws the same pixels and
 // leaves the cursor where its own row says, so a cell reached again need not be drawn again:
-// only the walk's last print decides the cursor, and that one is always made.
-constexpr int FIRST_ROW_OUT_OF_REACH = SIGHT_RADIUS + 1;
+// only the walk's last print decides the cursor, and that one is always made. The player's
+// row and column must both be at least this far from the edge.
+constexpr int EDGE_OUT_OF_REACH_FROM = SIGHT_RADIUS + 1;
 
 // Walks every ray from the player's cell, marking or printing each cell it reaches.
 void walkRays(RayUse use) {
@@ -39,8 +40,8 @@ void walkRays(RayUse use) {
     if (!isFloor(playerRow, playerCol, level)) {
         return;
     }
-    bool skipRepeats = use == RayUse::DRAW && playerRow >= FIRST_ROW_OUT_OF_REACH &&
-                       playerCol >= FIRST_ROW_OUT_OF_REACH;
+    bool skipRepeats = use == RayUse::DRAW && playerRow >= EDGE_OUT_OF_REACH_FROM &&
+                       playerCol >= EDGE_OUT_OF_REACH_FROM;
     bool drawn[2 * SIGHT_RADIUS + 1][2 * SIGHT_RADIUS + 1] = {};
     int lastRow = -1;
     int lastCol = -1;

@@ -117,7 +117,7 @@ void redrawFrom(LineEntry& entry, size_t from, bool withMark = true) {
     }
     entry.shownLength = entry.line.size() + 1;
     if (withMark && locateByte(entry, entry.insertion)) {
-        markCell(textScreen.cursorRow, textScreen.cursorCol);
+        drawInsertionMark(textScreen.cursorRow, textScreen.cursorCol);
     }
 }
 

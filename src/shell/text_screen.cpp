@@ -327,7 +327,7 @@ void presentPage() {
     showPicture(screenPages[textScreen.visiblePage]);
 }
 
-void markCell(int row, int col) {
+void drawInsertionMark(int row, int col) {
     if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLUMNS) {
         return;
     }

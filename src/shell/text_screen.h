@@ -64,9 +64,9 @@ void presentPage();
 
 // Carries out a pending scroll, as the start of a print does; nothing otherwise.
 void carryOutPendingScroll();
-// Draws a one-pixel line in the foreground colour along the bottom of the cell; the rest of
-// the cell is left as it is. Cells off the grid are ignored.
-void markCell(int row, int col);
+// The line editor's insertion mark: a one-pixel line in the foreground colour along the bottom
+// of the cell; the rest of the cell is left as it is. Cells off the grid are ignored.
+void drawInsertionMark(int row, int col);
 
 // Tests only: both pages black, cursor at 1,1, white on black, work page 1, visible page 0.
 void resetTextScreenForTest();

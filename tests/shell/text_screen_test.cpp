@@ -321,7 +321,7 @@ TEST_F(PagesTest, ClearsAndPresentsMatchWholePageWork) {
                 setPages(static_cast<int>(next(2)), static_cast<int>(next(2)));
                 break;
             case 4:
-                markCell(static_cast<int>(next(37)) + 1, static_cast<int>(next(100)) + 1);
+                drawInsertionMark(static_cast<int>(next(37)) + 1, static_cast<int>(next(100)) + 1);
                 drawing = true;
                 break;
             default: {

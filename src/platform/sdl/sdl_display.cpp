@@ -1,0 +1,312 @@
+// The SDL backend's display: the window or full screen, the sharp 4:3 picture on black, and
+// presenting it at most once per refresh.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_shared.h"
+
+namespace glyphcave {
+namespace {
+
+constexpr double DEFAULT_REFRESH_HZ = 60;
+constexpr int MAX_SHARP_FACTOR = 6;
+
+// The window and everything shown in it. Set up by openDisplay, kept for the whole run.
+struct Screen {
+    bool videoReady = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;  // the 800 x 600 page as the game drew it
+    SDL_Texture* sharp = nullptr;    // the page enlarged by a whole factor without filtering
+    int sharpFactor = 0;
+    bool fullScreen = false;
+    const uint32_t* shown = nullptr;
+    bool dirty = false;
+    Uint64 lastPresent = 0;
+    Uint64 refreshTicks = 0;  // performance-counter ticks between two presents
+};
+
+Screen screen;
+
+Uint64 ticksNow() {
+    return SDL_GetPerformanceCounter();
+}
+
+void destroyTextures() {
+    if (screen.sharp) {
+        SDL_DestroyTexture(screen.sharp);
+        screen.sharp = nullptr;
+    }
+    if (screen.picture) {
+        SDL_DestroyTexture(screen.picture);
+        screen.picture = nullptr;
+    }
+    screen.sharpFactor = 0;
+}
+
+bool createPictureTexture() {
+    // RGB888 is the page's own 0x00RRGGBB layout: the upload is a plain copy.
+    screen.picture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, SURFACE_WIDTH, SURFACE_HEIGHT);
+    return screen.picture != nullptr;
+}
+
+// The whole factor the page is enlarged by before the final, filtered scaling: the smallest
+// one at least as large as the final size, so the last step only ever shrinks a little.
+int sharpFactorFor(int width, int height) {
+    double scale = std::min(static_cast<double>(width) / SURFACE_WIDTH,
+                            static_cast<double>(height) / SURFACE_HEIGHT);
+    int factor = std::clamp(static_cast<int>(std::ceil(scale - 1e-9)), 1, MAX_SHARP_FACTOR);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(screen.renderer, &info) == 0 && info.max_texture_width > 0) {
+        while (factor > 1 && (SURFACE_WIDTH * factor > info.max_texture_width ||
+                              SURFACE_HEIGHT * factor > info.max_texture_height)) {
+            --factor;
+        }
+    }
+    return factor;
+}
+
+void prepareSharpTexture(int factor) {
+    if (factor == screen.sharpFactor) {
+        return;
+    }
+    if (screen.sharp) {
+        SDL_DestroyTexture(screen.sharp);
+        screen.sharp = nullptr;
+    }
+    if (factor > 1) {
+        screen.sharp =
+            SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                              SURFACE_WIDTH * factor, SURFACE_HEIGHT * factor);
+        if (screen.sharp) {
+            SDL_SetTextureScaleMode(screen.sharp, SDL_ScaleModeLinear);
+        }
+    }
+    // Enlarged without filtering when it feeds the sharp copy, filtered when shown directly.
+    SDL_SetTextureScaleMode(screen.picture,
+                            screen.sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    screen.sharpFactor = factor;
+}
+
+// True when OpenGL is drawn by the processor (llvmpipe and the like, as under Xvfb): then the
+// plain software renderer into the window's own X11 image costs a tenth of the processor time.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        return false;
+    }
+    if (std::strcmp(info.name, "opengl") != 0 && std::strcmp(info.name, "opengles2") != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) {
+        return false;
+    }
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = getString(GL_RENDERER_NAME);
+    if (!name) {
+        return false;
+    }
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") ||
+           std::strstr(text, "swrast") || std::strstr(text, "Software");
+}
+
+void createRenderer() {
+    SDL_Renderer* renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && drawsOnTheProcessor(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    screen.renderer = renderer;
+}
+
+void applyPointer() {
+    SDL_ShowCursor(screen.fullScreen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// A window of the largest whole multiple of the page that fits the desktop comfortably.
+void windowSize(int& width, int& height) {
+    int factor = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        while (SURFACE_WIDTH * (factor + 1) <= usable.w * 9 / 10 &&
+               SURFACE_HEIGHT * (factor + 1) <= usable.h * 9 / 10) {
+            ++factor;
+        }
+    }
+    width = SURFACE_WIDTH * factor;
+    height = SURFACE_HEIGHT * factor;
+}
+
+bool createWindow(bool fullScreen) {
+    int width = 0;
+    int height = 0;
+    windowSize(width, height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    screen.window = SDL_CreateWindow("Glyph Cave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
+    if (!screen.window) {
+        return false;
+    }
+    screen.fullScreen = fullScreen;
+    return true;
+}
+
+bool switchMode(bool fullScreen) {
+    Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (SDL_SetWindowFullscreen(screen.window, flags) != 0) {
+        return false;
+    }
+    screen.fullScreen = fullScreen;
+    return true;
+}
+
+void closeDisplay() {
+    sdl::closeSound();
+    destroyTextures();
+    if (screen.renderer) {
+        SDL_DestroyRenderer(screen.renderer);
+        screen.renderer = nullptr;
+    }
+    if (screen.window) {
+        SDL_DestroyWindow(screen.window);
+        screen.window = nullptr;
+    }
+    screen.videoReady = false;
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace sdl {
+
+bool videoReady() {
+    return screen.videoReady;
+}
+
+void presentNow() {
+    screen.dirty = false;
+    screen.lastPresent = ticksNow();
+    if (!screen.renderer) {
+        return;
+    }
+    if (!screen.picture && !createPictureTexture()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(screen.renderer, &width, &height) != 0 || width <= 0 ||
+        height <= 0) {
+        return;
+    }
+    // Largest 4:3 rectangle that fits, centred on black.
+    SDL_Rect target;
+    if (width * SURFACE_HEIGHT >= height * SURFACE_WIDTH) {
+        target.h = height;
+        target.w = height * SURFACE_WIDTH / SURFACE_HEIGHT;
+    } else {
+        target.w = width;
+        target.h = width * SURFACE_HEIGHT / SURFACE_WIDTH;
+    }
+    target.x = (width - target.w) / 2;
+    target.y = (height - target.h) / 2;
+
+    prepareSharpTexture(sharpFactorFor(target.w, target.h));
+    SDL_Texture* source = screen.picture;
+    if (screen.shown) {
+        SDL_UpdateTexture(screen.picture, nullptr, screen.shown, SURFACE_WIDTH * 4);
+        if (screen.sharp && SDL_SetRenderTarget(screen.renderer, screen.sharp) == 0) {
+            SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
+            SDL_SetRenderTarget(screen.renderer, nullptr);
+            source = screen.sharp;
+        }
+    }
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    if (screen.shown) {
+        SDL_RenderCopy(screen.renderer, source, nullptr, &target);
+    }
+    SDL_RenderPresent(screen.renderer);
+}
+
+void presentIfDue() {
+    if (screen.dirty && ticksNow() - screen.lastPresent >= screen.refreshTicks) {
+        presentNow();
+    }
+}
+
+void texturesLost() {
+    destroyTextures();
+    presentNow();
+}
+
+void toggleFullScreen() {
+    if (!switchMode(!screen.fullScreen)) {
+        return;
+    }
+    applyPointer();
+    presentNow();
+}
+
+}  // namespace sdl
+
+void openDisplay(bool fullScreen) {
+    static bool started = false;
+    if (!started) {
+        started = true;
+        // Under Xvfb the software renderer is cheapest into a plain X11 image, not through GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        screen.videoReady = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!screen.videoReady) {
+            std::fprintf(stderr, "glyphcave: no display: %s\n", SDL_GetError());
+        }
+        std::atexit(closeDisplay);  // however the program ends, the desktop gets its screen back
+        sdl::openSound();
+    }
+    if (!screen.videoReady) {
+        return;  // no display at all: the game runs blind
+    }
+    if (!screen.window) {
+        if (!createWindow(fullScreen) && !createWindow(!fullScreen)) {
+            std::fprintf(stderr, "glyphcave: no window: %s\n", SDL_GetError());
+            return;
+        }
+        createRenderer();
+        SDL_DisplayMode mode;
+        int index = SDL_GetWindowDisplayIndex(screen.window);
+        double hz = DEFAULT_REFRESH_HZ;
+        if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) {
+            hz = mode.refresh_rate;
+        }
+        screen.refreshTicks = static_cast<Uint64>(SDL_GetPerformanceFrequency() / hz);
+        SDL_StartTextInput();
+    } else if (!switchMode(fullScreen)) {
+        switchMode(!fullScreen);
+    }
+    applyPointer();
+    sdl::presentNow();
+}
+
+bool displayOpen() {
+    return screen.window != nullptr;
+}
+
+void showPicture(const uint32_t* pixels) {
+    screen.shown = pixels;
+    screen.dirty = true;
+}
+
+}  // namespace glyphcave

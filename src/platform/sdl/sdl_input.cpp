@@ -1,0 +1,246 @@
+// The SDL backend's input: keys by position, typed text in code page 437, the window's focus
+// and close request, and the idle wait of the game's polling loops.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/code_page_437.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_shared.h"
+
+namespace glyphcave {
+namespace {
+
+constexpr int EVENT_QUEUE_SIZE = 256;
+// Room kept free before taking another SDL event: one text input carries up to 32 bytes.
+constexpr int EVENT_ROOM = 40;
+constexpr Uint32 FOCUS_WAIT_MS = 10;
+// The game asks for events in tight loops; asking the X server more often than this costs a core.
+constexpr double PUMP_SECONDS = 0.00025;
+
+// Keyboard events waiting for the game, and what the window's focus allows. Kept for the run.
+struct Keys {
+    KeyEvent queue[EVENT_QUEUE_SIZE];
+    int start = 0;
+    int count = 0;
+    Uint64 lastPump = 0;
+    bool hadFocus = false;
+    bool focusLost = false;
+    bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
+    SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
+};
+
+Keys keys;
+
+Uint64 ticksNow() {
+    return SDL_GetPerformanceCounter();
+}
+
+void pushEvent(KeyEventKind kind, uint8_t code) {
+    if (keys.count == EVENT_QUEUE_SIZE) {
+        return;
+    }
+    keys.queue[(keys.start + keys.count) % EVENT_QUEUE_SIZE] = {kind, code};
+    ++keys.count;
+}
+
+// The game's files are always written whole (temporary file, then rename), so ending here is safe.
+[[noreturn]] void quitProgram() {
+    std::exit(0);
+}
+
+// Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
+void typeText(const char* text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t length = std::strlen(text);
+    size_t i = 0;
+    while (i < length) {
+        unsigned char lead = bytes[i];
+        int extra = lead < 0x80             ? 0
+                    : (lead & 0xE0) == 0xC0 ? 1
+                    : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3
+                                            : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= length) {
+            ++i;
+            continue;
+        }
+        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra && valid; ++k) {
+            valid = (bytes[i + k] & 0xC0) == 0x80;
+            character = (character << 6) | (bytes[i + k] & 0x3F);
+        }
+        i += valid ? static_cast<size_t>(extra) + 1 : 1;
+        // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
+        int code = valid ? cp437FromUnicode(character) : -1;
+        if (code >= 32) {
+            pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
+        }
+    }
+}
+
+void flushKeypadPending() {
+    if (keys.keypadPending != SDL_SCANCODE_UNKNOWN) {
+        pushEvent(KeyEventKind::TYPED_KEY, sdl::pcScanCode(keys.keypadPending));
+        keys.keypadPending = SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+void keyPressed(const SDL_KeyboardEvent& key) {
+    SDL_Scancode position = key.keysym.scancode;
+    if (position < 0 || position >= SDL_NUM_SCANCODES) {
+        return;
+    }
+    bool enter = position == SDL_SCANCODE_RETURN || position == SDL_SCANCODE_KP_ENTER;
+    if (enter && (key.keysym.mod & KMOD_ALT) && !key.repeat) {
+        keys.swallowed[position] = true;
+        sdl::toggleFullScreen();
+        return;
+    }
+    if (keys.swallowed[position]) {
+        return;  // the repeats of Alt+Enter
+    }
+    uint8_t scan = sdl::pcScanCode(position);
+    if (scan == sdl::NO_SCAN_CODE) {
+        return;
+    }
+    if (!key.repeat) {
+        pushEvent(KeyEventKind::KEY_DOWN, scan);
+    }
+    switch (sdl::typedBySelf(position)) {
+        case sdl::TypedBySelf::BYTE:
+            pushEvent(KeyEventKind::TYPED_BYTE, sdl::controlByte(position));
+            break;
+        case sdl::TypedBySelf::KEY:
+            pushEvent(KeyEventKind::TYPED_KEY, scan);
+            break;
+        case sdl::TypedBySelf::KEY_OR_TEXT:
+            // SDL sends the digit's text right behind its key press, from the same X event.
+            keys.keypadPending = position;
+            break;
+        case sdl::TypedBySelf::NOTHING:
+            break;
+    }
+}
+
+void keyReleased(const SDL_KeyboardEvent& key) {
+    SDL_Scancode position = key.keysym.scancode;
+    if (position < 0 || position >= SDL_NUM_SCANCODES) {
+        return;
+    }
+    if (keys.swallowed[position]) {
+        keys.swallowed[position] = false;
+        return;
+    }
+    uint8_t scan = sdl::pcScanCode(position);
+    if (scan != sdl::NO_SCAN_CODE) {
+        pushEvent(KeyEventKind::KEY_UP, scan);
+    }
+}
+
+void windowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            keys.hadFocus = true;
+            keys.focusLost = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pushEvent(KeyEventKind::ALL_KEYS_UP, 0);
+            // Before the window first had focus (Xvfb without a window manager may never give
+            // it), a loss means nothing and the game must not stand still.
+            keys.focusLost = keys.hadFocus;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            sdl::presentNow();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quitProgram();
+        default:
+            break;
+    }
+}
+
+void handleEvent(const SDL_Event& event) {
+    if (event.type != SDL_TEXTINPUT) {
+        flushKeypadPending();
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            quitProgram();
+        case SDL_KEYDOWN:
+            keyPressed(event.key);
+            break;
+        case SDL_KEYUP:
+            keyReleased(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            keys.keypadPending = SDL_SCANCODE_UNKNOWN;
+            typeText(event.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            sdl::presentNow();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            sdl::texturesLost();
+            break;
+        default:
+            break;
+    }
+}
+
+void pumpEvents() {
+    SDL_Event event;
+    while (keys.count <= EVENT_QUEUE_SIZE - EVENT_ROOM && SDL_PollEvent(&event)) {
+        handleEvent(event);
+    }
+    flushKeypadPending();
+}
+
+}  // namespace
+
+bool nextKeyEvent(KeyEvent& event) {
+    if (!sdl::videoReady()) {
+        return false;
+    }
+    static const auto pumpTicks =
+        static_cast<Uint64>(static_cast<double>(SDL_GetPerformanceFrequency()) * PUMP_SECONDS);
+    if (keys.count == 0 && ticksNow() - keys.lastPump >= pumpTicks) {
+        pumpEvents();
+        keys.lastPump = ticksNow();
+    }
+    sdl::presentIfDue();
+    // The game stands still while the window has no focus, showing what it last drew.
+    while (keys.count == 0 && keys.focusLost) {
+        SDL_Event waited;
+        if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
+            handleEvent(waited);
+            pumpEvents();
+        }
+        sdl::presentIfDue();
+    }
+    if (keys.count == 0) {
+        return false;
+    }
+    event = keys.queue[keys.start];
+    keys.start = (keys.start + 1) % EVENT_QUEUE_SIZE;
+    --keys.count;
+    return true;
+}
+
+void idleBriefly() {
+    if (sdl::videoReady()) {
+        sdl::presentIfDue();
+    }
+    SDL_Delay(1);
+}
+
+}  // namespace glyphcave
