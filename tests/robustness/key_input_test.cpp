@@ -105,7 +105,7 @@ TEST_F(GameKeysTest, KeyRepeatDuringTheNameAndEnterLetGoWithoutFocus) {
     finishGame();
     EXPECT_EQ(scoreBoard.entries[0].name, std::string(30, 'a'));
     EXPECT_GE(secondsNow(), 4) << "the end of game waited for Enter to be let go";
-    EXPECT_LT(secondsNow(), 5);
+    EXPECT_LT(secondsNow(), 4 + END_PICTURE_SECONDS + 0.1);
     expectNothingHeld();
 }
 
