@@ -31,6 +31,8 @@ struct HeadlessState {
     int runResult = -1;
     std::string runPath;
     int runs = 0;
+    bool holdClose = false;
+    double closeAt = -1;  // when the test's close request comes; -1 for never
 };
 
 HeadlessState state;
@@ -81,6 +83,14 @@ void idleBriefly() {
     }
 }
 
+void holdCloseRequests() {
+    state.holdClose = true;
+}
+
+bool closeRequested() {
+    return state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt;
+}
+
 void beep() {
     ++state.beeps;
 }
@@ -111,6 +121,10 @@ void setIdleStep(double seconds) {
 }
 void setDisplayOpen(bool open) {
     state.displayOpen = open;
+}
+
+void requestClose(double atSeconds) {
+    state.closeAt = atSeconds < 0 ? state.clock : atSeconds;
 }
 
 void setDeadline(double seconds) {
