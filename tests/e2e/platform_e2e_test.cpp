@@ -155,6 +155,14 @@ struct KeyCase {
     const char* typed;  // the typed entries it adds
 };
 
+// The check beeps as it starts (its texts hold byte 7). Without a sound card the sound system
+// complains at length; none of it reaches the terminal.
+TEST_F(PlatformCheckTest, TheBeepSaysNothingOnTheTerminal) {
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    endWithEscape();
+    EXPECT_EQ(e2e::programOutput(session), "");
+}
+
 TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
     // The keypad goes by X keycode (80 is keypad 8, 83 keypad 4, 91 its point, 104 its Enter).
     // clang-format off
