@@ -24,7 +24,7 @@ constexpr uint32_t LIT = 0xFFFF80;
 // A cross of floor through the start at 15, 15 on every level: no cell is far enough from the
 // player's row and column for an enemy, so all are parked in the walled corner and never come.
 std::string crossMap() {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         test::fillCells(map, level, 0, 0, 31, 31, test::WALL);
         test::fillCells(map, level, 15, 1, 15, 30, FLOOR_GLYPH);

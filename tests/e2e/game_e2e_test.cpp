@@ -32,7 +32,7 @@ constexpr uint32_t REMEMBERED = 0x492C0C;
 // Open floor everywhere, the player in the middle of every level and the exit right above him
 // on level 1: one step up scores 100, and on level 2 the enemies close in within seconds.
 std::string exitAboveMap() {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         test::openLevel(map, level, 15, 15);
     }
