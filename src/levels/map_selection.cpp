@@ -8,6 +8,7 @@
 #include "levels/level_store.h"
 #include "play/game_loop.h"
 #include "records/field_reader.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
 
@@ -15,8 +16,6 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 constexpr int START_LEVEL = 1;
 
 bool escapesMapFolder(std::string_view name) {
