@@ -11,7 +11,6 @@
 #include "platform/code_page_437.h"
 #include "pursuit_model.h"
 #include "shell/glyph_tables.h"
-#include "utf8_text.h"
 
 namespace glyphcave::tools {
 

@@ -4,7 +4,6 @@
 
 #include "platform/code_page_437.h"
 #include "shell/pictures.h"
-#include "utf8_text.h"
 
 namespace glyphcave::tools {
 

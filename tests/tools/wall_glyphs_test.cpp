@@ -8,7 +8,6 @@
 
 #include "platform/code_page_437.h"
 #include "shell/glyph_tables.h"
-#include "utf8_text.h"
 
 namespace glyphcave::tools {
 namespace {
