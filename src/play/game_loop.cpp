@@ -8,6 +8,7 @@
 #include "play/whip.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
 
@@ -60,7 +61,7 @@ bool stepTowards(const ArrowKey& arrow) {
 
 void setUpGame() {
     clearSeen();
-    setColor(0xFFFFFF, 0x000000);
+    setColor(WHITE, BLACK);
     gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
     gameState.whips = START_WHIPS;
     gameState.level = 1;

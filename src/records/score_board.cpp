@@ -7,6 +7,7 @@
 #include "play/game_state.h"
 #include "records/field_reader.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
@@ -19,8 +20,6 @@ ScoreBoard scoreBoard;
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t RED = 0xFF0000;
 constexpr int NAME_PROMPT_COLUMN = 40;
 
 // Keeps the end picture on the visible page until `until` on the game clock, or until a key
