@@ -93,6 +93,7 @@ TEST_F(FinishGameTest, TheEndPictureStaysUntilThreeSecondsOrAKeyIsLetGo) {
     const Case cases[] = {
         {"no key", -1, 0, 0, 4.03, 4.06},
         {"Space let go early", KEY_SPACE, 2.0, 2.05, 2.05, 2.08},
+        {"a tap between two polls", KEY_SPACE, 2.0, 2.0, 2.0, 2.03},
         {"Enter held past the time", KEY_ENTER, 3.9, 4.5, 4.5, 4.53},
     };
     for (const Case& c : cases) {
