@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/game_fixture.h"
+#include "play/playfield_view.h"
 #include "records/score_board.h"
 #include "shell/glyph_tables.h"
 #include "shell/pictures.h"
@@ -33,8 +34,6 @@ constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t BLACK = 0x000000;
 constexpr uint32_t BLUE = 0x0000FF;
 constexpr uint32_t RED = 0xFF0000;
-constexpr uint32_t LIT = 0xFFFF80;
-constexpr uint32_t REMEMBERED = 0x492C0C;
 constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr uid_t NOBODY = 65534;
 
@@ -298,8 +297,8 @@ TEST_F(InstalledGameTest, ThePlayersFolderIsMadeOnTheFirstStartAndKeepsHisBoard)
             [](const uint32_t* p) { return shows(p, 1, 1, "LOAD FILE NAME?", WHITE, BLACK); });
     ASSERT_TRUE(e2e::typeText(session, "exit above\r")) << session.failure;
     waitFor("the playfield", [](const uint32_t* p) {
-        return shows(p, 32, 1, "LEVEL =1", REMEMBERED, BLACK) &&
-               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT, BLACK);
+        return shows(p, 32, 1, "LEVEL =1", REMEMBERED_COLOR, BLACK) &&
+               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT_COLOR, BLACK);
     });
     press("Up");
     waitFor("the name entry", [](const uint32_t* p) {
