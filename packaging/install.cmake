@@ -52,9 +52,15 @@ add_custom_command(OUTPUT ${icons}
 add_custom_target(glyphcave_install_files ALL DEPENDS ${compressed} ${icons})
 
 install(TARGETS glyphcave RUNTIME DESTINATION ${GLYPHCAVE_PROGRAMS_DIR})
-if(TARGET map_edit)
-    install(TARGETS map_edit RUNTIME DESTINATION ${GLYPHCAVE_PROGRAMS_DIR})
-endif()
+# The map editor goes beside the game when it is built; its target may be defined after this
+# file is read, so the rule waits for the end of the project.
+function(glyphcave_install_editor)
+    if(TARGET map_edit)
+        install(TARGETS map_edit RUNTIME DESTINATION ${GLYPHCAVE_PROGRAMS_DIR})
+        add_dependencies(deb map_edit)
+    endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL glyphcave_install_editor)
 # Listed by name: a score board left in data/ by playing in the project folder stays out.
 file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*.asc)
 file(GLOB sample_maps CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/maps/*.map)
@@ -102,6 +108,3 @@ include(CPack)
 add_custom_target(deb COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
                   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} USES_TERMINAL VERBATIM)
 add_dependencies(deb glyphcave glyphcave_install_files)
-if(TARGET map_edit)
-    add_dependencies(deb map_edit)
-endif()
