@@ -6,6 +6,7 @@
 
 #include "play/game_state.h"
 #include "records/field_reader.h"
+#include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
@@ -102,11 +103,15 @@ void finishGame() {
     }
     setColor(WHITE);
     drawArt();
+    double shownUntil = secondsNow() + END_PICTURE_SECONDS;
     setPages(1, 0);
     rankResult(gameState.score, name, gameState.level);
     clearScreen();
     writeScoreBoard();
     loadArt(TITLE_PICTURE_PATH);
+    // The board is written before the wait, so closing the window now loses nothing. A key
+    // that cuts the picture short must not move the menu's highlight or choose an item.
+    waitForKeyStroke(shownUntil, ALL_KEYS_LET_GO);
 }
 
 void resetScoreBoardForTest() {

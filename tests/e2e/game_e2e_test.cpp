@@ -2,6 +2,7 @@
 // score board on disk and on screen, and QUIT, all with real key presses.
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,12 +26,25 @@ using e2e::shows;
 // Open floor everywhere, the player in the middle of every level and the exit right above him
 // on level 1: one step up scores 100, and on level 2 the enemies close in within seconds.
 std::string exitAboveMap() {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         test::openLevel(map, level, 15, 15);
     }
     test::putTile(map, 14, 15, 1, EXIT_GLYPH);
     return std::string(map.begin(), map.end());
+}
+
+// Whether the screen shows the picture in the buffer as drawArt puts it: picture row r + 1 on
+// screen row r, white on black.
+bool showsArt(const uint32_t* pixels) {
+    for (int row = 1; row < ART_ROWS; ++row) {
+        for (int col = 1; col <= ART_COLUMNS; ++col) {
+            if (!test::cellShows(pixels, row, col, titleArt.glyphs[row][col - 1], WHITE, BLACK)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 struct GameTest : e2e::GameE2eTest {
@@ -95,6 +109,21 @@ TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
     waitFor("the typed player name",
             [](const uint32_t* p) { return shows(p, 2, 41, "e2e tester", RED, BLACK); });
     press("Return");
+
+    // The end picture stays readable for seconds before the title screen comes back.
+    auto entered = std::chrono::steady_clock::now();
+    loadArt("data/DIED.asc");
+    waitFor("the end picture", showsArt);
+    while (true) {
+        std::chrono::duration<double> shown = std::chrono::steady_clock::now() - entered;
+        ASSERT_TRUE(e2e::takeScreenshot(session, screen)) << session.failure;
+        ASSERT_TRUE(showsArt(screen.data()))
+            << "the end picture went after " << shown.count() << " s; the screen shows:\n"
+            << test::pageText(screen.data());
+        if (shown.count() >= 2.0) {
+            break;
+        }
+    }
 
     waitFor("the board with the game", [](const uint32_t* p) {
         return highlighted(p, MENU_LOAD) &&

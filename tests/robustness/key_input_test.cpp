@@ -54,15 +54,19 @@ struct GameKeysTest : test::ShellTest {
 };
 
 // The game stands still while an arrow is held; a release it never sees, because the window lost
-// the focus first, must still end the wait, with the one move of that key.
+// the focus first, must still end the wait, with the one move of that key. The game then waits
+// paused until a key is pressed; a late release is no key press.
 TEST_F(GameKeysTest, AnArrowLetGoWithoutFocusMovesOnceAndThePlayGoesOn) {
     setUpGame();
     queueKeyDown(KEY_RIGHT, 0.1);
     queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, 0.3);
     queueKeyUp(KEY_RIGHT, 0.5);  // back in the window, the late release
+    headless::queueKeyStroke(KEY_SPACE, ' ', 2.0);
     ASSERT_TRUE(playUntil(0.35));
     EXPECT_EQ(playerCol(), 16);
-    ASSERT_TRUE(playUntil(0.6));
+    EXPECT_GE(secondsNow(), 2.0) << "paused until the key";
+    EXPECT_EQ(gameState.whips, START_WHIPS) << "the key that ends the pause reaches nothing";
+    ASSERT_TRUE(playUntil(2.2));
     EXPECT_EQ(playerCol(), 16) << "the late release moves nothing";
     expectNothingHeld();
 }
@@ -106,7 +110,7 @@ TEST_F(GameKeysTest, KeyRepeatDuringTheNameAndEnterLetGoWithoutFocus) {
     finishGame();
     EXPECT_EQ(scoreBoard.entries[0].name, std::string(30, 'a'));
     EXPECT_GE(secondsNow(), 4) << "the end of game waited for Enter to be let go";
-    EXPECT_LT(secondsNow(), 5);
+    EXPECT_LT(secondsNow(), 4 + END_PICTURE_SECONDS + 0.1);
     expectNothingHeld();
 }
 

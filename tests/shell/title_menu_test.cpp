@@ -185,6 +185,21 @@ TEST_F(TitleMenuTest, AfterLoadMapLoadMapIsHighlighted) {
     EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\nmaps/cave.map\n");
 }
 
+// PLAY MAP without the default map, and LOAD MAP with a name no map has, come back to their
+// item after "NO SUCH MAP", having created nothing.
+TEST_F(TitleMenuTest, NoSuchMapGoesBackToTheChosenItem) {
+    for (int item : {MENU_PLAY, MENU_LOAD}) {
+        SCOPED_TRACE(item);
+        test::resetShell();
+        pressSpace(item);
+        pressEnter(1);
+        headless::queueTypedText("nosuch\r", 2);
+        runMenuUntil(5);
+        expectHighlight(item);
+        EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\n");
+    }
+}
+
 TEST_F(TitleMenuTest, EditMapRunsTheEditorAndRedrawsNothing) {
     pressSpace(2);
     runMenuUntil(3);

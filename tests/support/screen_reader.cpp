@@ -49,6 +49,10 @@ int lookUp(const uint32_t* origin, uint32_t background) {
 
 }  // namespace
 
+bool samePicture(const uint32_t* a, const uint32_t* b) {
+    return a != nullptr && b != nullptr && std::memcmp(a, b, SURFACE_PIXELS * sizeof *a) == 0;
+}
+
 uint32_t pixelAt(const uint32_t* pixels, int x, int y) {
     return pixels[y * SURFACE_WIDTH + x] & 0xFFFFFF;
 }
