@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/code_page_437.h"
+#include "play/enemies.h"
 #include "pursuit_model.h"
 #include "shell/glyph_tables.h"
 #include "utf8_text.h"
@@ -130,12 +131,7 @@ void countCells(const MapImage& image, int level, LevelCheck& check) {
             check.floorBottom = row;
             check.floorLeft = std::min(check.floorLeft, col);
             check.floorRight = std::max(check.floorRight, col);
-            // Placement compares signed differences, so near an edge only the far side counts.
-            const bool placeable = row >= PLACEMENT_FIRST && row <= PLACEMENT_LAST &&
-                                   col >= PLACEMENT_FIRST && col <= PLACEMENT_LAST &&
-                                   std::abs(row - check.startRow) > PLACEMENT_BAND &&
-                                   std::abs(col - check.startCol) > PLACEMENT_BAND;
-            check.enemyCells += placeable;
+            check.enemyCells += inEnemyStartArea(row, col, check.startRow, check.startCol);
             int floorAround = 0;
             int floorBeside = 0;
             for (int dr = -1; dr <= 1; ++dr) {
@@ -227,19 +223,19 @@ LevelCheck checkLevel(const MapImage& image, int level) {
                           "from the start over floor",
                           check.exitGlyphs, check.exitGlyphs == 1 ? "" : "s"));
     }
-    if (check.enemyCells < ENEMIES_TO_PLACE) {
+    if (check.enemyCells < ENEMY_SLOTS) {
         addFinding(check, FindingKind::FEW_ENEMY_CELLS, false,
                    format("only %d cell%s where enemies can be placed (floor in rows and columns "
                           "%d..%d, more than %d rows and %d columns from the start); %d enemies "
                           "need one each, so the level starts with fewer and the other slots "
                           "parked at row 0, column 0",
-                          check.enemyCells, check.enemyCells == 1 ? "" : "s", PLACEMENT_FIRST,
-                          PLACEMENT_LAST, PLACEMENT_BAND, PLACEMENT_BAND, ENEMIES_TO_PLACE));
+                          check.enemyCells, check.enemyCells == 1 ? "" : "s", ENEMY_START_FIRST,
+                          ENEMY_START_LAST, SPAWN_BAND, SPAWN_BAND, ENEMY_SLOTS));
     }
     findEdgeFloor(image, level, check);
     if (onLevel(check.startRow, check.startCol) &&
         tileIn(image, check.startRow, check.startCol, level) == FLOOR_GLYPH &&
-        check.enemyCells >= ENEMIES_TO_PLACE) {
+        check.enemyCells >= ENEMY_SLOTS) {
         // Fixed placements, so that the report on a file is the same every time.
         const FloorGrid grid = floorGridOf(image, level);
         const uint64_t seed = 0x5EED0000u + static_cast<unsigned>(level);
@@ -346,7 +342,7 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
         oddLevels += !unplayable && !check.findings.empty();
         const char* verdict = unplayable ? "UNPLAYABLE" : check.findings.empty() ? "ok" : "odd";
         std::string waiting;
-        if (check.enemyCells >= ENEMIES_TO_PLACE && check.exitSteps > 0) {
+        if (check.enemyCells >= ENEMY_SLOTS && check.exitSteps > 0) {
             waiting = format("; enemies met: %.1f waiting 10 s, %.1f walking to the exit",
                              check.waitingArrivals, check.walkingArrivals);
         }

@@ -11,10 +11,6 @@ namespace glyphcave::tools {
 
 inline constexpr int FIRST_PLAYED_LEVEL = 1;
 inline constexpr int LAST_PLAYED_LEVEL = 90;
-inline constexpr int ENEMIES_TO_PLACE = 51;
-inline constexpr int PLACEMENT_BAND = 3;  // no enemy within 3 rows or 3 columns of the start
-inline constexpr int PLACEMENT_FIRST = 1;
-inline constexpr int PLACEMENT_LAST = 30;
 inline constexpr int WAITING_STEPS = 20;  // enemy steps in the 10 seconds the model looks at
 inline constexpr int MODEL_PLACEMENTS = 8;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map_check.h"
+#include "play/enemies.h"
 #include "shell/glyph_tables.h"
 #include "tool_random.h"
 
@@ -34,10 +35,9 @@ bool onLevel(int row, int col) {
 
 std::vector<Cell> enemyCells(const FloorGrid& grid, int startRow, int startCol) {
     std::vector<Cell> cells;
-    for (int row = PLACEMENT_FIRST; row <= PLACEMENT_LAST; ++row) {
-        for (int col = PLACEMENT_FIRST; col <= PLACEMENT_LAST; ++col) {
-            if (grid.floor[row][col] && std::abs(row - startRow) > PLACEMENT_BAND &&
-                std::abs(col - startCol) > PLACEMENT_BAND) {
+    for (int row = ENEMY_START_FIRST; row <= ENEMY_START_LAST; ++row) {
+        for (int col = ENEMY_START_FIRST; col <= ENEMY_START_LAST; ++col) {
+            if (grid.floor[row][col] && inEnemyStartArea(row, col, startRow, startCol)) {
                 cells.push_back(Cell{row, col});
             }
         }
@@ -57,12 +57,12 @@ struct Chase {
 // A partial shuffle: every set of 51 distinct cells equally likely, as the game's
 // redraw-until-free placement gives.
 void placeEnemies(Chase& chase, std::vector<Cell>& cells, Random& random) {
-    for (int slot = 0; slot < ENEMIES_TO_PLACE; ++slot) {
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
         const int pick = slot + randomBelow(random, static_cast<int>(cells.size()) - slot);
         std::swap(cells[static_cast<size_t>(slot)], cells[static_cast<size_t>(pick)]);
     }
-    chase.enemies.assign(cells.begin(), cells.begin() + ENEMIES_TO_PLACE);
-    chase.alive.assign(ENEMIES_TO_PLACE, true);
+    chase.enemies.assign(cells.begin(), cells.begin() + ENEMY_SLOTS);
+    chase.alive.assign(ENEMY_SLOTS, true);
     for (auto& row : chase.taken) {
         std::fill(std::begin(row), std::end(row), false);
     }
@@ -165,7 +165,7 @@ Pressure waitingPressure(const FloorGrid& grid, int startRow, int startCol, int 
                          int placements, uint64_t seed) {
     std::vector<Cell> cells = enemyCells(grid, startRow, startCol);
     Pressure pressure{0, 0};
-    if (static_cast<int>(cells.size()) < ENEMIES_TO_PLACE || placements <= 0) {
+    if (static_cast<int>(cells.size()) < ENEMY_SLOTS || placements <= 0) {
         return pressure;
     }
     const Cell player{startRow, startCol};
@@ -192,7 +192,7 @@ Pressure walkingPressure(const FloorGrid& grid, int startRow, int startCol, int 
                          int goalCol, int placements, uint64_t seed) {
     Pressure pressure{0, 0};
     std::vector<Cell> cells = enemyCells(grid, startRow, startCol);
-    if (static_cast<int>(cells.size()) < ENEMIES_TO_PLACE || placements <= 0 ||
+    if (static_cast<int>(cells.size()) < ENEMY_SLOTS || placements <= 0 ||
         !onLevel(startRow, startCol) || !onLevel(goalRow, goalCol) ||
         !grid.floor[startRow][startCol] || !grid.floor[goalRow][goalCol]) {
         return pressure;

@@ -21,7 +21,8 @@ extern TitleArt titleArt;
 // bytes 0). A file that cannot be opened, or is no regular file, leaves the buffer as it was.
 void loadArt(const std::string& path);
 // Draws the buffer on the work page column by column, each glyph with a line break; the last
-// one scrolls the grid up a row, so picture row 2 ends on screen row 1.
+// one scrolls the grid up a row, so picture row 2 ends on screen row 1. Rows are painted whole
+// where the page and cursor come out the same.
 void drawArt();
 
 // Tests only: all 0 again.

@@ -391,6 +391,10 @@ bool pressKey(XSession& session, const std::string& keys, double holdSeconds) {
     return xdotool(session, {"keydown", keys, "sleep", hold, "keyup", keys});
 }
 
+bool mouseAction(XSession& session, const std::vector<std::string>& arguments) {
+    return xdotool(session, arguments);
+}
+
 bool typeText(XSession& session, const std::string& text, double gapSeconds) {
     for (char c : text) {
         std::string key;

@@ -80,6 +80,10 @@ bool pressKey(XSession& session, const std::string& keys, double holdSeconds = K
 // Types each character of `text` as a key press of its own, `gapSeconds` apart.
 bool typeText(XSession& session, const std::string& text, double gapSeconds = 0.1);
 
+// The pointer through the X server, as an xdotool command: {"mousemove", "100", "40"} (screen
+// pixels), {"mousedown", "1"}, {"mouseup", "1"}, {"click", "3"}; buttons 4 and 5 are the wheel.
+bool mouseAction(XSession& session, const std::vector<std::string>& arguments);
+
 // The whole screen now: 800 x 600 pixels, 0x00RRGGBB, rows top first, as test::readCell reads.
 bool takeScreenshot(XSession& session, std::vector<uint32_t>& pixels);
 // Takes screenshots until `shows` is true of one (true) or the timeout passes or the program

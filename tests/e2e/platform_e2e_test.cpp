@@ -175,6 +175,11 @@ TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
         {"Delete", " 83", " 255:83"},
         {"F1", " 59", " 255:59"},
         {"F12", " 88", " 255:88"},
+        {"Prior", " 73", " 255:73"},
+        {"Next", " 81", " 255:81"},
+        {"Pause", " 84", " 255:84"},
+        {"ctrl+c", " 29 46", " 255:46"},  // Ctrl and a letter: a key, no text
+        {"ctrl+shift+z", " 29 42 44", " 255:44"},
         {"80", " 72", " 255:72"},    // Num Lock off: the keypad's arrows are arrows
         {"83", " 75", " 255:75"},
         {"91", " 83", " 255:83"},
@@ -208,6 +213,28 @@ TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
         ASSERT_TRUE(waitForRow(35, "HELD"));
     }
     EXPECT_EQ(rowShown(screen.data(), 36), "TYPED aB éü8");
+    endWithEscape();
+}
+
+TEST_F(PlatformCheckTest, MouseButtonsMovesAndWheelArriveInCells) {
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    // Full screen on an 800 x 600 screen: a cell is 8 x 16 screen pixels.
+    const std::vector<std::vector<std::string>> steps = {
+        {"mousemove", "100", "40"},
+        {"mousedown", "1"},
+        {"mousemove", "200", "80"},
+        {"mouseup", "1"},
+        {"click", "4"},
+        {"click", "5"},
+        {"mousemove", "799", "599"},
+        {"click", "3"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(e2e::mouseAction(session, step)) << session.failure;
+    }
+    ASSERT_TRUE(waitForRow(34,
+                           "MOUSE D1@3,13 M1@6,26 U1@6,26 W+1@6,26 W-1@6,26 D3@37,100 "
+                           "U3@37,100"));
     endWithEscape();
 }
 

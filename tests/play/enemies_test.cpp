@@ -172,6 +172,22 @@ std::vector<Cell> suitableRun(test::MapImage& map, int count) {
     return cells;
 }
 
+// The predicate the map checker and the tools count enemy cells with.
+TEST(EnemyStartArea, KeepsToRowsAndColumnsOneToThirtyAndOffBothBands) {
+    struct Case {
+        int row, col, playerRow, playerCol;
+        bool allowed;
+    } cases[] = {{19, 19, 15, 15, true},  {18, 19, 15, 15, false}, {19, 11, 15, 15, true},
+                 {12, 19, 15, 15, false}, {6, 6, 2, 2, true},      {5, 30, 2, 2, false},
+                 {1, 1, 29, 29, true},    {25, 26, 29, 29, false}, {0, 20, 10, 10, false},
+                 {31, 20, 10, 10, false}, {20, 0, 10, 10, false},  {20, 31, 10, 10, false},
+                 {30, 30, 255, 255, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(inEnemyStartArea(c.row, c.col, c.playerRow, c.playerCol), c.allowed)
+            << c.row << "," << c.col << " with the player at " << c.playerRow << "," << c.playerCol;
+    }
+}
+
 TEST_F(EnemiesTest, OldPositionsOfLaterSlotsBlockTheirCellsForEarlierSlots) {
     std::vector<Cell> cells = suitableRun(map, 51);
     load(1);

@@ -257,14 +257,14 @@ TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
         setColor(0xFFFF80, 0);
         locate(20, 50);
         printEveryReachedCell();
-        std::vector<uint32_t> expected(screenPages[1], screenPages[1] + SURFACE_PIXELS);
+        std::vector<uint32_t> expected(pagePicture(1), pagePicture(1) + SURFACE_PIXELS);
         TextScreen expectedScreen = textScreen;
 
         resetTextScreenForTest();
         setColor(0xFFFF80, 0);
         locate(20, 50);
         drawLitCells();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), screenPages[1]));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pagePicture(1)));
         EXPECT_EQ(textScreen.cursorRow, expectedScreen.cursorRow);
         EXPECT_EQ(textScreen.cursorCol, expectedScreen.cursorCol);
         EXPECT_EQ(textScreen.pendingScroll, expectedScreen.pendingScroll);

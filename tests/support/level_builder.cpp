@@ -12,7 +12,7 @@ MapImage blankMap() {
 }
 
 size_t tileOffset(int row, int col, int level) {
-    return static_cast<size_t>(TILES_OFFSET + row * ROW_STRIDE + col * LEVEL_COUNT + level);
+    return static_cast<size_t>(mapTileOffset(row, col, level));
 }
 
 void putTile(MapImage& map, int row, int col, int level, uint8_t glyph) {
@@ -20,8 +20,8 @@ void putTile(MapImage& map, int row, int col, int level, uint8_t glyph) {
 }
 
 void putStart(MapImage& map, int level, int row, int col) {
-    map.at(static_cast<size_t>(level)) = static_cast<uint8_t>(col);
-    map.at(static_cast<size_t>(RECORD_SIZE + level)) = static_cast<uint8_t>(row);
+    map.at(static_cast<size_t>(PLAYER_COLS_OFFSET + level)) = static_cast<uint8_t>(col);
+    map.at(static_cast<size_t>(PLAYER_ROWS_OFFSET + level)) = static_cast<uint8_t>(row);
 }
 
 void fillCells(MapImage& map, int level, int top, int left, int bottom, int right, uint8_t glyph) {

@@ -62,6 +62,10 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+bool samePicture(const uint32_t* a, const uint32_t* b) {
+    return a != nullptr && b != nullptr && std::memcmp(a, b, SURFACE_PIXELS * sizeof *a) == 0;
+}
+
 uint32_t pixelAt(const uint32_t* pixels, int x, int y) {
     return pixels[y * SURFACE_WIDTH + x] & 0xFFFFFF;
 }

@@ -1,7 +1,8 @@
-// The SDL backend's input: keys by position, typed text in code page 437, the window's focus
-// and close request, and the idle wait of the game's polling loops.
+// The SDL backend's input: keys by position, typed text in code page 437, the mouse in text
+// cells, the window's focus and close request, and the idle wait of the game's polling loops.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,10 @@ namespace glyphcave {
 namespace {
 
 constexpr int EVENT_QUEUE_SIZE = 256;
+// Mouse events nobody reads (the game never does) are overwritten, oldest first.
+constexpr int MOUSE_QUEUE_SIZE = 256;
+constexpr int MAX_WHEEL_STEPS = 8;
+constexpr uint8_t HELD_BUTTONS_MASK = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 // Room kept free before taking another SDL event: one text input carries up to 32 bytes.
 constexpr int EVENT_ROOM = 40;
 constexpr Uint32 FOCUS_WAIT_MS = 10;
@@ -28,11 +33,20 @@ struct Keys {
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
+    bool ctrlHeld = false;  // as of the last key event, so text sent with Ctrl is told apart
     bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
 
+// Mouse events waiting for the map editor. Kept for the run.
+struct Mouse {
+    MouseEvent queue[MOUSE_QUEUE_SIZE];
+    int start = 0;
+    int count = 0;
+};
+
 Keys keys;
+Mouse mouse;
 
 Uint64 ticksNow() {
     return SDL_GetPerformanceCounter();
@@ -44,6 +58,32 @@ void pushEvent(KeyEventKind kind, uint8_t code) {
     }
     keys.queue[(keys.start + keys.count) % EVENT_QUEUE_SIZE] = {kind, code};
     ++keys.count;
+}
+
+void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, int x, int y) {
+    sdl::CellPosition cell = sdl::cellUnderPointer(x, y);
+    if (mouse.count == MOUSE_QUEUE_SIZE) {
+        mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
+        --mouse.count;
+    }
+    mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, cell.row,
+                                                                   cell.col};
+    ++mouse.count;
+}
+
+void mouseButton(const SDL_MouseButtonEvent& button, MouseEventKind kind) {
+    if (button.button == SDL_BUTTON_LEFT || button.button == SDL_BUTTON_MIDDLE ||
+        button.button == SDL_BUTTON_RIGHT) {
+        pushMouse(kind, button.button, 0, button.x, button.y);
+    }
+}
+
+void mouseWheel(const SDL_MouseWheelEvent& wheel) {
+    int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    steps = std::clamp(steps, -MAX_WHEEL_STEPS, MAX_WHEEL_STEPS);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        pushMouse(MouseEventKind::WHEEL, 0, steps > 0 ? 1 : -1, wheel.mouseX, wheel.mouseY);
+    }
 }
 
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
@@ -90,6 +130,7 @@ void flushKeypadPending() {
 }
 
 void keyPressed(const SDL_KeyboardEvent& key) {
+    keys.ctrlHeld = (key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Scancode position = key.keysym.scancode;
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
@@ -110,7 +151,7 @@ void keyPressed(const SDL_KeyboardEvent& key) {
     if (!key.repeat) {
         pushEvent(KeyEventKind::KEY_DOWN, scan);
     }
-    switch (sdl::typedBySelf(position)) {
+    switch (keys.ctrlHeld ? sdl::typedWithCtrl(position) : sdl::typedBySelf(position)) {
         case sdl::TypedBySelf::BYTE:
             pushEvent(KeyEventKind::TYPED_BYTE, sdl::controlByte(position));
             break;
@@ -127,6 +168,7 @@ void keyPressed(const SDL_KeyboardEvent& key) {
 }
 
 void keyReleased(const SDL_KeyboardEvent& key) {
+    keys.ctrlHeld = (key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Scancode position = key.keysym.scancode;
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
@@ -181,7 +223,23 @@ void handleEvent(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             keys.keypadPending = SDL_SCANCODE_UNKNOWN;
-            typeText(event.text.text);
+            if (!keys.ctrlHeld) {  // the key press already gave its entry
+                typeText(event.text.text);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouseButton(event.button, MouseEventKind::BUTTON_DOWN);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(event.button, MouseEventKind::BUTTON_UP);
+            break;
+        case SDL_MOUSEMOTION:
+            pushMouse(MouseEventKind::MOVE,
+                      static_cast<uint8_t>(event.motion.state & HELD_BUTTONS_MASK), 0,
+                      event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            mouseWheel(event.wheel);
             break;
         case SDL_WINDOWEVENT:
             windowEvent(event.window);
@@ -233,6 +291,22 @@ bool nextKeyEvent(KeyEvent& event) {
     event = keys.queue[keys.start];
     keys.start = (keys.start + 1) % EVENT_QUEUE_SIZE;
     --keys.count;
+    return true;
+}
+
+bool nextMouseEvent(MouseEvent& event) {
+    if (!sdl::videoReady()) {
+        return false;
+    }
+    if (mouse.count == 0) {
+        pumpEvents();
+    }
+    if (mouse.count == 0) {
+        return false;
+    }
+    event = mouse.queue[mouse.start];
+    mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
+    --mouse.count;
     return true;
 }
 
