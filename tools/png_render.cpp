@@ -68,12 +68,16 @@ void drawText(Canvas& canvas, const Font& font, int row, int col, std::string_vi
 }
 
 std::vector<uint8_t> encodePng(const Canvas& canvas) {
+    return encodePng(CANVAS_WIDTH, CANVAS_HEIGHT, canvas.pixels);
+}
+
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t>& pixels) {
     std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(CANVAS_HEIGHT * (1 + 3 * CANVAS_WIDTH)));
-    for (int y = 0; y < CANVAS_HEIGHT; ++y) {
+    raw.reserve(static_cast<size_t>(height * (1 + 3 * width)));
+    for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // no filter
-        for (int x = 0; x < CANVAS_WIDTH; ++x) {
-            const uint32_t pixel = canvas.pixels[static_cast<size_t>(y * CANVAS_WIDTH + x)];
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
             raw.push_back(static_cast<uint8_t>(pixel >> 16));
             raw.push_back(static_cast<uint8_t>(pixel >> 8));
             raw.push_back(static_cast<uint8_t>(pixel));
@@ -101,8 +105,8 @@ std::vector<uint8_t> encodePng(const Canvas& canvas) {
 
     std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
-    putBig32(header, CANVAS_WIDTH);
-    putBig32(header, CANVAS_HEIGHT);
+    putBig32(header, static_cast<uint32_t>(width));
+    putBig32(header, static_cast<uint32_t>(height));
     header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", zlib);

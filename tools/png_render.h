@@ -28,5 +28,7 @@ void drawText(Canvas& canvas, const Font& font, int row, int col, std::string_vi
 
 // The canvas as a PNG file: 8-bit RGB, stored without compression, so no library is needed.
 std::vector<uint8_t> encodePng(const Canvas& canvas);
+// Any picture as such a file: `pixels` holds width x height of them, rows top first.
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t>& pixels);
 
 }  // namespace glyphcave::tools

@@ -10,6 +10,7 @@
 #include "play/whip.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
 
@@ -102,7 +103,7 @@ bool carryOutGameKeys() {
 void setUpGame() {
     takeFocusLoss();  // a focus lost in the menu does not pause the new game
     clearSeen();
-    setColor(0xFFFFFF, 0x000000);
+    setColor(WHITE, BLACK);
     gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
     gameState.whips = START_WHIPS;
     gameState.level = 1;

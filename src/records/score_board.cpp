@@ -7,6 +7,7 @@
 #include "play/game_state.h"
 #include "records/field_reader.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
@@ -18,8 +19,6 @@ ScoreBoard scoreBoard;
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t RED = 0xFF0000;
 constexpr int NAME_PROMPT_COLUMN = 40;
 
 void appendEntry(std::string& out, const ScoreEntry& entry) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/game_fixture.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/title_menu.h"
 #include "support/level_builder.h"
@@ -19,13 +20,10 @@ namespace {
 
 using e2e::highlighted;
 
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t LIT = 0xFFFF80;
-
 // A cross of floor through the start at 15, 15 on every level: no cell is far enough from the
 // player's row and column for an enemy, so all are parked in the walled corner and never come.
 std::string crossMap() {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         test::fillCells(map, level, 0, 0, 31, 31, test::WALL);
         test::fillCells(map, level, 15, 1, 15, 30, FLOOR_GLYPH);
@@ -36,7 +34,7 @@ std::string crossMap() {
 }
 
 bool playerAt(const uint32_t* pixels, int row, int col) {
-    return test::cellShows(pixels, row, col, PLAYER_GLYPH, LIT, BLACK);
+    return test::cellShows(pixels, row, col, PLAYER_GLYPH, LIT_COLOUR, BLACK);
 }
 
 struct DesktopKeysTest : e2e::GameE2eTest {

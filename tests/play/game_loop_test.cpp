@@ -9,6 +9,7 @@
 #include "play/playfield_view.h"
 #include "play/whip.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "support/play_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(GameLoopTest, SetUpStartsLevelOneWithTwentyWhipsAndTheFieldOnScreen) {
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.enemyDue, 3.5f);
     EXPECT_EQ(textScreen.background, 0u);
-    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
     EXPECT_EQ(test::rowText(page(0), 33, 1, 10), "WHIPS =20 ");
 }
 
@@ -135,7 +136,7 @@ TEST_F(GameLoopTest, AnExitLeadsToTheNextLevelAndTheSameStepGoesOnThere) {
         EXPECT_GT(std::abs(col - 20), SPAWN_BAND);
     }
     EXPECT_EQ(test::rowText(page(0), 32, 1, 9), "LEVEL =6 ");
-    EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOUR, 0));
 }
 
 TEST_F(GameLoopTest, TheExitOfLevelNinetyFinishesTheGameAtOnce) {
@@ -188,7 +189,7 @@ TEST_F(GameLoopTest, AnEnemyStepOntoThePlayerEndsTheGameInThatPass) {
     EXPECT_EQ(slotCell(0), Cell(15, 15));
     EXPECT_NEAR(now(), 1.0, 0.003);  // the second step, half a second after the first
     // Sight never marks the player's own cell, so the enemy there is not drawn over him.
-    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
 }
 
 TEST_F(GameLoopTest, SpaceHeldSpinsUntilTheWhipsAreSpent) {

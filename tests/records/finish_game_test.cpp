@@ -5,6 +5,7 @@
 
 #include "play/game_state.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -14,10 +15,6 @@ namespace {
 using test::cellShows;
 using test::readFile;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t RED = 0xFF0000;
 
 struct FinishGameTest : test::ShellTest {
     test::WorkFolder work;

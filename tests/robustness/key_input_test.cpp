@@ -5,6 +5,7 @@
 #include "play/game_state.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/title_menu.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
@@ -127,7 +128,7 @@ TEST_F(GameKeysTest, KeysHeldWhileTheProgramStarts) {
     const std::string label = MENU_LABELS[MENU_LOAD];
     for (int i = 0; i < 10; ++i) {
         EXPECT_TRUE(test::cellShows(page(0), MENU_FIRST_ROW + 2 * MENU_LOAD, MENU_COLUMN + i,
-                                    label[i], 0x000000, 0xFF0000))
+                                    label[i], BLACK, RED))
             << "one step of the highlight, column " << i;
     }
     EXPECT_EQ(headless::runCount(), 0);
