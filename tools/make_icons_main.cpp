@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "play/playfield_view.h"
 #include "png_render.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
@@ -80,7 +80,7 @@ int run(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::vector<uint8_t> png =
-            encodePng(size, size, drawIcon(size, PLAYER_GLYPH, LIT_COLOR));
+            encodePng(size, size, drawIcon(size, PLAYER_GLYPH, LIT_COLOUR));
         const std::filesystem::path path = folder / (name + ".png");
         if (!writeFileAtomically(path.string(), std::string(png.begin(), png.end()))) {
             std::cerr << "make_icons: cannot write " << path.string() << "\n";
