@@ -29,7 +29,7 @@ using Cell = EnemyCell;
 constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
 constexpr int COL_STEP[4] = {0, 1, 0, -1};
 
-bool onLevel(int row, int col) {
+bool insideLevel(int row, int col) {
     return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
 }
 
@@ -84,9 +84,9 @@ void stepEnemies(const FloorGrid& grid, Chase& chase, Cell player) {
         } else {
             target.row += enemy.row <= player.row ? 1 : -1;
         }
-        if (onLevel(target.row, target.col) && grid.floor[target.row][target.col] &&
+        if (insideLevel(target.row, target.col) && grid.floor[target.row][target.col] &&
             !chase.taken[target.row][target.col]) {
-            if (onLevel(enemy.row, enemy.col)) {
+            if (insideLevel(enemy.row, enemy.col)) {
                 chase.taken[enemy.row][enemy.col] = false;
             }
             chase.taken[target.row][target.col] = true;
@@ -123,7 +123,7 @@ std::vector<Cell> shortestWay(const FloorGrid& grid, Cell from, Cell to) {
         for (int direction = 0; direction < 4; ++direction) {
             const int row = here.row + ROW_STEP[direction];
             const int col = here.col + COL_STEP[direction];
-            if (onLevel(row, col) && grid.floor[row][col] && previous[row][col] < 0) {
+            if (insideLevel(row, col) && grid.floor[row][col] && previous[row][col] < 0) {
                 previous[row][col] = here.row * LEVEL_SIDE + here.col;
                 queue.push_back(Cell{row, col});
             }
@@ -153,7 +153,7 @@ void chaseStep(const FloorGrid& grid, std::vector<EnemyCell>& enemies, int playe
         std::fill(std::begin(row), std::end(row), false);
     }
     for (const Cell& enemy : enemies) {
-        if (onLevel(enemy.row, enemy.col)) {
+        if (insideLevel(enemy.row, enemy.col)) {
             chase.taken[enemy.row][enemy.col] = true;
         }
     }
@@ -193,7 +193,7 @@ Pressure walkingPressure(const FloorGrid& grid, int startRow, int startCol, int 
     Pressure pressure{0, 0};
     std::vector<Cell> cells = enemyCells(grid, startRow, startCol);
     if (static_cast<int>(cells.size()) < ENEMY_SLOTS || placements <= 0 ||
-        !onLevel(startRow, startCol) || !onLevel(goalRow, goalCol) ||
+        !insideLevel(startRow, startCol) || !insideLevel(goalRow, goalCol) ||
         !grid.floor[startRow][startCol] || !grid.floor[goalRow][goalCol]) {
         return pressure;
     }

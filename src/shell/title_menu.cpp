@@ -7,6 +7,7 @@
 #include "levels/map_selection.h"
 #include "platform/platform.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
@@ -14,12 +15,6 @@
 namespace glyphcave {
 
 namespace {
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t GREEN = 0x00FF00;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
 
 constexpr const char* INSTRUCTIONS[] = {
     "_______Instructions________",

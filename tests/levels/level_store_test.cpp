@@ -89,7 +89,7 @@ struct LevelStoreTest : ::testing::Test {
 
     // A map whose starts are all (row 7, column 9) and tiles all floor, loaded first.
     void loadKnownMap() {
-        test::MapImage map = test::blankMap();
+        test::MapBytes map = test::blankMap();
         for (int level = 0; level < LEVEL_COUNT; ++level) {
             test::putStart(map, level, 7, 9);
         }
@@ -185,7 +185,7 @@ TEST_F(LevelStoreTest, UnopenablePathsClearTheTilesAndKeepThePlayerStarts) {
 }
 
 TEST_F(LevelStoreTest, OffGridCellsAreNeverFloorExitOrSeenAndAreNeverWritten) {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     test::fillCells(map, 1, 0, 0, 31, 31, FLOOR_GLYPH);
     test::putTile(map, 6, 0, 1, EXIT_GLYPH);
     test::loadImage(map);

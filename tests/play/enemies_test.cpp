@@ -158,7 +158,7 @@ TEST_F(EnemiesTest, ADistanceOfThreeIsInsideTheBandAndFourIsOutside) {
 
 // A level with exactly `count` suitable cells: the first ones, row by row, of the corner region
 // below and right of a player at 2, 2.
-std::vector<Cell> suitableRun(test::MapImage& map, int count) {
+std::vector<Cell> suitableRun(test::MapBytes& map, int count) {
     test::fillCells(map, 1, 0, 0, 31, 31, test::WALL);
     test::fillCells(map, 1, 1, 1, 5, 30, FLOOR_GLYPH);  // the player's band: floor, unsuitable
     test::fillCells(map, 1, 1, 1, 30, 5, FLOOR_GLYPH);
