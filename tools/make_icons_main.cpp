@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "play/playfield_view.h"
 #include "png_render.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
@@ -44,7 +44,7 @@ GlyphBox litBox(uint8_t glyph) {
 // The glyph's lit part, centred, each font pixel a square of the largest whole size that fits:
 // a sharp picture at every size, as the game's own pixels are.
 std::vector<uint32_t> drawIcon(int size, uint8_t glyph, uint32_t color) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0x000000);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), BLACK);
     const GlyphBox box = litBox(glyph);
     const int wide = box.right - box.left + 1;
     const int high = box.bottom - box.top + 1;
@@ -80,7 +80,7 @@ int run(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::vector<uint8_t> png =
-            encodePng(size, size, drawIcon(size, PLAYER_GLYPH, LIT_COLOR));
+            encodePng(size, size, drawIcon(size, PLAYER_GLYPH, LIT_COLOUR));
         const std::filesystem::path path = folder / (name + ".png");
         if (!writeFileAtomically(path.string(), std::string(png.begin(), png.end()))) {
             std::cerr << "make_icons: cannot write " << path.string() << "\n";

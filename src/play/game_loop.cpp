@@ -65,7 +65,7 @@ bool stepTowards(const ArrowKey& arrow) {
 // clocks stand still, so no enemy step or whip frame is owed afterwards.
 void pauseGame() {
     double pausedAt = secondsNow();
-    setColor(LIT_COLOR);
+    setColor(LIT_COLOUR);
     locate(PAUSED_ROW, 1);
     printText("PAUSED", END_NONE);
     presentPage();

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "e2e/game_fixture.h"
-#include "play/playfield_view.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/pictures.h"
 #include "shell/title_menu.h"
@@ -30,10 +30,6 @@ namespace fs = std::filesystem;
 using e2e::highlighted;
 using e2e::shows;
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
 constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr uid_t NOBODY = 65534;
 
@@ -107,7 +103,7 @@ std::string linkTarget(const fs::path& path) {
 // Open floor, the player in the middle of every level and the exit right above him on level 1:
 // one step up scores 100, and on level 2 the enemies close in within seconds.
 std::string exitAboveMap() {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         test::openLevel(map, level, 15, 15);
     }
@@ -297,8 +293,8 @@ TEST_F(InstalledGameTest, ThePlayersFolderIsMadeOnTheFirstStartAndKeepsHisBoard)
             [](const uint32_t* p) { return shows(p, 1, 1, "LOAD FILE NAME?", WHITE, BLACK); });
     ASSERT_TRUE(e2e::typeText(session, "exit above\r")) << session.failure;
     waitFor("the playfield", [](const uint32_t* p) {
-        return shows(p, 32, 1, "LEVEL =1", REMEMBERED_COLOR, BLACK) &&
-               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT_COLOR, BLACK);
+        return shows(p, 32, 1, "LEVEL =1", REMEMBERED_COLOUR, BLACK) &&
+               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT_COLOUR, BLACK);
     });
     press("Up");
     waitFor("the name entry", [](const uint32_t* p) {

@@ -331,8 +331,8 @@ TEST_F(GameLoopTest, APauseHoldsTheClocksForItsWholeLength) {
                 headless::setDeadline(4.9);
                 EXPECT_THROW(runUntil(5), headless::DeadlineReached);
                 EXPECT_EQ(test::rowText(page(0), 35, 1, 7), "PAUSED ");
-                EXPECT_TRUE(test::cellShows(page(0), 35, 1, 'P', LIT_COLOR, 0));
-                EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+                EXPECT_TRUE(test::cellShows(page(0), 35, 1, 'P', LIT_COLOUR, 0));
+                EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
                 EXPECT_EQ(slotCell(0), Cell(15, 10));
                 EXPECT_EQ(gameState.whipFrame, 3);
                 continue;
