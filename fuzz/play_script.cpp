@@ -308,6 +308,7 @@ const char* brokenAfterGame(const uint8_t* loadedTiles) {
 }
 
 constexpr uint8_t ARROWS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
+constexpr uint8_t RESUME_KEY = 30;  // A: no meaning in play
 
 // Queues the keys of one script step at the present moment or moves the clock; returns how
 // many passes to run after it.
@@ -343,10 +344,13 @@ int queueScriptStep(FuzzInput& input) {
             headless::queueKeyUp(KEY_SPACE, now);
             break;
         case 5: {
-            // An arrow held while the window loses the focus: its release goes elsewhere.
+            // An arrow held while the window loses the focus: its release goes elsewhere. Back
+            // in the window, the game waits paused for a key pressed after the pause began,
+            // which is within a poll of the loss.
             headless::queueKeyDown(ARROWS[takeBelow(input, 4)], now);
-            headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0},
-                                 clockSeconds() + takeByte(input) * 0.001);
+            double lost = clockSeconds() + takeByte(input) * 0.001;
+            headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, lost);
+            headless::queueKeyStroke(RESUME_KEY, 'a', lost + 0.002 + takeByte(input) * 0.001);
             break;
         }
         case 6:

@@ -7,7 +7,6 @@
 #include "play/enemies.h"
 #include "pursuit_model.h"
 #include "shell/glyph_tables.h"
-#include "utf8_text.h"
 
 namespace glyphcave::tools {
 

@@ -108,25 +108,25 @@ const char* verdictName(Verdict verdict) {
     return verdict == Verdict::OK ? "ok" : verdict == Verdict::ODD ? "odd" : "unplayable";
 }
 
-uint32_t verdictColor(Verdict verdict) {
-    return verdict == Verdict::OK    ? VERDICT_OK_COLOR
-           : verdict == Verdict::ODD ? VERDICT_ODD_COLOR
-                                     : VERDICT_UNPLAYABLE_COLOR;
+uint32_t verdictColour(Verdict verdict) {
+    return verdict == Verdict::OK    ? VERDICT_OK_COLOUR
+           : verdict == Verdict::ODD ? VERDICT_ODD_COLOUR
+                                     : VERDICT_UNPLAYABLE_COLOUR;
 }
 
 void drawFrame() {
     const int first = LEVEL_SCREEN_OFFSET - 1;
     const int last = LEVEL_SCREEN_OFFSET + LEVEL_SIDE;
     for (int i = first + 1; i < last; ++i) {
-        putGlyph(first, i, FRAME_ACROSS, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
-        putGlyph(last, i, FRAME_ACROSS, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
-        putGlyph(i, first, FRAME_DOWN, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
-        putGlyph(i, last, FRAME_DOWN, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
+        putGlyph(first, i, FRAME_ACROSS, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(last, i, FRAME_ACROSS, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(i, first, FRAME_DOWN, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(i, last, FRAME_DOWN, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
     }
-    putGlyph(first, first, FRAME_TOP_LEFT, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
-    putGlyph(first, last, FRAME_TOP_RIGHT, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
-    putGlyph(last, first, FRAME_BOTTOM_LEFT, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
-    putGlyph(last, last, FRAME_BOTTOM_RIGHT, EDITOR_FRAME_COLOR, EDITOR_BACKGROUND);
+    putGlyph(first, first, FRAME_TOP_LEFT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    putGlyph(first, last, FRAME_TOP_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    putGlyph(last, first, FRAME_BOTTOM_LEFT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    putGlyph(last, last, FRAME_BOTTOM_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
 }
 
 void drawLevel(const LevelCheck& check) {
@@ -145,13 +145,13 @@ void drawLevel(const LevelCheck& check) {
         for (int col = 0; col < LEVEL_SIDE; ++col) {
             const bool start = row == startRow && col == startCol;
             const uint8_t glyph = start ? PLAYER_GLYPH : tileAt(row, col, s.level);
-            uint32_t fg = EDITOR_TILE_COLOR;
+            uint32_t fg = EDITOR_TILE_COLOUR;
             uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
                           : inSelection(row, col) ? SELECTION_BACKGROUND
                                                   : EDITOR_BACKGROUND;
             if (row == s.cursorRow && col == s.cursorCol) {
                 fg = EDITOR_BACKGROUND;
-                bg = EDITOR_TILE_COLOR;
+                bg = EDITOR_TILE_COLOUR;
             }
             putGlyph(row + LEVEL_SCREEN_OFFSET, col + LEVEL_SCREEN_OFFSET, glyph, fg, bg);
         }
@@ -173,15 +173,15 @@ std::string brushText() {
 
 void drawPalette() {
     putText(PANEL_CURSOR_ROW, PANEL_COLUMN, "Palette: arrows choose, Enter takes, Esc returns",
-            EDITOR_TITLE_COLOR);
+            EDITOR_TITLE_COLOUR);
     for (int entry = 0; entry < TILE_GLYPH_COUNT; ++entry) {
         const bool chosen = entry == editorState.paletteEntry;
         const std::string line = (entry < 10 ? " " : "") + number(entry) + "  " +
                                  std::string(1, static_cast<char>(TileGlyphs[entry])) + "  " +
                                  number(TileGlyphs[entry]);
         putText(PANEL_CURSOR_ROW + 1 + entry, PANEL_COLUMN, line + "      ",
-                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOR,
-                chosen ? EDITOR_TILE_COLOR : EDITOR_BACKGROUND);
+                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
     }
 }
 
@@ -200,19 +200,19 @@ std::string promptLabel() {
 void drawMessage(int row, int col, int width, int lines) {
     const EditorState& s = editorState;
     std::string text;
-    uint32_t color = s.messageIsError ? EDITOR_ERROR_COLOR : EDITOR_TEXT_COLOR;
+    uint32_t colour = s.messageIsError ? EDITOR_ERROR_COLOUR : EDITOR_TEXT_COLOUR;
     switch (s.mode) {
         case EditorMode::PROMPT:
             text = promptLabel() + s.promptText + "_";
-            color = EDITOR_TITLE_COLOR;
+            colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::CONFIRM_LEAVE:
             text = "Save changes? (Y/N)";
-            color = EDITOR_TITLE_COLOR;
+            colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::OFFER_RECOVERY:
             text = "Unsaved changes of this map were kept. Restore them? (Y/N)";
-            color = EDITOR_TITLE_COLOR;
+            colour = EDITOR_TITLE_COLOUR;
             break;
         default:
             text = s.message;
@@ -220,26 +220,26 @@ void drawMessage(int row, int col, int width, int lines) {
     }
     const std::vector<std::string> parts = wrapped(text, width);
     for (int i = 0; i < lines && i < static_cast<int>(parts.size()); ++i) {
-        putText(row + i, col, parts[static_cast<size_t>(i)], color);
+        putText(row + i, col, parts[static_cast<size_t>(i)], colour);
     }
 }
 
 void drawPanel(const LevelCheck& check) {
     const EditorState& s = editorState;
-    putText(PANEL_TITLE_ROW, PANEL_COLUMN, "GLYPH CAVE MAP EDITOR", EDITOR_TITLE_COLOR);
+    putText(PANEL_TITLE_ROW, PANEL_COLUMN, "GLYPH CAVE MAP EDITOR", EDITOR_TITLE_COLOUR);
     putText(PANEL_MAP_ROW, PANEL_COLUMN,
-            "Map: " + s.mapName + (s.unsaved ? "  * unsaved changes" : ""), EDITOR_TEXT_COLOR);
+            "Map: " + s.mapName + (s.unsaved ? "  * unsaved changes" : ""), EDITOR_TEXT_COLOUR);
     putText(PANEL_LEVEL_ROW, PANEL_COLUMN, "Level " + number(s.level) + " of 90",
-            EDITOR_TEXT_COLOR);
+            EDITOR_TEXT_COLOUR);
     const Verdict verdict = verdictOf(check);
-    putText(PANEL_VERDICT_ROW, PANEL_COLUMN, "Check: ", EDITOR_TEXT_COLOR);
-    putText(PANEL_VERDICT_ROW, PANEL_COLUMN + 7, verdictName(verdict), verdictColor(verdict));
+    putText(PANEL_VERDICT_ROW, PANEL_COLUMN, "Check: ", EDITOR_TEXT_COLOUR);
+    putText(PANEL_VERDICT_ROW, PANEL_COLUMN + 7, verdictName(verdict), verdictColour(verdict));
     int line = 0;
     for (const Finding& finding : check.findings) {
         for (const std::string& part : wrapped("- " + finding.message, PANEL_WIDTH - 1)) {
             if (line < PANEL_FINDING_LINES) {
                 putText(PANEL_FINDINGS_ROW + line, PANEL_COLUMN, part,
-                        finding.unplayable ? VERDICT_UNPLAYABLE_COLOR : VERDICT_ODD_COLOR);
+                        finding.unplayable ? VERDICT_UNPLAYABLE_COLOUR : VERDICT_ODD_COLOUR);
             }
             ++line;
         }
@@ -251,14 +251,14 @@ void drawPanel(const LevelCheck& check) {
     putText(PANEL_CURSOR_ROW, PANEL_COLUMN,
             "Cursor: row " + number(s.cursorRow) + ", column " + number(s.cursorCol) + ", " +
                 glyphText(tileAt(s.cursorRow, s.cursorCol, s.level)),
-            EDITOR_TEXT_COLOR);
+            EDITOR_TEXT_COLOUR);
     putText(
         PANEL_START_ROW, PANEL_COLUMN,
         "Start: row " + number(playerRowOn(s.level)) + ", column " + number(playerColOn(s.level)),
-        EDITOR_TEXT_COLOR);
-    putText(PANEL_BRUSH_ROW, PANEL_COLUMN, brushText(), EDITOR_TEXT_COLOR);
+        EDITOR_TEXT_COLOUR);
+    putText(PANEL_BRUSH_ROW, PANEL_COLUMN, brushText(), EDITOR_TEXT_COLOUR);
     putText(PANEL_DRAW_ROW, PANEL_COLUMN, s.drawMode ? "Draw mode: on" : "Draw mode: off",
-            EDITOR_TEXT_COLOR);
+            EDITOR_TEXT_COLOUR);
     int top, left, bottom, right;
     selectionBounds(top, left, bottom, right);
     std::string selection = s.selecting ? "Selection: rows " + number(top) + ".." + number(bottom) +
@@ -267,11 +267,11 @@ void drawPanel(const LevelCheck& check) {
     if (!s.clipboard.glyphs.empty()) {
         selection += "   Clipboard: " + number(s.clipboard.rows) + " x " + number(s.clipboard.cols);
     }
-    putText(PANEL_SELECTION_ROW, PANEL_COLUMN, selection, EDITOR_TEXT_COLOR);
+    putText(PANEL_SELECTION_ROW, PANEL_COLUMN, selection, EDITOR_TEXT_COLOUR);
     drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1, 2);
     int row = PANEL_LEGEND_ROW;
     for (const char* text : LEGEND) {
-        putText(row++, PANEL_COLUMN, text, EDITOR_FRAME_COLOR);
+        putText(row++, PANEL_COLUMN, text, EDITOR_FRAME_COLOUR);
     }
 }
 
@@ -285,7 +285,7 @@ void drawEditing() {
 void drawChooser() {
     const EditorState& s = editorState;
     putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
-            EDITOR_TITLE_COLOR);
+            EDITOR_TITLE_COLOUR);
     const int lines = static_cast<int>(s.chooserPaths.size()) + 1;
     const int first = std::clamp(s.chooserEntry - CHOOSER_LINES + 1, 0, lines);
     for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
@@ -294,8 +294,8 @@ void drawChooser() {
                                      : std::string("new map ...");
         const bool chosen = i == s.chooserEntry;
         putText(CHOOSER_FIRST_ROW + i - first, 3, " " + text + " ",
-                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOR,
-                chosen ? EDITOR_TILE_COLOR : EDITOR_BACKGROUND);
+                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
     }
     drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
 }
@@ -303,7 +303,7 @@ void drawChooser() {
 void drawHelp() {
     int row = 1;
     for (const char* text : HELP) {
-        putText(row, 3, text, row == 1 ? EDITOR_TITLE_COLOR : EDITOR_TEXT_COLOR);
+        putText(row, 3, text, row == 1 ? EDITOR_TITLE_COLOUR : EDITOR_TEXT_COLOUR);
         ++row;
     }
 }
@@ -311,7 +311,7 @@ void drawHelp() {
 void drawOverview() {
     putText(1, 1,
             "ALL LEVELS OF " + editorState.mapName + ": arrows choose, Enter opens, Esc returns",
-            EDITOR_TITLE_COLOR);
+            EDITOR_TITLE_COLOUR);
     for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
         const Verdict verdict = verdictOf(checkLevel(levelGridOf(level), level));
         const int index = level - EDITOR_FIRST_LEVEL;
@@ -319,10 +319,10 @@ void drawOverview() {
         const int col = 2 + index / 30 * OVERVIEW_COLUMN_WIDTH;
         const bool chosen = level == editorState.overviewLevel;
         const std::string label = (level < 10 ? " level " : "level ") + number(level) + " ";
-        putText(row, col, label, chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOR,
-                chosen ? EDITOR_TILE_COLOR : EDITOR_BACKGROUND);
+        putText(row, col, label, chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
         putText(row, col + static_cast<int>(label.size()) + 1, verdictName(verdict),
-                verdictColor(verdict));
+                verdictColour(verdict));
     }
 }
 
@@ -334,7 +334,7 @@ void drawPlayerView() {
     gameState.score = 0;
     clearSeen();
     placeEnemies();
-    setColor(LIT_COLOR, EDITOR_BACKGROUND);
+    setColor(LIT_COLOUR, EDITOR_BACKGROUND);
     drawPlayfield();
     clearSeen();
     gameState = saved;
@@ -349,7 +349,7 @@ bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col) {
 }
 
 void drawEditor() {
-    setColor(EDITOR_TEXT_COLOR, EDITOR_BACKGROUND);
+    setColor(EDITOR_TEXT_COLOUR, EDITOR_BACKGROUND);
     if (editorState.mode == EditorMode::PLAYER_VIEW) {
         drawPlayerView();
         return;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/colours.h"
+
 namespace glyphcave {
 
 // Store row r, column c is drawn on screen row r + LEVEL_SCREEN_OFFSET, column
@@ -29,17 +31,17 @@ inline constexpr int CHOOSER_MESSAGE_ROW = 35;
 inline constexpr int OVERVIEW_FIRST_ROW = 3;
 inline constexpr int OVERVIEW_COLUMN_WIDTH = 33;
 
-inline constexpr uint32_t EDITOR_TILE_COLOR = 0xFFFF80;  // the game's lit cells
-inline constexpr uint32_t EDITOR_TEXT_COLOR = 0xC0C0C0;
-inline constexpr uint32_t EDITOR_TITLE_COLOR = 0xFFFFFF;
-inline constexpr uint32_t EDITOR_FRAME_COLOR = 0x808080;
-inline constexpr uint32_t EDITOR_ERROR_COLOR = 0xFF5050;
-inline constexpr uint32_t VERDICT_OK_COLOR = 0x50D050;
-inline constexpr uint32_t VERDICT_ODD_COLOR = 0xE0C040;
-inline constexpr uint32_t VERDICT_UNPLAYABLE_COLOR = 0xFF5050;
+inline constexpr uint32_t EDITOR_TILE_COLOUR = LIT_COLOUR;
+inline constexpr uint32_t EDITOR_TEXT_COLOUR = 0xC0C0C0;
+inline constexpr uint32_t EDITOR_TITLE_COLOUR = WHITE;
+inline constexpr uint32_t EDITOR_FRAME_COLOUR = 0x808080;
+inline constexpr uint32_t EDITOR_ERROR_COLOUR = 0xFF5050;
+inline constexpr uint32_t VERDICT_OK_COLOUR = 0x50D050;
+inline constexpr uint32_t VERDICT_ODD_COLOUR = 0xE0C040;
+inline constexpr uint32_t VERDICT_UNPLAYABLE_COLOUR = 0xFF5050;
 inline constexpr uint32_t SELECTION_BACKGROUND = 0x204080;
 inline constexpr uint32_t FINDING_BACKGROUND = 0x802020;  // cells behind a finding
-inline constexpr uint32_t EDITOR_BACKGROUND = 0x000000;
+inline constexpr uint32_t EDITOR_BACKGROUND = BLACK;
 
 // Draws the whole screen of the editor's mode on the work page and presents it. The player's
 // view is the game's own playfield: sight from the level's start, enemies placed as on

@@ -9,6 +9,7 @@
 #include "play/game_loop.h"
 #include "records/field_reader.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
@@ -17,8 +18,6 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
 constexpr std::string_view MAP_ENDING = MAP_EXTENSION;

@@ -85,7 +85,8 @@ double seedSeconds();
 // new, so an idle game does not spin a core.
 void idleBriefly();
 
-// Sounds a short tone; silent without an audio device. Never waits for the tone to end.
+// Sounds a short tone; silent without an audio device. The first beep opens the device, saying
+// nothing when there is none. Never waits for the tone to end.
 void beep();
 
 // Starts the program file at `path` (relative to the working directory, no search path) with one

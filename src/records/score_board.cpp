@@ -7,11 +7,11 @@
 #include "play/game_state.h"
 #include "records/field_reader.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
-#include "shell/title_menu.h"
 
 namespace glyphcave {
 
@@ -19,37 +19,7 @@ ScoreBoard scoreBoard;
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t RED = 0xFF0000;
 constexpr int NAME_PROMPT_COLUMN = 40;
-
-// Keeps the end picture on the visible page until `until` on the game clock, or until a key
-// pressed meanwhile is released. Keys held when the wait begins do not count until they have
-// been released once. A key pressed meanwhile is waited out, also past `until`, and what it
-// typed is discarded, so it neither moves the menu's highlight nor chooses an item.
-void keepEndPictureShown(double until) {
-    bool heldBefore[SCAN_CODES];
-    for (int code = 0; code < SCAN_CODES; ++code) {
-        heldBefore[code] = isKeyDown(code);
-    }
-    bool pressed = false;
-    while (true) {
-        bool pressHeld = false;
-        for (int code = 0; code < SCAN_CODES; ++code) {
-            bool down = isKeyDown(code);
-            heldBefore[code] = heldBefore[code] && down;
-            if (down && !heldBefore[code]) {
-                pressHeld = pressed = true;
-            }
-        }
-        if (!pressHeld && (pressed || secondsNow() >= until)) {
-            break;
-        }
-        pauseIfIdle();
-    }
-    while (!readKey().empty()) {
-    }
-}
 
 void appendEntry(std::string& out, const ScoreEntry& entry) {
     out += std::to_string(entry.score);
@@ -138,8 +108,9 @@ void finishGame() {
     clearScreen();
     writeScoreBoard();
     loadArt(TITLE_PICTURE_PATH);
-    // The board is written before the wait, so closing the window now loses nothing.
-    keepEndPictureShown(shownUntil);
+    // The board is written before the wait, so closing the window now loses nothing. A key
+    // that cuts the picture short must not move the menu's highlight or choose an item.
+    waitForKeyStroke(shownUntil, ALL_KEYS_LET_GO);
 }
 
 void resetScoreBoardForTest() {

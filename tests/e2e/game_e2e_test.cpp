@@ -9,6 +9,7 @@
 
 #include "e2e/game_fixture.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/pictures.h"
 #include "shell/title_menu.h"
@@ -21,13 +22,6 @@ namespace {
 
 using e2e::highlighted;
 using e2e::shows;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
-constexpr uint32_t LIT = 0xFFFF80;
-constexpr uint32_t REMEMBERED = 0x492C0C;
 
 // Open floor everywhere, the player in the middle of every level and the exit right above him
 // on level 1: one step up scores 100, and on level 2 the enemies close in within seconds.
@@ -94,15 +88,15 @@ TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
 
     // Level 1 of the fixture: the player lit in the middle, the exit above him.
     waitFor("the playfield", [](const uint32_t* p) {
-        return shows(p, 32, 1, "LEVEL =1", REMEMBERED, BLACK) &&
-               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT, BLACK);
+        return shows(p, 32, 1, "LEVEL =1", REMEMBERED_COLOUR, BLACK) &&
+               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT_COLOUR, BLACK);
     });
-    EXPECT_TRUE(shows(screen.data(), 33, 1, "WHIPS =20", REMEMBERED, BLACK));
-    EXPECT_TRUE(test::cellShows(screen.data(), 14, 15, EXIT_GLYPH, LIT, BLACK));
+    EXPECT_TRUE(shows(screen.data(), 33, 1, "WHIPS =20", REMEMBERED_COLOUR, BLACK));
+    EXPECT_TRUE(test::cellShows(screen.data(), 14, 15, EXIT_GLYPH, LIT_COLOUR, BLACK));
     press("Up");
     waitFor("level 2", [](const uint32_t* p) {
-        return shows(p, 32, 1, "LEVEL =2", REMEMBERED, BLACK) &&
-               shows(p, 34, 1, "SCORE = 100", REMEMBERED, BLACK);
+        return shows(p, 32, 1, "LEVEL =2", REMEMBERED_COLOUR, BLACK) &&
+               shows(p, 34, 1, "SCORE = 100", REMEMBERED_COLOUR, BLACK);
     });
 
     // Caught: the name entry, red, on a black screen.

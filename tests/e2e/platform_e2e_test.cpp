@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "shell/colours.h"
 #include "shell/pictures.h"
 #include "support/screen_reader.h"
 
@@ -16,8 +17,6 @@ const std::string PICTURE = std::string(TEST_SOURCE_DIR) + "/fixtures/check_pict
 
 constexpr uint32_t PICTURE_FG = 0x55FF55;
 constexpr uint32_t PICTURE_BG = 0x000080;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct ExpectedCell {
     int glyph;
@@ -154,6 +153,14 @@ struct KeyCase {
     const char* held;   // the held scan codes while it is down
     const char* typed;  // the typed entries it adds
 };
+
+// The check beeps as it starts (its texts hold byte 7). Without a sound card the sound system
+// complains at length; none of it reaches the terminal.
+TEST_F(PlatformCheckTest, TheBeepSaysNothingOnTheTerminal) {
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    endWithEscape();
+    EXPECT_EQ(e2e::programOutput(session), "");
+}
 
 TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
     // The keypad goes by X keycode (80 is keypad 8, 83 keypad 4, 91 its point, 104 its Enter).

@@ -17,7 +17,6 @@
 #include "shell/glyph_tables.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
-#include "utf8_text.h"
 
 namespace glyphcave::test {
 
@@ -46,7 +45,7 @@ inline void drawRows(int level, int top, int left, std::initializer_list<std::st
         size_t offset = 0;
         int col = left;
         char32_t mark;
-        while (offset < text.size() && tools::nextUtf8(text, offset, mark)) {
+        while (offset < text.size() && nextUtf8(text, offset, mark)) {
             setTileAt(row, col, level, glyphOfMark(mark));
             if (mark == U'@') {
                 setPlayerCell(level, row, col);
@@ -68,7 +67,7 @@ inline std::string rowsText(int level, int top, int left, int height, int width)
                             : glyph == EXIT_GLYPH ? U'^'
                             : glyph == 0          ? U'o'
                                                   : CP437_UNICODE[glyph];
-            tools::appendUtf8(text, mark);
+            appendUtf8(text, mark);
         }
         text += '\n';
     }

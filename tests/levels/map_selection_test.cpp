@@ -10,6 +10,7 @@
 #include "levels/level_store.h"
 #include "records/field_reader.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -19,9 +20,6 @@ namespace {
 
 using test::cellShows;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct MapSelectionTest : test::ShellTest {
     test::WorkFolder work;

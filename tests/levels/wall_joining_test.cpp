@@ -8,12 +8,9 @@
 
 #include "platform/code_page_437.h"
 #include "shell/glyph_tables.h"
-#include "utf8_text.h"  // the tools' UTF-8 writer
 
 namespace glyphcave {
 namespace {
-
-using tools::appendUtf8;
 
 // Rock drawn around open ground given as text ('.' open, anything else rock), as UTF-8 text.
 std::string drawnRock(std::initializer_list<std::string_view> rows) {

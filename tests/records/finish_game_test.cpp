@@ -5,6 +5,7 @@
 
 #include "play/game_state.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -14,10 +15,6 @@ namespace {
 using test::cellShows;
 using test::readFile;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t RED = 0xFF0000;
 
 struct FinishGameTest : test::ShellTest {
     test::WorkFolder work;
@@ -96,6 +93,7 @@ TEST_F(FinishGameTest, TheEndPictureStaysUntilThreeSecondsOrAKeyIsLetGo) {
     const Case cases[] = {
         {"no key", -1, 0, 0, 4.03, 4.06},
         {"Space let go early", KEY_SPACE, 2.0, 2.05, 2.05, 2.08},
+        {"a tap between two polls", KEY_SPACE, 2.0, 2.0, 2.0, 2.03},
         {"Enter held past the time", KEY_ENTER, 3.9, 4.5, 4.5, 4.53},
     };
     for (const Case& c : cases) {

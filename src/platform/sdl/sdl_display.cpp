@@ -162,6 +162,7 @@ bool createWindow(bool fullScreen) {
         return false;
     }
     screen.fullScreen = fullScreen;
+    sdl::placeWithoutWindowManager(screen.window, fullScreen, width, height);
     return true;
 }
 
@@ -171,6 +172,10 @@ bool switchMode(bool fullScreen) {
         return false;
     }
     screen.fullScreen = fullScreen;
+    int width = 0;
+    int height = 0;
+    windowSize(width, height);
+    sdl::placeWithoutWindowManager(screen.window, fullScreen, width, height);
     return true;
 }
 
@@ -284,7 +289,6 @@ void openDisplay(bool fullScreen) {
             std::fprintf(stderr, "glyphcave: no display: %s\n", SDL_GetError());
         }
         std::atexit(closeDisplay);  // however the program ends, the desktop gets its screen back
-        sdl::openSound();
     }
     if (!screen.videoReady) {
         return;  // no display at all: the game runs blind

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/code_page_437.h"
 #include "platform/platform.h"
@@ -99,29 +99,11 @@ void quitProgram() {
 
 // Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
 void typeText(const char* text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t length = std::strlen(text);
-    size_t i = 0;
-    while (i < length) {
-        unsigned char lead = bytes[i];
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= length) {
-            ++i;
-            continue;
-        }
-        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra && valid; ++k) {
-            valid = (bytes[i + k] & 0xC0) == 0x80;
-            character = (character << 6) | (bytes[i + k] & 0x3F);
-        }
-        i += valid ? static_cast<size_t>(extra) + 1 : 1;
+    const std::string_view bytes(text);
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t character = 0;
         // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
-        int code = valid ? cp437FromUnicode(character) : -1;
+        int code = nextUtf8(bytes, at, character) ? cp437FromUnicode(character) : -1;
         if (code >= 32) {
             pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
         }

@@ -3,6 +3,8 @@
 
 #include "platform/sdl/letterbox.h"
 
+struct SDL_Window;
+
 namespace glyphcave::sdl {
 
 // Whether SDL's video started; false until openDisplay, and for good when it failed.
@@ -19,8 +21,11 @@ void texturesLost();
 // Alt+Enter: window to full screen or back; keeps the mode when the switch fails.
 void toggleFullScreen();
 
-// Opens the audio device and makes the tone; silent (device 0) when there is none.
-void openSound();
+// After a switch to full screen or back, on an X server without a window manager: gives the
+// window the whole screen, or the window size asked for, itself. Does nothing elsewhere.
+void placeWithoutWindowManager(SDL_Window* window, bool fullScreen, int windowWidth,
+                               int windowHeight);
+
 // Closes the audio device, at exit.
 void closeSound();
 
