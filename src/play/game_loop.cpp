@@ -56,6 +56,23 @@ bool stepTowards(const ArrowKey& arrow) {
     return true;
 }
 
+bool spinCanStart() {
+    return isKeyDown(KEY_SPACE) && gameState.whipFrame == 0 && gameState.whips > 0;
+}
+
+// Before this clock reading, only a key can give the next pass something to do: the next due
+// time, or now when Space is still held as a spin ends.
+double nextPassDue() {
+    if (spinCanStart()) {
+        return secondsNow();
+    }
+    float due = gameState.enemyDue;
+    if (gameState.whipFrame > 0 && gameState.whipDue < due) {
+        due = gameState.whipDue;
+    }
+    return due;
+}
+
 }  // namespace
 
 void setUpGame() {
@@ -82,7 +99,7 @@ bool playPass() {
             return false;
         }
     }
-    if (isKeyDown(KEY_SPACE) && gameState.whipFrame == 0 && gameState.whips > 0) {
+    if (spinCanStart()) {
         gameState.whipDue = dueAfter(0);
         gameState.whipFrame = 1;
         --gameState.whips;
@@ -100,7 +117,7 @@ bool playPass() {
     if (touchesEnemy() == 1) {
         return false;
     }
-    pauseIfIdle();
+    pauseIfIdle(nextPassDue());
     return true;
 }
 

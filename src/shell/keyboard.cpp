@@ -127,10 +127,7 @@ void waitForTypedKey() {
         if (keyboard.typedCount > 0) {
             return;
         }
-        double until = clockSeconds() + LINE_POLL_SECONDS;
-        while (clockSeconds() < until) {
-            idleBriefly();
-        }
+        waitForEvent(clockSeconds() + LINE_POLL_SECONDS);
     }
 }
 
@@ -241,10 +238,10 @@ std::string readLine(const std::string& prompt) {
     return entry.line;
 }
 
-void pauseIfIdle() {
+void pauseIfIdle(double untilSeconds) {
     pumpKeyEvents();
     if (!keyboard.eventSinceIdle) {
-        idleBriefly();
+        waitForEvent(untilSeconds);
     }
     keyboard.eventSinceIdle = false;
 }

@@ -43,9 +43,11 @@ bool isKeyDown(int scanCode);
 std::string readKey();
 // Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
 std::string readLine(const std::string& prompt);
-// Called once per pass by every polling loop: gives up the processor briefly when no key event
-// arrived since the last call.
-void pauseIfIdle();
+// Called once per pass by every polling loop: when no key event arrived since the last call,
+// sleeps until the next key, mouse or window event or until the clock reads `untilSeconds`
+// (the loop's next due time; without one, until an event). A loop that also waits for time
+// passes the time it waits for.
+void pauseIfIdle(double untilSeconds = -1);
 
 // Tests only: nothing held, nothing typed.
 void resetKeyboardForTest();
