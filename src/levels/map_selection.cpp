@@ -66,7 +66,7 @@ void listMapNames() {
 void holdMessage() {
     double until = secondsNow() + NO_SUCH_MAP_SECONDS;
     while (secondsNow() < until) {
-        pauseIfIdle();
+        pauseIfIdle(until);
     }
 }
 

@@ -74,9 +74,13 @@ double clockSeconds();
 // A reading that differs from run to run, to seed the random source.
 double seedSeconds();
 
-// Gives up the processor for up to a millisecond. Called by polling loops that found nothing
-// new, so an idle game does not spin a core.
-void idleBriefly();
+// Sleeps until something can have changed: a key, mouse or window event arrives, or the clock
+// reaches `untilSeconds` (a clockSeconds reading; a negative one waits for an event alone),
+// whichever comes first. Returns at once when a key event is already waiting; mouse events
+// already queued do not count, a new one wakes it. Called by polling loops that found nothing
+// new, so a game at rest does not spin a core. Shows a changed picture meanwhile, at most once
+// per refresh.
+void waitForEvent(double untilSeconds);
 
 // Sounds a short tone; silent without an audio device. The first beep opens the device, saying
 // nothing when there is none. Never waits for the tone to end.

@@ -171,7 +171,7 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
     KeyEvent event;
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(nextKeyEvent(event));
-        idleBriefly();
+        waitForEvent(clockSeconds() + 0.001);
     }
     beep();
     EXPECT_EQ(runAndWait("no-such-program"), -1);

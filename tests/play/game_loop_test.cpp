@@ -277,13 +277,14 @@ TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     uint8_t lastFrame = gameState.whipFrame;
     Cell lastCell = slotCell(0);
     while (now() < start + 1.7) {
+        double passStart = now();  // a pass acts at once and ends by waiting for the next
         ASSERT_TRUE(playPass());
         uint8_t frame = gameState.whipFrame;
         if (frame != lastFrame && !(lastFrame == 0 && frame == 1)) {
-            frames.emplace_back(frame == 0 ? WHIP_FRAMES : frame - 1, now());
+            frames.emplace_back(frame == 0 ? WHIP_FRAMES : frame - 1, passStart);
         }
         if (slotCell(0) != lastCell) {
-            steps.push_back(now());
+            steps.push_back(passStart);
         }
         lastFrame = frame;
         lastCell = slotCell(0);

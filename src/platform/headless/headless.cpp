@@ -2,6 +2,7 @@
 // was shown.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace glyphcave {
@@ -74,11 +75,28 @@ double seedSeconds() {
     return state.seed;
 }
 
-void idleBriefly() {
-    state.clock += state.idleStep;
-    if (state.clock > state.deadline) {
+void waitForEvent(double untilSeconds) {
+    double next = untilSeconds < 0 ? state.deadline + 1 : untilSeconds;
+    if (!state.events.empty()) {
+        next = std::min(next, state.events.front().atSeconds);
+    }
+    if (!state.mouseEvents.empty()) {
+        next = std::min(next, state.mouseEvents.front().atSeconds);
+    }
+    if (next <= state.clock) {
+        bool eventWaiting =
+            (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
+            (!state.mouseEvents.empty() && state.mouseEvents.front().atSeconds <= state.clock);
+        if (eventWaiting) {
+            return;
+        }
+        next = state.clock + state.idleStep;
+    }
+    if (next > state.deadline) {
+        state.clock = state.deadline;
         throw headless::DeadlineReached{};
     }
+    state.clock = next;
 }
 
 void beep() {

@@ -262,6 +262,18 @@ CellPosition cellUnderPointer(int x, int y) {
     return cellAt(letterboxFor(width, height), x, y);
 }
 
+double secondsUntilPresent() {
+    if (!screen.dirty) {
+        return -1;
+    }
+    Uint64 since = ticksNow() - screen.lastPresent;
+    if (since >= screen.refreshTicks) {
+        return 0;
+    }
+    return static_cast<double>(screen.refreshTicks - since) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 void texturesLost() {
     destroyTextures();
     presentNow();
