@@ -68,6 +68,13 @@ bool nextKeyEvent(KeyEvent& event);
 // backend keeps only the newest few hundred events, so an unread queue costs nothing.
 bool nextMouseEvent(MouseEvent& event);
 
+// From this call on, closing the window or the desktop's quit request no longer ends the
+// program at once: closeRequested reports it instead. Only the map editor calls it, so that it
+// can keep unsaved work before it ends; the game never does, and ends at once.
+void holdCloseRequests();
+// Whether a close request has come since holdCloseRequests. Never blocks; never true before.
+bool closeRequested();
+
 // Seconds since the program started, monotonic, sub-millisecond where the machine allows.
 double clockSeconds();
 

@@ -32,6 +32,8 @@ struct HeadlessState {
     int runResult = -1;
     std::string runPath;
     int runs = 0;
+    bool holdClose = false;
+    double closeAt = -1;  // when the test's close request comes; -1 for never
 };
 
 HeadlessState state;
@@ -99,6 +101,14 @@ void waitForEvent(double untilSeconds) {
     state.clock = next;
 }
 
+void holdCloseRequests() {
+    state.holdClose = true;
+}
+
+bool closeRequested() {
+    return state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt;
+}
+
 void beep() {
     ++state.beeps;
 }
@@ -129,6 +139,10 @@ void setIdleStep(double seconds) {
 }
 void setDisplayOpen(bool open) {
     state.displayOpen = open;
+}
+
+void requestClose(double atSeconds) {
+    state.closeAt = atSeconds < 0 ? state.clock : atSeconds;
 }
 
 void setDeadline(double seconds) {

@@ -42,6 +42,8 @@ void queueTypedText(const std::string& text, double atSeconds = -1, double gapSe
 // Queues a mouse event to be delivered once the clock has reached `atSeconds` (now by
 // default), after every mouse event queued before it. The caller gives cells inside the grid.
 void queueMouseEvent(MouseEvent event, double atSeconds = -1);
+// The window's close request, once the clock has reached `atSeconds` (now by default).
+void requestClose(double atSeconds = -1);
 // Key events not yet delivered.
 int pendingEvents();
 

@@ -37,7 +37,9 @@ struct Keys {
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
-    bool ctrlHeld = false;  // as of the last key event, so text sent with Ctrl is told apart
+    bool ctrlHeld = false;   // as of the last key event, so text sent with Ctrl is told apart
+    bool holdClose = false;  // the map editor reports close requests instead of ending
+    bool closeWanted = false;
     bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
@@ -102,7 +104,11 @@ void mouseWheel(const SDL_MouseWheelEvent& wheel) {
 }
 
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
-[[noreturn]] void quitProgram() {
+void quitProgram() {
+    if (keys.holdClose) {
+        keys.closeWanted = true;
+        return;
+    }
     std::exit(0);
 }
 
@@ -200,6 +206,7 @@ void windowEvent(const SDL_WindowEvent& window) {
             break;
         case SDL_WINDOWEVENT_CLOSE:
             quitProgram();
+            break;
         default:
             break;
     }
@@ -212,6 +219,7 @@ void handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quitProgram();
+            break;
         case SDL_KEYDOWN:
             keyPressed(event.key);
             break;
@@ -274,7 +282,7 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     sdl::presentIfDue();
     // The game stands still while the window has no focus, showing what it last drew.
-    while (keys.count == 0 && keys.focusLost) {
+    while (keys.count == 0 && keys.focusLost && !keys.closeWanted) {
         SDL_Event waited;
         if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
             handleEvent(waited);
@@ -346,6 +354,15 @@ void waitForEvent(double untilSeconds) {
             return;
         }
     }
+}
+
+void holdCloseRequests() {
+    keys.holdClose = true;
+}
+
+// The request arrives with the events that the key and mouse reads take in.
+bool closeRequested() {
+    return keys.closeWanted;
 }
 
 }  // namespace glyphcave
