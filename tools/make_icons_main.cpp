@@ -43,7 +43,7 @@ GlyphBox litBox(uint8_t glyph) {
 // The glyph's lit part, centred, each font pixel a square of the largest whole size that fits:
 // a sharp picture at every size, as the game's own pixels are.
 std::vector<uint32_t> drawIcon(int size, uint8_t glyph, uint32_t colour) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0x000000);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), BLACK);
     const GlyphBox box = litBox(glyph);
     const int wide = box.right - box.left + 1;
     const int high = box.bottom - box.top + 1;

@@ -12,7 +12,6 @@
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
-#include "shell/title_menu.h"
 
 namespace glyphcave {
 

@@ -9,8 +9,6 @@ namespace glyphcave {
 
 inline constexpr int SCORE_ENTRIES = 3;
 inline constexpr const char* SCORE_BOARD_PATH = "data/score.brd";
-inline constexpr const char* WON_PICTURE_PATH = "data/WON.asc";
-inline constexpr const char* DIED_PICTURE_PATH = "data/DIED.asc";
 // How long the end picture stays shown after the name is entered, unless a key ends it.
 inline constexpr double END_PICTURE_SECONDS = 3.0;
 // Bytes of the score board file that are read; the file counts as ending there. One the game

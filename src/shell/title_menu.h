@@ -21,7 +21,6 @@ inline constexpr int DIED_LINE_COLUMN = 70;
 inline constexpr int FINISHED_LINE_COLUMN = 88;
 inline constexpr int SCORE_LINE_COLUMN = 80;
 
-inline constexpr const char* TITLE_PICTURE_PATH = "data/KM.asc";
 inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
 
 // The program's home, entered once by start-up with work page 1 and visible page 0: loads the

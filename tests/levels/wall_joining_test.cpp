@@ -12,7 +12,6 @@
 namespace glyphcave {
 namespace {
 
-
 // Rock drawn around open ground given as text ('.' open, anything else rock), as UTF-8 text.
 std::string drawnRock(std::initializer_list<std::string_view> rows) {
     OpenGround ground{};
