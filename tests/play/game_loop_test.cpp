@@ -263,6 +263,22 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
     }
 }
 
+// Due times are single precision: at a clock of 100000.3 s the step due half a second later
+// falls due at 100000.796875, the float nearest 100000.8, so the enemies step at 100000.797 s.
+TEST_F(GameLoopTest, AnEnemyStepFallsDueAtTheSinglePrecisionTime) {
+    crossLevel(1);
+    headless::setClock(100000.3);
+    headless::setDeadline(100001);
+    startGame();
+    putEnemy(0, 15, 1);
+    headless::setClock(100000.796);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(slotCell(0), Cell(15, 1));
+    headless::setClock(100000.797);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(slotCell(0), Cell(15, 2));
+}
+
 TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     const double start = 4 * 3600;
     crossLevel(1);
