@@ -3,6 +3,7 @@
 // and reading fields always moves on and stays within the text.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "levels/map_selection.h"
@@ -45,8 +46,14 @@ std::string typedLine(FuzzInput& input) {
     return line;
 }
 
-void checkMapPath(const std::string& name) {
-    std::string path = namedMapPath(name);
+void checkMapPath(const std::string& typed) {
+    std::string path = namedMapPath(typed);
+    // A typed name may end in the map ending; it names the same map as without it.
+    std::string_view ending = MAP_EXTENSION;
+    std::string name = typed;
+    if (name.size() > ending.size() && name.ends_with(ending)) {
+        name.resize(name.size() - ending.size());
+    }
     if (path.empty()) {
         bool escapes = name.empty() || name[0] == '/';
         const std::filesystem::path parts(name);

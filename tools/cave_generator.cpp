@@ -8,6 +8,7 @@
 #include "cave_schedule.h"
 #include "cave_shapes.h"
 #include "map_check.h"
+#include "play/enemies.h"
 #include "pursuit_model.h"
 #include "shell/glyph_tables.h"
 #include "tool_random.h"
@@ -22,9 +23,7 @@ constexpr int ATTEMPTS = 400;
 constexpr int MIN_FLOOR = 160;
 
 bool enemyCellFor(int row, int col, int startRow, int startCol) {
-    return row >= PLACEMENT_FIRST && row <= PLACEMENT_LAST && col >= PLACEMENT_FIRST &&
-           col <= PLACEMENT_LAST && std::abs(row - startRow) > PLACEMENT_BAND &&
-           std::abs(col - startCol) > PLACEMENT_BAND;
+    return inEnemyStartArea(row, col, startRow, startCol);
 }
 
 // The start goes where greedy enemies arrive late and few at a time: first a cheap look at

@@ -1,4 +1,5 @@
-// platform.h -- the seam between the game and the machine: display, keys, clock, sound, programs
+// platform.h -- the seam between the game and the machine: display, keys, mouse, clock, sound,
+// programs
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,12 @@ namespace glyphcave {
 inline constexpr int SURFACE_WIDTH = 800;
 inline constexpr int SURFACE_HEIGHT = 600;
 inline constexpr int SURFACE_PIXELS = SURFACE_WIDTH * SURFACE_HEIGHT;
+
+// The text grid laid over the surface; the 8 pixel rows below row 37 belong to no cell.
+inline constexpr int SCREEN_COLUMNS = 100;
+inline constexpr int SCREEN_ROWS = 37;
+inline constexpr int CELL_WIDTH = SURFACE_WIDTH / SCREEN_COLUMNS;
+inline constexpr int CELL_HEIGHT = 16;
 
 // What the keyboard delivers. Scan codes are PC set 1 (0..127), by key position.
 enum class KeyEventKind : uint8_t {
@@ -21,6 +28,22 @@ enum class KeyEventKind : uint8_t {
 struct KeyEvent {
     KeyEventKind kind;
     uint8_t code;  // scan code, or the typed byte for TYPED_BYTE
+};
+
+enum class MouseEventKind : uint8_t { BUTTON_DOWN, BUTTON_UP, MOVE, WHEEL };
+inline constexpr uint8_t MOUSE_LEFT = 1;
+inline constexpr uint8_t MOUSE_MIDDLE = 2;
+inline constexpr uint8_t MOUSE_RIGHT = 3;
+
+// What the mouse delivers, in text cells. Only the map editor reads it.
+struct MouseEvent {
+    MouseEventKind kind;
+    // BUTTON_DOWN/UP: 1 left, 2 middle, 3 right; MOVE: bit mask of held buttons (1 left,
+    // 4 right); WHEEL: 0
+    uint8_t button;
+    int8_t wheel;  // WHEEL: +1 away from the player (scroll up), -1 towards; 0 otherwise
+    int row;       // text row 1..37 under the pointer, clamped to the grid
+    int col;       // text column 1..100, clamped
 };
 
 // Opens the display, or reopens it in the other mode; a mode that cannot be had falls back to
@@ -41,6 +64,10 @@ void showPicture(const uint32_t* pixels);
 // except while the window has lost focus: then it waits until the focus comes back.
 bool nextKeyEvent(KeyEvent& event);
 
+// Takes the oldest mouse event; false when none. Never blocks. The game never calls it; the
+// backend keeps only the newest few hundred events, so an unread queue costs nothing.
+bool nextMouseEvent(MouseEvent& event);
+
 // Seconds since the program started, monotonic, sub-millisecond where the machine allows.
 double clockSeconds();
 
@@ -51,7 +78,8 @@ double seedSeconds();
 // new, so an idle game does not spin a core.
 void idleBriefly();
 
-// Sounds a short tone; silent without an audio device. Never waits for the tone to end.
+// Sounds a short tone; silent without an audio device. The first beep opens the device, saying
+// nothing when there is none. Never waits for the tone to end.
 void beep();
 
 // Starts the program file at `path` (relative to the working directory, no search path) with one

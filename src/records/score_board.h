@@ -9,8 +9,8 @@ namespace glyphcave {
 
 inline constexpr int SCORE_ENTRIES = 3;
 inline constexpr const char* SCORE_BOARD_PATH = "data/score.brd";
-inline constexpr const char* WON_PICTURE_PATH = "data/WON.asc";
-inline constexpr const char* DIED_PICTURE_PATH = "data/DIED.asc";
+// How long the end picture stays shown after the name is entered, unless a key ends it.
+inline constexpr double END_PICTURE_SECONDS = 3.0;
 // Bytes of the score board file that are read; the file counts as ending there. One the game
 // wrote holds at most about 12 KB.
 inline constexpr size_t SCORE_FILE_LIMIT = 1 << 20;
@@ -51,8 +51,10 @@ void rankResult(int32_t score, const std::string& name, uint8_t level);
 std::string storedName(const std::string& name);
 
 // Shows the end picture, takes the player's name, ranks the result, rewrites the score board
-// file and puts the title picture back. Called by playGame when its loop ends, with work page 1
-// and visible page 0; leaves them so.
+// file and puts the title picture back; then keeps the end picture shown for
+// END_PICTURE_SECONDS, or until a key is pressed and released, and discards the keys pressed
+// meanwhile. Called by playGame when its loop ends, with work page 1 and visible page 0; leaves
+// them so.
 void finishGame();
 
 // Tests only: the empty board again.

@@ -2,6 +2,7 @@
 // write-then-rename so a crash never leaves half a file.
 #include "shell/file_access.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,28 @@ bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<ui
         return false;
     }
     return readOpenFile(fd, limit, bytes);
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> regularFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    while (const dirent* entry = readdir(dir)) {
+        if (isRegularFile(prefix + entry->d_name)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit) {

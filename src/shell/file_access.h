@@ -17,6 +17,13 @@ bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& 
 // false when the path exists and is no regular file or cannot be created.
 bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 
+// True when `path` names an existing regular file, through symbolic links. Opens nothing.
+bool isRegularFile(const std::string& path);
+
+// The names of the regular files in `folder` (through symbolic links), sorted byte by byte; none
+// when the folder cannot be read.
+std::vector<std::string> regularFileNames(const std::string& folder);
+
 // Translates file bytes the way a text-mode read does: CR LF reads as LF, and a byte 26 ends
 // the data. At most `limit` bytes come out.
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit);

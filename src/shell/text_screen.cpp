@@ -12,9 +12,10 @@
 namespace glyphcave {
 
 TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
-uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
-
 namespace {
+
+// The pixels of both pages, 0x00RRGGBB, rows top first.
+uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
 
 constexpr int GRID_PIXEL_ROWS = SCREEN_ROWS * CELL_HEIGHT;
 
@@ -97,11 +98,15 @@ void buildPatterns() {
     patternsValid = true;
 }
 
-void drawGlyphAt(int row, int col, uint8_t code) {
+void updatePatterns() {
     if (!patternsValid || patternForeground != textScreen.foreground ||
         patternBackground != textScreen.background) {
         buildPatterns();
     }
+}
+
+void drawGlyphAt(int row, int col, uint8_t code) {
+    updatePatterns();
     uint32_t* pixel =
         workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
     addWorkInk(row, col);
@@ -327,6 +332,27 @@ void presentPage() {
     showPicture(screenPages[textScreen.visiblePage]);
 }
 
+void drawGlyphRow(int row, int col, const uint8_t* codes, int count) {
+    count = std::min(count, SCREEN_COLUMNS + 1 - col);
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || count <= 0) {
+        return;
+    }
+    updatePatterns();
+    addInk(pageInk[textScreen.workPage], row, row, col, col + count - 1);
+    uint32_t* line =
+        workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
+    // Line by line across the row, so the pixels are written in the order they lie in memory.
+    for (int y = 0; y < CELL_HEIGHT; ++y) {
+        uint32_t* pixel = line;
+        for (int i = 0; i < count; ++i) {
+            std::memcpy(pixel, rowPatterns[FONT_8X16[codes[i]][y]], sizeof rowPatterns[0]);
+            pixel += CELL_WIDTH;
+        }
+        line += SURFACE_WIDTH;
+    }
+    showIfVisible();
+}
+
 void drawInsertionMark(int row, int col) {
     if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLUMNS) {
         return;
@@ -336,6 +362,10 @@ void drawInsertionMark(int row, int col) {
     std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
     addWorkInk(row, col);
     showIfVisible();
+}
+
+const uint32_t* pagePicture(int page) {
+    return screenPages[page == 1 ? 1 : 0];
 }
 
 void resetTextScreenForTest() {

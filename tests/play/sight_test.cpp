@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "play/playfield_view.h"
+#include "shell/colours.h"
 #include "support/play_fixture.h"
 
 namespace glyphcave {
@@ -42,13 +43,13 @@ struct SightTest : test::PlayTest {
     // The cells drawLitCells paints on the work page, as offsets; each must show its tile.
     static OffsetSet litOffsets(int row, int col) {
         clearScreen();
-        setColor(LIT_COLOR);
+        setColor(LIT_COLOUR);
         drawLitCells();
         OffsetSet cells;
         for (int r = 1; r <= SCREEN_ROWS; ++r) {
             for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
-                if (test::readCell(page(1), r, c).foreground == LIT_COLOR) {
-                    EXPECT_TRUE(test::cellShows(page(1), r, c, tileAt(r, c, 1), LIT_COLOR, 0))
+                if (test::readCell(page(1), r, c).foreground == LIT_COLOUR) {
+                    EXPECT_TRUE(test::cellShows(page(1), r, c, tileAt(r, c, 1), LIT_COLOUR, 0))
                         << r << "," << c;
                     cells.insert({r - row, c - col});
                 }
@@ -254,17 +255,17 @@ TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
         load(1);
 
         resetTextScreenForTest();
-        setColor(0xFFFF80, 0);
+        setColor(LIT_COLOUR, BLACK);
         locate(20, 50);
         printEveryReachedCell();
-        std::vector<uint32_t> expected(screenPages[1], screenPages[1] + SURFACE_PIXELS);
+        std::vector<uint32_t> expected(pagePicture(1), pagePicture(1) + SURFACE_PIXELS);
         TextScreen expectedScreen = textScreen;
 
         resetTextScreenForTest();
-        setColor(0xFFFF80, 0);
+        setColor(LIT_COLOUR, BLACK);
         locate(20, 50);
         drawLitCells();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), screenPages[1]));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pagePicture(1)));
         EXPECT_EQ(textScreen.cursorRow, expectedScreen.cursorRow);
         EXPECT_EQ(textScreen.cursorCol, expectedScreen.cursorCol);
         EXPECT_EQ(textScreen.pendingScroll, expectedScreen.pendingScroll);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave {
@@ -10,9 +11,6 @@ namespace {
 using test::cellShows;
 using test::readCell;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct TextScreenTest : test::ShellTest {
     void SetUp() override {
@@ -267,14 +265,15 @@ using PagesTest = test::ShellTest;
 TEST_F(PagesTest, ShowWhatWasPresented) {
     setPages(1, 0);
     printText("WORK", END_NONE);
-    EXPECT_EQ(headless::shownPicture(), page(0));
+    EXPECT_TRUE(test::samePicture(headless::shownPicture(), page(0)));
     EXPECT_EQ(rowText(page(0), 1, 1, 4), "    ");
     presentPage();
     EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 4), "WORK");
     EXPECT_EQ(textScreen.cursorCol, 5);
 
     setPages(1, 1);
-    EXPECT_EQ(headless::shownPicture(), page(1));
+    printText("!", END_NONE);
+    EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 5), "WORK!");
     setPages(0, 0);
     clearScreen();
     printText("DIRECT", END_NONE);
@@ -282,7 +281,7 @@ TEST_F(PagesTest, ShowWhatWasPresented) {
     EXPECT_EQ(rowText(page(1), 1, 1, 4), "WORK");
     setPages(1, 0);
     presentPage();
-    EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 6), "WORK  ");
+    EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 6), "WORK! ");
 }
 
 }  // namespace
@@ -338,11 +337,11 @@ TEST_F(PagesTest, ClearsAndPresentsMatchWholePageWork) {
         // Drawing is checked by the tests above; here the reference takes it over, so that
         // what is compared is the clears and presents done as whole pages.
         if (drawing) {
-            reference[work].assign(screenPages[work], screenPages[work] + SURFACE_PIXELS);
+            reference[work].assign(page(work), page(work) + SURFACE_PIXELS);
         }
         ASSERT_TRUE(inkIsTrueForTest());
-        ASSERT_TRUE(std::equal(reference[0].begin(), reference[0].end(), screenPages[0]));
-        ASSERT_TRUE(std::equal(reference[1].begin(), reference[1].end(), screenPages[1]));
+        ASSERT_TRUE(std::equal(reference[0].begin(), reference[0].end(), page(0)));
+        ASSERT_TRUE(std::equal(reference[1].begin(), reference[1].end(), page(1)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -18,12 +19,6 @@ namespace {
 using test::cellShows;
 using test::readFile;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t GREEN = 0x00FF00;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
 
 // A picture whose every row differs, so a shifted or turned picture shows.
 char artGlyph(int artRow, int artCol) {
@@ -188,6 +183,21 @@ TEST_F(TitleMenuTest, AfterLoadMapLoadMapIsHighlighted) {
     runMenuUntil(10);
     expectHighlight(MENU_LOAD);
     EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\nmaps/cave.map\n");
+}
+
+// PLAY MAP without the default map, and LOAD MAP with a name no map has, come back to their
+// item after "NO SUCH MAP", having created nothing.
+TEST_F(TitleMenuTest, NoSuchMapGoesBackToTheChosenItem) {
+    for (int item : {MENU_PLAY, MENU_LOAD}) {
+        SCOPED_TRACE(item);
+        test::resetShell();
+        pressSpace(item);
+        pressEnter(1);
+        headless::queueTypedText("nosuch\r", 2);
+        runMenuUntil(5);
+        expectHighlight(item);
+        EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\n");
+    }
 }
 
 TEST_F(TitleMenuTest, EditMapRunsTheEditorAndRedrawsNothing) {

@@ -1,4 +1,5 @@
-// The test backend: a simulated clock, a script of key events, and a record of what was shown.
+// The test backend: a simulated clock, a script of key and mouse events, and a record of what
+// was shown.
 #include "platform/headless/headless.h"
 
 #include <deque>
@@ -11,6 +12,11 @@ struct ScheduledEvent {
     double atSeconds;
 };
 
+struct ScheduledMouseEvent {
+    MouseEvent event;
+    double atSeconds;
+};
+
 struct HeadlessState {
     double clock = 0;
     double seed = 0;
@@ -18,6 +24,7 @@ struct HeadlessState {
     double deadline = 3600;
     bool displayOpen = true;
     std::deque<ScheduledEvent> events;
+    std::deque<ScheduledMouseEvent> mouseEvents;
     const uint32_t* shown = nullptr;
     int shows = 0;
     int beeps = 0;
@@ -47,6 +54,15 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     event = state.events.front().event;
     state.events.pop_front();
+    return true;
+}
+
+bool nextMouseEvent(MouseEvent& event) {
+    if (state.mouseEvents.empty() || state.mouseEvents.front().atSeconds > state.clock) {
+        return false;
+    }
+    event = state.mouseEvents.front().event;
+    state.mouseEvents.pop_front();
     return true;
 }
 
@@ -107,6 +123,14 @@ void queueEvent(KeyEvent event, double atSeconds) {
         at = state.events.back().atSeconds;  // the script stays in order
     }
     state.events.push_back({event, at});
+}
+
+void queueMouseEvent(MouseEvent event, double atSeconds) {
+    double at = atSeconds < 0 ? state.clock : atSeconds;
+    if (!state.mouseEvents.empty() && state.mouseEvents.back().atSeconds > at) {
+        at = state.mouseEvents.back().atSeconds;
+    }
+    state.mouseEvents.push_back({event, at});
 }
 
 void queueKeyDown(uint8_t scanCode, double atSeconds) {

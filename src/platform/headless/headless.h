@@ -1,4 +1,5 @@
-// headless.h -- test-only controls of the headless backend: the clock, queued keys, the shown page
+// headless.h -- test-only controls of the headless backend: the clock, queued keys and mouse
+// events, the shown page
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace glyphcave::headless {
 // game that waits for input the test never gives.
 struct DeadlineReached {};
 
-// Back to the start: clock 0, no events, nothing shown, no beeps, deadline 3600 s.
+// Back to the start: clock 0, no key or mouse events, nothing shown, no beeps, deadline 3600 s.
 void resetHeadless();
 
 void setClock(double seconds);
@@ -35,7 +36,10 @@ void queueTypedKey(uint8_t scanCode, double atSeconds = -1);
 void queueKeyStroke(uint8_t scanCode, int typed, double atSeconds = -1, double holdSeconds = 0.05);
 // Types every byte of `text` as key strokes, one every `gapSeconds`; 13 ends a line.
 void queueTypedText(const std::string& text, double atSeconds = -1, double gapSeconds = 0.06);
-// Events not yet delivered.
+// Queues a mouse event to be delivered once the clock has reached `atSeconds` (now by
+// default), after every mouse event queued before it. The caller gives cells inside the grid.
+void queueMouseEvent(MouseEvent event, double atSeconds = -1);
+// Key events not yet delivered.
 int pendingEvents();
 
 // The picture last handed to showPicture, or nullptr.

@@ -1,9 +1,10 @@
-// The SDL backend's input: keys by position, typed text in code page 437, the window's focus
-// and close request, and the idle wait of the game's polling loops.
+// The SDL backend's input: keys by position, typed text in code page 437, the mouse in text
+// cells, the window's focus and close request, and the idle wait of the game's polling loops.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/code_page_437.h"
 #include "platform/platform.h"
@@ -14,6 +15,10 @@ namespace glyphcave {
 namespace {
 
 constexpr int EVENT_QUEUE_SIZE = 256;
+// Mouse events nobody reads (the game never does) are overwritten, oldest first.
+constexpr int MOUSE_QUEUE_SIZE = 256;
+constexpr int MAX_WHEEL_STEPS = 8;
+constexpr uint8_t HELD_BUTTONS_MASK = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 // Room kept free before taking another SDL event: one text input carries up to 32 bytes.
 constexpr int EVENT_ROOM = 40;
 constexpr Uint32 FOCUS_WAIT_MS = 10;
@@ -28,11 +33,20 @@ struct Keys {
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
+    bool ctrlHeld = false;  // as of the last key event, so text sent with Ctrl is told apart
     bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
 
+// Mouse events waiting for the map editor. Kept for the run.
+struct Mouse {
+    MouseEvent queue[MOUSE_QUEUE_SIZE];
+    int start = 0;
+    int count = 0;
+};
+
 Keys keys;
+Mouse mouse;
 
 Uint64 ticksNow() {
     return SDL_GetPerformanceCounter();
@@ -46,6 +60,32 @@ void pushEvent(KeyEventKind kind, uint8_t code) {
     ++keys.count;
 }
 
+void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, int x, int y) {
+    sdl::CellPosition cell = sdl::cellUnderPointer(x, y);
+    if (mouse.count == MOUSE_QUEUE_SIZE) {
+        mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
+        --mouse.count;
+    }
+    mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, cell.row,
+                                                                   cell.col};
+    ++mouse.count;
+}
+
+void mouseButton(const SDL_MouseButtonEvent& button, MouseEventKind kind) {
+    if (button.button == SDL_BUTTON_LEFT || button.button == SDL_BUTTON_MIDDLE ||
+        button.button == SDL_BUTTON_RIGHT) {
+        pushMouse(kind, button.button, 0, button.x, button.y);
+    }
+}
+
+void mouseWheel(const SDL_MouseWheelEvent& wheel) {
+    int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    steps = std::clamp(steps, -MAX_WHEEL_STEPS, MAX_WHEEL_STEPS);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        pushMouse(MouseEventKind::WHEEL, 0, steps > 0 ? 1 : -1, wheel.mouseX, wheel.mouseY);
+    }
+}
+
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
 [[noreturn]] void quitProgram() {
     std::exit(0);
@@ -53,29 +93,11 @@ void pushEvent(KeyEventKind kind, uint8_t code) {
 
 // Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
 void typeText(const char* text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t length = std::strlen(text);
-    size_t i = 0;
-    while (i < length) {
-        unsigned char lead = bytes[i];
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= length) {
-            ++i;
-            continue;
-        }
-        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra && valid; ++k) {
-            valid = (bytes[i + k] & 0xC0) == 0x80;
-            character = (character << 6) | (bytes[i + k] & 0x3F);
-        }
-        i += valid ? static_cast<size_t>(extra) + 1 : 1;
+    const std::string_view bytes(text);
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t character = 0;
         // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
-        int code = valid ? cp437FromUnicode(character) : -1;
+        int code = nextUtf8(bytes, at, character) ? cp437FromUnicode(character) : -1;
         if (code >= 32) {
             pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
         }
@@ -90,6 +112,7 @@ void flushKeypadPending() {
 }
 
 void keyPressed(const SDL_KeyboardEvent& key) {
+    keys.ctrlHeld = (key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Scancode position = key.keysym.scancode;
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
@@ -110,7 +133,7 @@ void keyPressed(const SDL_KeyboardEvent& key) {
     if (!key.repeat) {
         pushEvent(KeyEventKind::KEY_DOWN, scan);
     }
-    switch (sdl::typedBySelf(position)) {
+    switch (keys.ctrlHeld ? sdl::typedWithCtrl(position) : sdl::typedBySelf(position)) {
         case sdl::TypedBySelf::BYTE:
             pushEvent(KeyEventKind::TYPED_BYTE, sdl::controlByte(position));
             break;
@@ -127,6 +150,7 @@ void keyPressed(const SDL_KeyboardEvent& key) {
 }
 
 void keyReleased(const SDL_KeyboardEvent& key) {
+    keys.ctrlHeld = (key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Scancode position = key.keysym.scancode;
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
@@ -181,7 +205,23 @@ void handleEvent(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             keys.keypadPending = SDL_SCANCODE_UNKNOWN;
-            typeText(event.text.text);
+            if (!keys.ctrlHeld) {  // the key press already gave its entry
+                typeText(event.text.text);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouseButton(event.button, MouseEventKind::BUTTON_DOWN);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(event.button, MouseEventKind::BUTTON_UP);
+            break;
+        case SDL_MOUSEMOTION:
+            pushMouse(MouseEventKind::MOVE,
+                      static_cast<uint8_t>(event.motion.state & HELD_BUTTONS_MASK), 0,
+                      event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            mouseWheel(event.wheel);
             break;
         case SDL_WINDOWEVENT:
             windowEvent(event.window);
@@ -233,6 +273,22 @@ bool nextKeyEvent(KeyEvent& event) {
     event = keys.queue[keys.start];
     keys.start = (keys.start + 1) % EVENT_QUEUE_SIZE;
     --keys.count;
+    return true;
+}
+
+bool nextMouseEvent(MouseEvent& event) {
+    if (!sdl::videoReady()) {
+        return false;
+    }
+    if (mouse.count == 0) {
+        pumpEvents();
+    }
+    if (mouse.count == 0) {
+        return false;
+    }
+    event = mouse.queue[mouse.start];
+    mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
+    --mouse.count;
     return true;
 }
 
