@@ -4,16 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "play/playfield_view.h"
 #include "png_render.h"
+#include "shell/colours.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave::tools {
 
 namespace {
 
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint8_t FULL_BLOCK = 219;
 constexpr uint8_t LOWER_HALF_BLOCK = 220;
 constexpr uint8_t LIGHT_SHADE = 176;
@@ -53,7 +51,7 @@ void drawBar(int col, int top, int bottom, double share, uint32_t color, uint8_t
 void drawLevelAxis(int row) {
     for (int level = 1; level < LEVEL_COUNT; ++level) {
         const bool tick = level == 1 || level % 10 == 0;
-        glyphAt(row, CHART_FIRST_COL + level - 1, tick ? AXIS_TICK : AXIS_LINE, REMEMBERED_COLOR);
+        glyphAt(row, CHART_FIRST_COL + level - 1, tick ? AXIS_TICK : AXIS_LINE, REMEMBERED_COLOUR);
         if (tick) {
             const std::string number = std::to_string(level);
             printAt(row + 1, CHART_FIRST_COL + level - static_cast<int>(number.size()), number,
@@ -86,7 +84,7 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
             mapName + ": a careful player, " + std::to_string(first.plays) +
                 " plays of each level from its start",
             WHITE);
-    printAt(2, 1, "levels cleared", LIT_COLOR);
+    printAt(2, 1, "levels cleared", LIT_COLOUR);
     printAt(CLEAR_TOP_ROW, 1, "100%", WHITE);
     printAt((CLEAR_TOP_ROW + CLEAR_BOTTOM_ROW) / 2, 1, " 50%", WHITE);
     printAt(CLEAR_BOTTOM_ROW, 1, "  0%", WHITE);
@@ -98,7 +96,8 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
         const LevelFigures& one = figures.levels[static_cast<size_t>(level)];
         const int col = CHART_FIRST_COL + level - 1;
         const double cleared = one.plays > 0 ? static_cast<double>(one.cleared) / one.plays : 0;
-        drawBar(col, CLEAR_TOP_ROW, CLEAR_BOTTOM_ROW, cleared, LIT_COLOR, LIGHT_SHADE, ENEMY_COLOR);
+        drawBar(col, CLEAR_TOP_ROW, CLEAR_BOTTOM_ROW, cleared, LIT_COLOUR, LIGHT_SHADE,
+                ENEMY_COLOUR);
         drawBar(col, TIME_TOP_ROW, TIME_BOTTOM_ROW, one.medianSeconds / scale, WHITE, 0, BLACK);
     }
     drawLevelAxis(CLEAR_BOTTOM_ROW + 1);
@@ -111,11 +110,9 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
     presentPage();
 }
 
-std::vector<uint8_t> visiblePagePng() {
-    Canvas canvas;
-    const uint32_t* page = screenPages[textScreen.visiblePage];
-    std::copy(page, page + SURFACE_PIXELS, canvas.pixels.begin());
-    return encodePng(canvas);
+bool writeVisiblePage(const std::string& path) {
+    return writePng(path, {pagePicture(textScreen.visiblePage), SURFACE_PIXELS}, SURFACE_WIDTH,
+                    SURFACE_HEIGHT);
 }
 
 }  // namespace glyphcave::tools

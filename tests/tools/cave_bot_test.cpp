@@ -9,7 +9,7 @@
 #include "map_fixtures.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
-#include "play/playfield_view.h"
+#include "shell/colours.h"
 #include "support/play_fixture.h"
 
 namespace glyphcave::tools {
@@ -228,9 +228,9 @@ TEST_F(CaveBotTest, FiguresCountEveryPlayAndEveryRun) {
     const uint32_t* shown = page(0);
     for (int level : {1, 45, 90}) {
         const int col = CHART_FIRST_COL + level - 1;
-        EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_TOP_ROW, col, 219, LIT_COLOR, 0))
+        EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_TOP_ROW, col, 219, LIT_COLOUR, 0))
             << "level " << level;
-        EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW, col, 219, LIT_COLOR, 0));
+        EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW, col, 219, LIT_COLOUR, 0));
     }
 }
 
@@ -252,14 +252,14 @@ TEST_F(CaveBotTest, TheChartShowsEachLevelsShareCleared) {
         uint32_t color;
     };
     for (const Expected& cell : {
-             Expected{3, CLEAR_TOP_ROW, 176, ENEMY_COLOR},  // none cleared: all red shade
-             Expected{3, CLEAR_BOTTOM_ROW, 176, ENEMY_COLOR},
-             Expected{1, CLEAR_BOTTOM_ROW, 219, LIT_COLOR},  // half: up to the middle
-             Expected{1, middle, 220, LIT_COLOR},
-             Expected{1, middle - 1, 176, ENEMY_COLOR},
-             Expected{2, CLEAR_TOP_ROW, 219, LIT_COLOR},  // all
-             Expected{90, TIME_TOP_ROW, 219, 0xFFFFFF},   // the longest time fills the scale
-             Expected{1, TIME_TOP_ROW, 32, 0xFFFFFF},
+             Expected{3, CLEAR_TOP_ROW, 176, ENEMY_COLOUR},  // none cleared: all red shade
+             Expected{3, CLEAR_BOTTOM_ROW, 176, ENEMY_COLOUR},
+             Expected{1, CLEAR_BOTTOM_ROW, 219, LIT_COLOUR},  // half: up to the middle
+             Expected{1, middle, 220, LIT_COLOUR},
+             Expected{1, middle - 1, 176, ENEMY_COLOUR},
+             Expected{2, CLEAR_TOP_ROW, 219, LIT_COLOUR},  // all
+             Expected{90, TIME_TOP_ROW, 219, WHITE},       // the longest time fills the scale
+             Expected{1, TIME_TOP_ROW, 32, WHITE},
          }) {
         const int col = CHART_FIRST_COL + cell.level - 1;
         EXPECT_TRUE(glyphcave::test::cellShows(shown, cell.row, col, cell.glyph, cell.color, 0))
