@@ -1,6 +1,7 @@
 // The test backend: a simulated clock, a script of key events, and a record of what was shown.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace glyphcave {
@@ -19,6 +20,7 @@ struct HeadlessState {
     bool displayOpen = true;
     std::deque<ScheduledEvent> events;
     const uint32_t* shown = nullptr;
+    int shownTopLine = 0;
     int shows = 0;
     int beeps = 0;
     int runResult = -1;
@@ -36,8 +38,9 @@ bool displayOpen() {
     return state.displayOpen;
 }
 
-void showPicture(const uint32_t* pixels) {
+void showPicture(const uint32_t* pixels, int topLine) {
     state.shown = pixels;
+    state.shownTopLine = topLine;
     ++state.shows;
 }
 
@@ -152,7 +155,18 @@ int pendingEvents() {
 }
 
 const uint32_t* shownPicture() {
-    return state.shown;
+    static uint32_t picture[SURFACE_PIXELS];
+    if (state.shown == nullptr) {
+        return nullptr;
+    }
+    // As the window shows it: the ring of grid rows from its top line on, the rest in place.
+    int top = std::clamp(state.shownTopLine, 0, GRID_LINES - 1);
+    const uint32_t* grid = state.shown;
+    std::copy(grid + top * SURFACE_WIDTH, grid + GRID_LINES * SURFACE_WIDTH, picture);
+    std::copy(grid, grid + top * SURFACE_WIDTH, picture + (GRID_LINES - top) * SURFACE_WIDTH);
+    std::copy(grid + GRID_LINES * SURFACE_WIDTH, grid + SURFACE_PIXELS,
+              picture + GRID_LINES * SURFACE_WIDTH);
+    return picture;
 }
 int showCount() {
     return state.shows;
