@@ -1,5 +1,6 @@
 // Runs every benchmark, then prints each one's time as a multiple of one plain page copy, the
-// yardstick of the drawing code. On a shared machine run it with repetitions (for example
+// yardstick of the drawing code, both in processor time, which time given to other programs
+// does not inflate. On a shared machine run it with repetitions (for example
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true): the medians count.
 #include <benchmark/benchmark.h>
 
@@ -31,9 +32,9 @@ public:
         // With repetitions the median stands for the benchmark: the machine may be shared.
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)) {
-                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
                 medians.insert(run.run_name.function_name);
             }
         }
