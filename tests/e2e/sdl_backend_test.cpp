@@ -167,7 +167,7 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
     openDisplay(false);
     openDisplay(true);
     static uint32_t picture[SURFACE_PIXELS];
-    showPicture(picture);
+    showPicture(picture, 0);
     KeyEvent event;
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(nextKeyEvent(event));

@@ -255,12 +255,14 @@ namespace glyphcave {
 namespace {
 
 // Every ray's every cell printed, as the rays are walked: what drawLitCells must look like.
-void printEveryReachedCell() {
+// Gives the cells reached, which markSeen must mark.
+std::set<std::pair<int, int>> printEveryReachedCell() {
+    std::set<std::pair<int, int>> reached;
     int level = gameState.level;
     int playerRow = playerRowOn(level);
     int playerCol = playerColOn(level);
     if (!isFloor(playerRow, playerCol, level)) {
-        return;
+        return reached;
     }
     for (int angle = 0; angle < RAY_COUNT; ++angle) {
         for (int step = 0; step < SIGHT_RADIUS; ++step) {
@@ -269,6 +271,7 @@ void printEveryReachedCell() {
             if (!onGrid(row, col, level)) {
                 break;
             }
+            reached.insert({row, col});
             locate(row, col);
             printGlyph(tileAt(row, col, level), END_LINE);
             if (!isFloor(row, col, level)) {
@@ -276,14 +279,16 @@ void printEveryReachedCell() {
             }
         }
     }
+    return reached;
 }
 
 using LitCellsTest = test::PlayTest;
 
-TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
+// Also the cells marked: sight may walk each distinct path once where the order cannot show.
+TEST_F(LitCellsTest, PageCursorAndMarksAreThoseOfWalkingEveryRayInFull) {
     uint32_t seed = 7;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (int trial = 0; trial < 60; ++trial) {
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int trial = 0; trial < 400; ++trial) {
         SCOPED_TRACE(trial);
         map = test::blankMap();
         test::openLevel(map, 1, 1, 1);
@@ -294,6 +299,12 @@ TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
         // Near the edges too, where row 0 and column 0 make the cursor matter.
         int row = static_cast<int>(next() % 32);
         int col = static_cast<int>(next() % 32);
+        // And close around him, where a wall decides which paths go on.
+        for (int wall = 0; wall < 14; ++wall) {
+            int wallRow = std::clamp(row + static_cast<int>(next() % 7) - 3, 0, LEVEL_SIDE - 1);
+            int wallCol = std::clamp(col + static_cast<int>(next() % 7) - 3, 0, LEVEL_SIDE - 1);
+            test::putTile(map, wallRow, wallCol, 1, 'W');
+        }
         test::putTile(map, row, col, 1, FLOOR_GLYPH);
         test::putStart(map, 1, row, col);
         load(1);
@@ -301,7 +312,7 @@ TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
         resetTextScreenForTest();
         setColor(LIT_COLOUR, BLACK);
         locate(20, 50);
-        printEveryReachedCell();
+        std::set<std::pair<int, int>> reached = printEveryReachedCell();
         std::vector<uint32_t> expected(pagePicture(1), pagePicture(1) + SURFACE_PIXELS);
         TextScreen expectedScreen = textScreen;
 
@@ -313,6 +324,18 @@ TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
         EXPECT_EQ(textScreen.cursorRow, expectedScreen.cursorRow);
         EXPECT_EQ(textScreen.cursorCol, expectedScreen.cursorCol);
         EXPECT_EQ(textScreen.pendingScroll, expectedScreen.pendingScroll);
+
+        clearSeen();
+        markSeen();
+        std::set<std::pair<int, int>> marked;
+        for (int r = 0; r < LEVEL_SIDE; ++r) {
+            for (int c = 0; c < LEVEL_SIDE; ++c) {
+                if (seenAt(r, c, 1)) {
+                    marked.insert({r, c});
+                }
+            }
+        }
+        EXPECT_EQ(marked, reached);
     }
 }
 

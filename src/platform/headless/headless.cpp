@@ -27,6 +27,7 @@ struct HeadlessState {
     std::deque<ScheduledEvent> events;
     std::deque<ScheduledMouseEvent> mouseEvents;
     const uint32_t* shown = nullptr;
+    int shownTopLine = 0;
     int shows = 0;
     int beeps = 0;
     int runResult = -1;
@@ -46,8 +47,9 @@ bool displayOpen() {
     return state.displayOpen;
 }
 
-void showPicture(const uint32_t* pixels) {
+void showPicture(const uint32_t* pixels, int topLine) {
     state.shown = pixels;
+    state.shownTopLine = topLine;
     ++state.shows;
 }
 
@@ -208,7 +210,18 @@ int pendingEvents() {
 }
 
 const uint32_t* shownPicture() {
-    return state.shown;
+    static uint32_t picture[SURFACE_PIXELS];
+    if (state.shown == nullptr) {
+        return nullptr;
+    }
+    // As the window shows it: the ring of grid rows from its top line on, the rest in place.
+    int top = std::clamp(state.shownTopLine, 0, GRID_LINES - 1);
+    const uint32_t* grid = state.shown;
+    std::copy(grid + top * SURFACE_WIDTH, grid + GRID_LINES * SURFACE_WIDTH, picture);
+    std::copy(grid, grid + top * SURFACE_WIDTH, picture + (GRID_LINES - top) * SURFACE_WIDTH);
+    std::copy(grid + GRID_LINES * SURFACE_WIDTH, grid + SURFACE_PIXELS,
+              picture + GRID_LINES * SURFACE_WIDTH);
+    return picture;
 }
 int showCount() {
     return state.shows;

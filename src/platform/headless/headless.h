@@ -47,7 +47,8 @@ void requestClose(double atSeconds = -1);
 // Key events not yet delivered.
 int pendingEvents();
 
-// The picture last handed to showPicture, or nullptr.
+// The picture last handed to showPicture as the window shows it (800 x 600, rows top first),
+// or nullptr. Valid until the next call.
 const uint32_t* shownPicture();
 int showCount();
 int beepCount();
