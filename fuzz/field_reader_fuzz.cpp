@@ -3,6 +3,7 @@
 // and reading fields always moves on and stays within the text.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "levels/map_selection.h"

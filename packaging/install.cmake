@@ -80,7 +80,10 @@ install(FILES ${packaging_source}/${GLYPHCAVE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${staging}/${GLYPHCAVE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${staging}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+foreach(size ${GLYPHCAVE_ICON_SIZES})
+    install(FILES ${staging}/icons/${size}x${size}/apps/${GLYPHCAVE_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 install(FILES ${staging}/gz/glyphcave.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_source}/copyright ${staging}/gz/changelog.gz
         DESTINATION ${GLYPHCAVE_DOC_DIR})

@@ -9,7 +9,6 @@
 
 #include "png_render.h"
 #include "shell/colours.h"
-#include "shell/file_access.h"
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
 #include "tool_commands.h"
@@ -43,8 +42,8 @@ GlyphBox litBox(uint8_t glyph) {
 
 // The glyph's lit part, centred, each font pixel a square of the largest whole size that fits:
 // a sharp picture at every size, as the game's own pixels are.
-std::vector<uint32_t> drawIcon(int size, uint8_t glyph, uint32_t color) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0x000000);
+std::vector<uint32_t> drawIcon(int size, uint8_t glyph, uint32_t colour) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), BLACK);
     const GlyphBox box = litBox(glyph);
     const int wide = box.right - box.left + 1;
     const int high = box.bottom - box.top + 1;
@@ -54,7 +53,7 @@ std::vector<uint32_t> drawIcon(int size, uint8_t glyph, uint32_t color) {
     for (int y = 0; y < high * scale; ++y) {
         for (int x = 0; x < wide * scale; ++x) {
             if (FONT_8X16[glyph][box.top + y / scale] & (0x80 >> (box.left + x / scale))) {
-                pixels[static_cast<size_t>((top + y) * size + left + x)] = color;
+                pixels[static_cast<size_t>((top + y) * size + left + x)] = colour;
             }
         }
     }
@@ -79,10 +78,8 @@ int run(int argc, char** argv) {
             out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        const std::vector<uint8_t> png =
-            encodePng(size, size, drawIcon(size, PLAYER_GLYPH, LIT_COLOUR));
         const std::filesystem::path path = folder / (name + ".png");
-        if (!writeFileAtomically(path.string(), std::string(png.begin(), png.end()))) {
+        if (!writePng(path.string(), drawIcon(size, PLAYER_GLYPH, LIT_COLOUR), size, size)) {
             std::cerr << "make_icons: cannot write " << path.string() << "\n";
             return TOOL_FAILED;
         }

@@ -23,15 +23,6 @@ constexpr const char* INSTRUCTIONS[] = {
     "Cursor= Movement",
 };
 
-void showMenu(int selection) {
-    setColor(WHITE, BLACK);
-    drawTitleScreen();
-    setColor(BLACK, RED);
-    locate(MENU_FIRST_ROW + 2 * selection, MENU_COLUMN);
-    printText(MENU_LABELS[selection], END_LINE);
-    presentPage();
-}
-
 // Keys act on release, so holding one gives a single step.
 void waitForRelease(int scanCode) {
     while (isKeyDown(scanCode)) {
@@ -40,6 +31,15 @@ void waitForRelease(int scanCode) {
 }
 
 }  // namespace
+
+void showMenu(int selection) {
+    setColor(WHITE, BLACK);
+    drawTitleScreen();
+    setColor(BLACK, RED);
+    locate(MENU_FIRST_ROW + 2 * selection, MENU_COLUMN);
+    printText(MENU_LABELS[selection], END_LINE);
+    presentPage();
+}
 
 void drawTitleScreen() {
     drawArt();

@@ -32,4 +32,8 @@ inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
 // in the colours set by the caller.
 void drawTitleScreen();
 
+// The title screen in white on black with the item `selection` (0..3) highlighted black on
+// red, presented.
+void showMenu(int selection);
+
 }  // namespace glyphcave

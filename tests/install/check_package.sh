@@ -21,7 +21,7 @@ for deb in "$out"/*.deb; do
     *libsdl2-2.0-0*) ;;
     *) echo "no dependency on SDL2's library"; exit 1 ;;
     esac
-    dpkg-deb -c "$deb" | grep -q ' \./usr/games/glyphcave$' ||
+    dpkg-deb -c "$deb" | grep ' \./usr/games/glyphcave$' >/dev/null ||
         { echo "no launcher in /usr/games"; exit 1; }
     status=0
     report=$(lintian --fail-on error "$deb" 2>&1) || status=$?
