@@ -18,6 +18,7 @@
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
+#include "tool_random.h"
 
 namespace glyphcave::tools {
 
@@ -29,8 +30,12 @@ constexpr int SIDE = LEVEL_SIDE;
 constexpr double KEY_HOLD_SECONDS = 0.001;
 // Due times are passed by this much: the game acts once the clock is strictly past them.
 constexpr double PAST_DUE = 1e-6;
-// How long after something changes on the screen the bot can act on it.
-constexpr double REACTION_SECONDS = 0.12;
+// How long after something changes on the screen the bot acts on it: never sooner than the
+// quickest reaction, mostly a little later, now and then much later, as attention wanders.
+// About one reaction in seventy is too slow to whip an enemy that has just come beside him
+// before its next step.
+constexpr double QUICKEST_REACTION_SECONDS = 0.15;
+constexpr double MEAN_DELAY_SECONDS = 0.08;
 // How long the bot waits beside enemies in its way that it has never seen step before it
 // steps next to one anyway.
 constexpr double PATIENCE_SECONDS = 3;
@@ -46,6 +51,17 @@ constexpr double BEAT_MARGIN_SECONDS = 0.2;
 // A new place to explore must be this much cheaper to reach than the one aimed at.
 constexpr int KEEP_AIM_COST = 20;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
+
+// The bot's own reactions, seeded with every game it starts.
+Random reactions{0};
+
+double reactionSeconds(const BotStyle& style) {
+    if (style.tireless) {
+        return QUICKEST_REACTION_SECONDS;
+    }
+    const double uniform = (static_cast<double>(nextRandom(reactions) >> 11) + 0.5) * 0x1.0p-53;
+    return QUICKEST_REACTION_SECONDS - MEAN_DELAY_SECONDS * std::log(uniform);
+}
 
 // The arrows in the order the game's pass looks at them.
 struct Arrow {
@@ -390,6 +406,7 @@ void prepareBotPlay() {
 
 void startBotGame(uint32_t placementSeed) {
     restartClock();
+    reactions = seededRandom(placementSeed, 0xB07, 0);
     seedRandom(placementSeed);
     setUpGame();
 }
@@ -440,8 +457,10 @@ BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves) 
         }
         EnemyTable before = enemyTable;
         const bool goesOn = playPass();
+        // What the bot sees change is an enemy stepping; it acts on that a reaction later.
         if (seenEnemyStepped(before, level)) {
             enemiesMoved = secondsNow();
+            looksAt = std::min(looksAt, enemiesMoved + reactionSeconds(style));
         }
         if (gameState.level != level) {
             result.end = gameState.level == FINAL_LEVEL ? BotEnd::FINISHED_GAME : BotEnd::CLEARED;
@@ -451,16 +470,8 @@ BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves) 
             result.end = causeOfDeath();
             break;
         }
-        // On to whatever comes first: the bot's next look, or the next thing the game does,
-        // which the bot sees a reaction time later.
-        const double due = nextDue();
-        const double nextLook = std::max(looksAt, keyAllowed);
-        if (due < nextLook) {
-            advanceTo(due);
-            looksAt = std::min(looksAt, due + REACTION_SECONDS);
-        } else {
-            advanceTo(nextLook);
-        }
+        // On to whatever comes first: the bot's next look, or the next thing the game does.
+        advanceTo(std::min(std::max(looksAt, keyAllowed), nextDue()));
     }
     result.seconds = secondsNow() - start;
     result.whipsLeft = gameState.whips;

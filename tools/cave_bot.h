@@ -27,10 +27,14 @@ const char* botEndName(BotEnd end);
 
 // How the bot plays. A careful player spins only with an enemy next to him; a wasteful one
 // also once at every enemy that comes within two cells, too early to reach it, as a nervous
-// player does.
+// player does. A tireless one always reacts as fast as he can; the others now and then late.
 struct BotStyle {
     bool wastesWhips;
+    bool tireless;
 };
+inline constexpr BotStyle CAREFUL_PLAYER{false, false};
+inline constexpr BotStyle WASTEFUL_PLAYER{true, false};
+inline constexpr BotStyle TIRELESS_PLAYER{false, true};
 
 // One level as the bot played it: how it ended, the game seconds and the arrow strokes it took,
 // whips spun and whips won back (after the cap), and the whips left.
@@ -53,7 +57,8 @@ struct BotMove {
 // Call once per process before any game.
 void prepareBotPlay();
 
-// Starts a game as the game does, seeded with `placementSeed`, and then moves it to `level`
+// Starts a game as the game does, seeded with `placementSeed` (which also seeds the bot's
+// reaction times), and then moves it to `level`
 // (1..90) with `whips` in hand: nothing seen, the level's enemies placed afresh by the game.
 void startBotLevel(int level, int whips, uint32_t placementSeed);
 // Starts a whole game from level 1, as the game does, seeded with `placementSeed`.

@@ -96,7 +96,8 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
         const LevelFigures& one = figures.levels[static_cast<size_t>(level)];
         const int col = CHART_FIRST_COL + level - 1;
         const double cleared = one.plays > 0 ? static_cast<double>(one.cleared) / one.plays : 0;
-        drawBar(col, CLEAR_TOP_ROW, CLEAR_BOTTOM_ROW, cleared, LIT_COLOUR, LIGHT_SHADE, ENEMY_COLOUR);
+        drawBar(col, CLEAR_TOP_ROW, CLEAR_BOTTOM_ROW, cleared, LIT_COLOUR, LIGHT_SHADE,
+                ENEMY_COLOUR);
         drawBar(col, TIME_TOP_ROW, TIME_BOTTOM_ROW, one.medianSeconds / scale, WHITE, 0, BLACK);
     }
     drawLevelAxis(CLEAR_BOTTOM_ROW + 1);
@@ -109,9 +110,9 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
     presentPage();
 }
 
-std::vector<uint8_t> visiblePagePng() {
-    return encodePng(std::span(pagePicture(textScreen.visiblePage), SURFACE_PIXELS), SURFACE_WIDTH,
-                     SURFACE_HEIGHT);
+bool writeVisiblePage(const std::string& path) {
+    return writePng(path, {pagePicture(textScreen.visiblePage), SURFACE_PIXELS}, SURFACE_WIDTH,
+                    SURFACE_HEIGHT);
 }
 
 }  // namespace glyphcave::tools

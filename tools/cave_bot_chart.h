@@ -1,9 +1,7 @@
 // cave_bot_chart.h -- the bot's figures for a cave as a chart on the game's own text screen
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "cave_bot_trials.h"
 
@@ -22,7 +20,7 @@ inline constexpr int TIME_BOTTOM_ROW = 33;
 // with the scales, the level numbers and the whole-run figures. Needs prepareBotPlay.
 void drawFiguresChart(const CaveFigures& figures, const std::string& mapName);
 
-// The visible page as a PNG file's bytes.
-std::vector<uint8_t> visiblePagePng();
+// Writes the visible page to `path` as a PNG file; false when it cannot.
+bool writeVisiblePage(const std::string& path);
 
 }  // namespace glyphcave::tools

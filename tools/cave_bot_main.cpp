@@ -6,7 +6,6 @@
 #include "cave_bot_chart.h"
 #include "cave_bot_trials.h"
 #include "map_image.h"
-#include "shell/file_access.h"
 
 namespace {
 
@@ -68,8 +67,7 @@ int main(int argc, char** argv) {
     if (!chart.empty()) {
         prepareBotPlay();
         drawFiguresChart(figures, map);
-        const std::vector<uint8_t> png = visiblePagePng();
-        if (!glyphcave::writeFileAtomically(chart, std::string(png.begin(), png.end()))) {
+        if (!writeVisiblePage(chart)) {
             std::cerr << "cave_bot: cannot write " << chart << "\n";
             return 1;
         }

@@ -65,7 +65,6 @@ RunResult playRun(const MapImage& image, const BotStyle& style, uint32_t seed) {
 void playShare(const MapImage& image, const TrialPlan& plan, int worker, int workers,
                const Results& results) {
     prepareBotPlay();
-    const BotStyle careful{false}, wasteful{true};
     for (int seed = worker; seed < plan.seeds; seed += workers) {
         int whips = START_WHIPS;
         for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
@@ -73,7 +72,7 @@ void playShare(const MapImage& image, const TrialPlan& plan, int worker, int wor
             reloadMap(image);
             startBotLevel(level, whips, placementSeed(LEVEL_PLAY, level, seed));
             results.whipsAtStart[at] = whips;
-            results.plays[at] = playBotLevel(careful);
+            results.plays[at] = playBotLevel(CAREFUL_PLAYER);
             // A player caught here would try again with what he brought.
             if (results.plays[at].end == BotEnd::CLEARED ||
                 results.plays[at].end == BotEnd::FINISHED_GAME) {
@@ -89,10 +88,11 @@ void playShare(const MapImage& image, const TrialPlan& plan, int worker, int wor
         }
     }
     for (int run = worker; run < plan.runs; run += workers) {
-        results.runs[run] = playRun(image, careful, placementSeed(RUN, 0, run));
+        results.runs[run] = playRun(image, CAREFUL_PLAYER, placementSeed(RUN, 0, run));
     }
     for (int run = worker; run < plan.wastefulRuns; run += workers) {
-        results.wastefulRuns[run] = playRun(image, wasteful, placementSeed(WASTEFUL_RUN, 0, run));
+        results.wastefulRuns[run] =
+            playRun(image, WASTEFUL_PLAYER, placementSeed(WASTEFUL_RUN, 0, run));
     }
 }
 

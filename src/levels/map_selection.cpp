@@ -22,17 +22,23 @@ constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
 constexpr std::string_view MAP_ENDING = MAP_EXTENSION;
 
+// Whether "maps/" + name + ".map" climbs above the maps folder at some point: counted over the
+// folders of the name, each ".." one up. A leading "/" adds an empty folder name, which stays
+// in place; the last component is never "..", since the ending follows it.
 bool escapesMapFolder(std::string_view name) {
-    if (name.front() == '/') {
-        return true;
-    }
+    int depth = 0;
     size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = std::min(name.find('/', start), name.size());
-        if (name.substr(start, end - start) == "..") {
-            return true;
+    for (size_t slash = name.find('/'); slash != std::string_view::npos;
+         slash = name.find('/', start)) {
+        std::string_view folder = name.substr(start, slash - start);
+        if (folder == "..") {
+            if (--depth < 0) {
+                return true;
+            }
+        } else if (!folder.empty() && folder != ".") {
+            ++depth;
         }
-        start = end + 1;
+        start = slash + 1;
     }
     return false;
 }
@@ -66,7 +72,7 @@ void listMapNames() {
 void holdMessage() {
     double until = secondsNow() + NO_SUCH_MAP_SECONDS;
     while (secondsNow() < until) {
-        pauseIfIdle();
+        pauseIfIdle(until);
     }
 }
 

@@ -29,7 +29,7 @@ void loadNamedMap();
 void loadNamedMapFile(const std::string& path);
 
 // The path of the named map, the name taken without a ".map" ending, or "" for a name that is
-// empty, absolute or holds a ".." component.
+// empty or whose path would lead out of the maps folder ("../x", "sub/../../x").
 std::string namedMapPath(const std::string& name);
 
 }  // namespace glyphcave

@@ -9,6 +9,8 @@ namespace glyphcave {
 inline constexpr int SURFACE_WIDTH = 800;
 inline constexpr int SURFACE_HEIGHT = 600;
 inline constexpr int SURFACE_PIXELS = SURFACE_WIDTH * SURFACE_HEIGHT;
+// The pixel rows that scroll: the text grid's 37 rows of 16 pixels. The 8 below them stay put.
+inline constexpr int GRID_LINES = 592;
 
 // The text grid laid over the surface; the 8 pixel rows below row 37 belong to no cell.
 inline constexpr int SCREEN_COLUMNS = 100;
@@ -55,10 +57,12 @@ void openDisplay(bool fullScreen);
 // backend has said why on the standard error stream.
 bool displayOpen();
 
-// Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, rows top first). The memory
-// must stay valid; it is read again whenever the window needs it. Never waits for the display:
-// the picture reaches the window by the next refresh at the latest.
-void showPicture(const uint32_t* pixels);
+// Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, 800 per row). Its first 592
+// rows are a ring that scrolling turns: the screen shows row `topLine` (0..591) at the top, the
+// rows below it, then rows 0 to topLine - 1; the last 8 rows are shown in place below them.
+// The memory must stay valid; it is read again whenever the window needs it. Never waits for
+// the display: the picture reaches the window by the next refresh at the latest.
+void showPicture(const uint32_t* pixels, int topLine);
 
 // Takes the oldest keyboard event into `event`; false when none is waiting. Never blocks,
 // except while the window has lost focus: then it waits until the focus comes back.
@@ -81,9 +85,13 @@ double clockSeconds();
 // A reading that differs from run to run, to seed the random source.
 double seedSeconds();
 
-// Gives up the processor for up to a millisecond. Called by polling loops that found nothing
-// new, so an idle game does not spin a core.
-void idleBriefly();
+// Sleeps until something can have changed: a key, mouse or window event arrives, or the clock
+// reaches `untilSeconds` (a clockSeconds reading; a negative one waits for an event alone),
+// whichever comes first. Returns at once when a key event is already waiting; mouse events
+// already queued do not count, a new one wakes it. Called by polling loops that found nothing
+// new, so a game at rest does not spin a core. Shows a changed picture meanwhile, at most once
+// per refresh.
+void waitForEvent(double untilSeconds);
 
 // Sounds a short tone; silent without an audio device. The first beep opens the device, saying
 // nothing when there is none. Never waits for the tone to end.

@@ -98,6 +98,23 @@ bool carryOutGameKeys() {
     return true;
 }
 
+bool spinCanStart() {
+    return isKeyDown(KEY_SPACE) && gameState.whipFrame == 0 && gameState.whips > 0;
+}
+
+// Before this clock reading, only a key can give the next pass something to do: the next due
+// time, or now when Space is still held as a spin ends.
+double nextPassDue() {
+    if (spinCanStart()) {
+        return secondsNow();
+    }
+    float due = gameState.enemyDue;
+    if (gameState.whipFrame > 0 && gameState.whipDue < due) {
+        due = gameState.whipDue;
+    }
+    return due;
+}
+
 }  // namespace
 
 void setUpGame() {
@@ -125,7 +142,7 @@ bool playPass() {
             return false;
         }
     }
-    if (isKeyDown(KEY_SPACE) && gameState.whipFrame == 0 && gameState.whips > 0) {
+    if (spinCanStart()) {
         gameState.whipDue = dueAfter(0);
         gameState.whipFrame = 1;
         --gameState.whips;
@@ -146,7 +163,7 @@ bool playPass() {
     if (touchesEnemy() == 1) {
         return false;
     }
-    pauseIfIdle();
+    pauseIfIdle(nextPassDue());
     return true;
 }
 

@@ -24,7 +24,7 @@ constexpr int NAME_PROMPT_COLUMN = 40;
 void appendEntry(std::string& out, const ScoreEntry& entry) {
     out += std::to_string(entry.score);
     out += ",\"";
-    out += entry.name;
+    out += storedName(entry.name);
     out += "\",";
     out += entry.finished != 0 ? '1' : '0';
     out += ',';
@@ -46,7 +46,7 @@ void readScoreBoardBytes(const std::vector<uint8_t>& raw) {
     FieldSource source = {text, 0};
     for (ScoreEntry& entry : scoreBoard.entries) {
         entry.score = static_cast<int32_t>(static_cast<uint32_t>(readNumberField(source)));
-        entry.name = storedName(readTextField(source, false));
+        entry.name = readTextField(source, false);
         entry.finished = static_cast<uint8_t>(readNumberField(source));
         entry.level = static_cast<uint8_t>(readNumberField(source));
     }

@@ -2,6 +2,7 @@
 #include "shell/keyboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/platform.h"
 #include "shell/text_screen.h"
@@ -132,10 +133,7 @@ void waitForTypedKey() {
         if (keyboard.typedCount > 0) {
             return;
         }
-        double until = clockSeconds() + LINE_POLL_SECONDS;
-        while (clockSeconds() < until) {
-            idleBriefly();
-        }
+        waitForEvent(clockSeconds() + LINE_POLL_SECONDS);
     }
 }
 
@@ -272,7 +270,8 @@ void waitForKeyStroke(double until, KeyStrokeEnd end) {
         if (over && (end == FIRST_KEY_LET_GO || !pressHeld)) {
             break;
         }
-        pauseIfIdle();
+        // An endless wait is one without a due time.
+        pauseIfIdle(std::isinf(until) ? -1 : until);
     }
     while (!readKey().empty()) {
     }
@@ -285,10 +284,10 @@ bool takeFocusLoss() {
     return lost;
 }
 
-void pauseIfIdle() {
+void pauseIfIdle(double untilSeconds) {
     pumpKeyEvents();
     if (!keyboard.eventSinceIdle) {
-        idleBriefly();
+        waitForEvent(untilSeconds);
     }
     keyboard.eventSinceIdle = false;
 }

@@ -58,9 +58,11 @@ void waitForKeyStroke(double until, KeyStrokeEnd end);
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.
 bool takeFocusLoss();
-// Called once per pass by every polling loop: gives up the processor briefly when no key event
-// arrived since the last call.
-void pauseIfIdle();
+// Called once per pass by every polling loop: when no key event arrived since the last call,
+// sleeps until the next key, mouse or window event or until the clock reads `untilSeconds`
+// (the loop's next due time; without one, until an event). A loop that also waits for time
+// passes the time it waits for.
+void pauseIfIdle(double untilSeconds = -1);
 
 // Tests only: nothing held, nothing typed.
 void resetKeyboardForTest();

@@ -167,11 +167,11 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
     openDisplay(false);
     openDisplay(true);
     static uint32_t picture[SURFACE_PIXELS];
-    showPicture(picture);
+    showPicture(picture, 0);
     KeyEvent event;
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(nextKeyEvent(event));
-        idleBriefly();
+        waitForEvent(clockSeconds() + 0.001);
     }
     beep();
     EXPECT_EQ(runAndWait("no-such-program"), -1);

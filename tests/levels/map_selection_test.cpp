@@ -61,12 +61,16 @@ TEST_F(MapSelectionTest, TypedNamesBecomePathsInsideTheMapsFolder) {
         {"", ""},
         {"   ", ""},
         {",level1", ""},
-        {"/etc/passwd", ""},
-        {"\"/tmp/x\"", ""},
-        {"..", ""},
+        {"/level1", "maps//level1.map"},
+        {"\"/tmp/x\"", "maps//tmp/x.map"},
+        {"..", "maps/...map"},
+        {"sub/..", "maps/sub/...map"},
+        {"sub/../x", "maps/sub/../x.map"},
         {"../data/default", ""},
         {"sub/../../x", ""},
-        {"sub/..", ""},
+        {"./../x", ""},
+        {"/../x", ""},
+        {"a/../../a/x", ""},
     };
     for (const auto& [typed, path] : cases) {
         EXPECT_EQ(namedMapPath(typedName(typed)), path) << typed;

@@ -263,6 +263,22 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
     }
 }
 
+// Due times are single precision: at a clock of 100000.3 s the step due half a second later
+// falls due at 100000.796875, the float nearest 100000.8, so the enemies step at 100000.797 s.
+TEST_F(GameLoopTest, AnEnemyStepFallsDueAtTheSinglePrecisionTime) {
+    crossLevel(1);
+    headless::setClock(100000.3);
+    headless::setDeadline(100001);
+    startGame();
+    putEnemy(0, 15, 1);
+    headless::setClock(100000.796);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(slotCell(0), Cell(15, 1));
+    headless::setClock(100000.797);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(slotCell(0), Cell(15, 2));
+}
+
 TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     const double start = 4 * 3600;
     crossLevel(1);
@@ -277,13 +293,14 @@ TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     uint8_t lastFrame = gameState.whipFrame;
     Cell lastCell = slotCell(0);
     while (now() < start + 1.7) {
+        double passStart = now();  // a pass acts at once and ends by waiting for the next
         ASSERT_TRUE(playPass());
         uint8_t frame = gameState.whipFrame;
         if (frame != lastFrame && !(lastFrame == 0 && frame == 1)) {
-            frames.emplace_back(frame == 0 ? WHIP_FRAMES : frame - 1, now());
+            frames.emplace_back(frame == 0 ? WHIP_FRAMES : frame - 1, passStart);
         }
         if (slotCell(0) != lastCell) {
-            steps.push_back(now());
+            steps.push_back(passStart);
         }
         lastFrame = frame;
         lastCell = slotCell(0);

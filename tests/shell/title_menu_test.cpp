@@ -150,6 +150,36 @@ TEST_F(TitleMenuTest, HoldingSpaceGivesOneStep) {
     expectHighlight(MENU_LOAD);
 }
 
+// Space is looked at before Enter in every pass: with both held from the same moment on LOAD
+// MAP, Space moves the highlight first and Enter then runs EDIT MAP.
+TEST_F(TitleMenuTest, SpaceIsTakenBeforeEnterWhenBothAreHeld) {
+    pressSpace(1);
+    headless::queueKeyDown(KEY_SPACE, 1);
+    headless::queueKeyDown(KEY_ENTER, 1);
+    headless::queueKeyUp(KEY_SPACE, 1.1);
+    headless::queueKeyUp(KEY_ENTER, 1.3);
+    runMenuUntil(3);
+    EXPECT_EQ(headless::runCount(), 1);
+    expectHighlight(MENU_EDIT);
+}
+
+// Enter acts when it is let go: held on PLAY MAP, the title screen stays; let go, the game starts.
+TEST_F(TitleMenuTest, EnterActsOnItsRelease) {
+    test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
+    for (double until : {2.9, 3.5}) {
+        SCOPED_TRACE(until);
+        test::resetShell();
+        headless::queueKeyDown(KEY_ENTER, 1);
+        headless::queueKeyUp(KEY_ENTER, 3);
+        runMenuUntil(until);
+        const bool playing = rowText(page(0), 32, 1, 8) == "LEVEL =1";
+        EXPECT_EQ(playing, until > 3);
+        if (!playing) {
+            expectHighlight(MENU_PLAY);
+        }
+    }
+}
+
 TEST_F(TitleMenuTest, AfterPlayMapTheBoardIsUpdatedAndPlayMapHighlighted) {
     test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
     test::writeFile(SCORE_BOARD_PATH, "-1,\"A\",0,1\r\n-2,\"B\",0,1\r\n-3,\"C\",0,1\r\n");

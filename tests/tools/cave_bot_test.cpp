@@ -9,7 +9,6 @@
 #include "map_fixtures.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
-#include "play/playfield_view.h"
 #include "shell/colours.h"
 #include "support/play_fixture.h"
 
@@ -84,7 +83,7 @@ TEST_F(CaveBotTest, FindsAnExitOutOfSightWithoutStrokesIntoWalls) {
     ASSERT_EQ(tileAt(17, 25, LEVEL), EXIT_GLYPH);
     ASSERT_FALSE(seenAt(17, 25, LEVEL));
     std::vector<BotMove> moves;
-    const BotLevelResult result = playBotLevel(BotStyle{false}, &moves);
+    const BotLevelResult result = playBotLevel(TIRELESS_PLAYER, &moves);
     EXPECT_TRUE(cleared(result)) << botEndName(result.end);
     EXPECT_EQ(result.steps, static_cast<int>(moves.size()));
     EXPECT_EQ(result.whipsSpent, 0);
@@ -112,7 +111,7 @@ TEST_F(CaveBotTest, WhatItHasNotSeenMakesNoDifference) {
     loadLevel();
     startBotLevel(LEVEL, START_WHIPS, 1);
     std::vector<BotMove> seenOnly;
-    ASSERT_TRUE(cleared(playBotLevel(BotStyle{false}, &seenOnly)));
+    ASSERT_TRUE(cleared(playBotLevel(TIRELESS_PLAYER, &seenOnly)));
     // Exits everywhere it never saw: a bot that peeked would take a nearer one.
     int hidden = 0;
     for (int row = 0; row < LEVEL_SIDE; ++row) {
@@ -127,7 +126,7 @@ TEST_F(CaveBotTest, WhatItHasNotSeenMakesNoDifference) {
     loadLevel();
     startBotLevel(LEVEL, START_WHIPS, 1);
     std::vector<BotMove> withExits;
-    ASSERT_TRUE(cleared(playBotLevel(BotStyle{false}, &withExits)));
+    ASSERT_TRUE(cleared(playBotLevel(TIRELESS_PLAYER, &withExits)));
     ASSERT_EQ(withExits.size(), seenOnly.size());
     for (size_t i = 0; i < seenOnly.size(); ++i) {
         EXPECT_EQ(withExits[i].toRow, seenOnly[i].toRow) << "stroke " << i;
@@ -147,7 +146,7 @@ TEST_F(CaveBotTest, ACorridorOfEnemiesTakesWhipsToPass) {
         loadLevel();
         startBotLevel(LEVEL, one.whips, 1);
         fillCorridorWithEnemies();
-        const BotLevelResult result = playBotLevel(BotStyle{false});
+        const BotLevelResult result = playBotLevel(TIRELESS_PLAYER);
         EXPECT_EQ(result.end, one.end) << one.whips << " whips: " << botEndName(result.end);
         if (one.whips > 0) {
             EXPECT_EQ(result.whipsGained, ENEMY_SLOTS);
@@ -157,6 +156,25 @@ TEST_F(CaveBotTest, ACorridorOfEnemiesTakesWhipsToPass) {
     }
 }
 
+// Whipping each enemy that comes costs nothing, so a careful player is caught only when he
+// reacts too late: down a corridor of 51 now and then, not always and not never.
+TEST_F(CaveBotTest, ACarefulPlayerIsNowAndThenTooSlow) {
+    drawCorridor(image, LEVEL);
+    int caught = 0, clearedGames = 0;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        loadLevel();
+        startBotLevel(LEVEL, START_WHIPS, seed);
+        fillCorridorWithEnemies();
+        const BotLevelResult result = playBotLevel(CAREFUL_PLAYER);
+        clearedGames += cleared(result);
+        caught +=
+            result.end == BotEnd::CAUGHT_EXPLORING || result.end == BotEnd::CAUGHT_AT_DEAD_END;
+    }
+    EXPECT_GT(caught, 0);
+    EXPECT_GT(clearedGames, 0);
+    EXPECT_EQ(caught + clearedGames, 8);
+}
+
 TEST_F(CaveBotTest, AWastefulPlayerSpendsWhipsACarefulOneKeeps) {
     drawCorridor(image, LEVEL);
     int left[2] = {};
@@ -164,7 +182,8 @@ TEST_F(CaveBotTest, AWastefulPlayerSpendsWhipsACarefulOneKeeps) {
         loadLevel();
         startBotLevel(LEVEL, 60, 1);
         fillCorridorWithEnemies();
-        const BotLevelResult result = playBotLevel(BotStyle{wasteful});
+        const BotLevelResult result =
+            playBotLevel(wasteful ? BotStyle{true, true} : TIRELESS_PLAYER);
         ASSERT_TRUE(cleared(result)) << botEndName(result.end);
         left[wasteful] = result.whipsLeft;
     }
@@ -239,8 +258,8 @@ TEST_F(CaveBotTest, TheChartShowsEachLevelsShareCleared) {
              Expected{1, middle, 220, LIT_COLOUR},
              Expected{1, middle - 1, 176, ENEMY_COLOUR},
              Expected{2, CLEAR_TOP_ROW, 219, LIT_COLOUR},  // all
-             Expected{90, TIME_TOP_ROW, 219, 0xFFFFFF},   // the longest time fills the scale
-             Expected{1, TIME_TOP_ROW, 32, 0xFFFFFF},
+             Expected{90, TIME_TOP_ROW, 219, WHITE},       // the longest time fills the scale
+             Expected{1, TIME_TOP_ROW, 32, WHITE},
          }) {
         const int col = CHART_FIRST_COL + cell.level - 1;
         EXPECT_TRUE(glyphcave::test::cellShows(shown, cell.row, col, cell.glyph, cell.color, 0))

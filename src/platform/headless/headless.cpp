@@ -2,6 +2,7 @@
 // was shown.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace glyphcave {
@@ -26,6 +27,7 @@ struct HeadlessState {
     std::deque<ScheduledEvent> events;
     std::deque<ScheduledMouseEvent> mouseEvents;
     const uint32_t* shown = nullptr;
+    int shownTopLine = 0;
     int shows = 0;
     int beeps = 0;
     int runResult = -1;
@@ -45,8 +47,9 @@ bool displayOpen() {
     return state.displayOpen;
 }
 
-void showPicture(const uint32_t* pixels) {
+void showPicture(const uint32_t* pixels, int topLine) {
     state.shown = pixels;
+    state.shownTopLine = topLine;
     ++state.shows;
 }
 
@@ -76,11 +79,28 @@ double seedSeconds() {
     return state.seed;
 }
 
-void idleBriefly() {
-    state.clock += state.idleStep;
-    if (state.clock > state.deadline) {
+void waitForEvent(double untilSeconds) {
+    double next = untilSeconds < 0 ? state.deadline + 1 : untilSeconds;
+    if (!state.events.empty()) {
+        next = std::min(next, state.events.front().atSeconds);
+    }
+    if (!state.mouseEvents.empty()) {
+        next = std::min(next, state.mouseEvents.front().atSeconds);
+    }
+    if (next <= state.clock) {
+        bool eventWaiting =
+            (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
+            (!state.mouseEvents.empty() && state.mouseEvents.front().atSeconds <= state.clock);
+        if (eventWaiting) {
+            return;
+        }
+        next = state.clock + state.idleStep;
+    }
+    if (next > state.deadline) {
+        state.clock = state.deadline;
         throw headless::DeadlineReached{};
     }
+    state.clock = next;
 }
 
 void holdCloseRequests() {
@@ -190,7 +210,18 @@ int pendingEvents() {
 }
 
 const uint32_t* shownPicture() {
-    return state.shown;
+    static uint32_t picture[SURFACE_PIXELS];
+    if (state.shown == nullptr) {
+        return nullptr;
+    }
+    // As the window shows it: the ring of grid rows from its top line on, the rest in place.
+    int top = std::clamp(state.shownTopLine, 0, GRID_LINES - 1);
+    const uint32_t* grid = state.shown;
+    std::copy(grid + top * SURFACE_WIDTH, grid + GRID_LINES * SURFACE_WIDTH, picture);
+    std::copy(grid, grid + top * SURFACE_WIDTH, picture + (GRID_LINES - top) * SURFACE_WIDTH);
+    std::copy(grid + GRID_LINES * SURFACE_WIDTH, grid + SURFACE_PIXELS,
+              picture + GRID_LINES * SURFACE_WIDTH);
+    return picture;
 }
 int showCount() {
     return state.shows;

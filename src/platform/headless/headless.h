@@ -19,8 +19,11 @@ void resetHeadless();
 void setClock(double seconds);
 void advanceClock(double seconds);
 void setSeedSeconds(double seconds);
-// Each idleBriefly advances the clock by this step (1 ms unless set).
+// waitForEvent moves the clock on to the first of: the next queued key or mouse event, the time
+// it was given. When that time has already come, it moves the clock on by this step (1 ms
+// unless set), so a loop that waits for a due time it has reached but not passed goes on.
 void setIdleStep(double seconds);
+// A wait that would take the clock past this reading throws DeadlineReached instead.
 void setDeadline(double seconds);
 // What displayOpen answers (true unless set).
 void setDisplayOpen(bool open);
@@ -44,7 +47,8 @@ void requestClose(double atSeconds = -1);
 // Key events not yet delivered.
 int pendingEvents();
 
-// The picture last handed to showPicture, or nullptr.
+// The picture last handed to showPicture as the window shows it (800 x 600, rows top first),
+// or nullptr. Valid until the next call.
 const uint32_t* shownPicture();
 int showCount();
 int beepCount();

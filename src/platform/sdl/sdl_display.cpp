@@ -28,6 +28,7 @@ struct Screen {
     int sharpFactor = 0;
     bool fullScreen = false;
     const uint32_t* shown = nullptr;
+    int shownTopLine = 0;
     bool dirty = false;
     Uint64 lastPresent = 0;
     Uint64 refreshTicks = 0;  // performance-counter ticks between two presents
@@ -194,6 +195,24 @@ void closeDisplay() {
     SDL_Quit();
 }
 
+// Puts the shown picture into the texture in screen order: its ring of grid rows as two bands,
+// from the top line down and then from row 0, and the rows below the grid in place.
+void uploadShownPicture() {
+    const uint32_t* pixels = screen.shown;
+    int top = screen.shownTopLine;
+    constexpr int pitch = SURFACE_WIDTH * 4;
+    if (top == 0) {
+        SDL_UpdateTexture(screen.picture, nullptr, pixels, pitch);
+        return;
+    }
+    SDL_Rect upper = {0, 0, SURFACE_WIDTH, GRID_LINES - top};
+    SDL_UpdateTexture(screen.picture, &upper, pixels + top * SURFACE_WIDTH, pitch);
+    SDL_Rect lower = {0, GRID_LINES - top, SURFACE_WIDTH, top};
+    SDL_UpdateTexture(screen.picture, &lower, pixels, pitch);
+    SDL_Rect below = {0, GRID_LINES, SURFACE_WIDTH, SURFACE_HEIGHT - GRID_LINES};
+    SDL_UpdateTexture(screen.picture, &below, pixels + GRID_LINES * SURFACE_WIDTH, pitch);
+}
+
 }  // namespace
 
 namespace sdl {
@@ -223,7 +242,7 @@ void presentNow() {
     prepareSharpTexture(sharpFactorFor(target.w, target.h));
     SDL_Texture* source = screen.picture;
     if (screen.shown) {
-        SDL_UpdateTexture(screen.picture, nullptr, screen.shown, SURFACE_WIDTH * 4);
+        uploadShownPicture();
         if (screen.sharp && SDL_SetRenderTarget(screen.renderer, screen.sharp) == 0) {
             SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
             SDL_SetRenderTarget(screen.renderer, nullptr);
@@ -260,6 +279,18 @@ CellPosition cellUnderPointer(int x, int y) {
         y = static_cast<int>(static_cast<long>(y) * height / windowHeight);
     }
     return cellAt(letterboxFor(width, height), x, y);
+}
+
+double secondsUntilPresent() {
+    if (!screen.dirty) {
+        return -1;
+    }
+    Uint64 since = ticksNow() - screen.lastPresent;
+    if (since >= screen.refreshTicks) {
+        return 0;
+    }
+    return static_cast<double>(screen.refreshTicks - since) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void texturesLost() {
@@ -318,8 +349,9 @@ bool displayOpen() {
     return screen.window != nullptr;
 }
 
-void showPicture(const uint32_t* pixels) {
+void showPicture(const uint32_t* pixels, int topLine) {
     screen.shown = pixels;
+    screen.shownTopLine = topLine >= 0 && topLine < GRID_LINES ? topLine : 0;
     screen.dirty = true;
 }
 

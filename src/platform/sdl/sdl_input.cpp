@@ -1,8 +1,10 @@
 // The SDL backend's input: keys by position, typed text in code page 437, the mouse in text
 // cells, the window's focus and close request, and the idle wait of the game's polling loops.
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -24,6 +26,8 @@ constexpr int EVENT_ROOM = 40;
 constexpr Uint32 FOCUS_WAIT_MS = 10;
 // The game asks for events in tight loops; asking the X server more often than this costs a core.
 constexpr double PUMP_SECONDS = 0.00025;
+// How long a wait for an event lasts when no event can ever come (no display).
+constexpr double BLIND_WAIT_SECONDS = 0.1;
 
 // Keyboard events waiting for the game, and what the window's focus allows. Kept for the run.
 struct Keys {
@@ -52,6 +56,17 @@ Mouse mouse;
 
 Uint64 ticksNow() {
     return SDL_GetPerformanceCounter();
+}
+
+void sleepSeconds(double seconds) {
+    if (seconds <= 0) {
+        return;
+    }
+    timespec pause{};
+    pause.tv_sec = static_cast<time_t>(seconds);
+    pause.tv_nsec = static_cast<long>((seconds - static_cast<double>(pause.tv_sec)) * 1e9);
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
 }
 
 void pushEvent(KeyEventKind kind, uint8_t code) {
@@ -300,6 +315,47 @@ bool nextMouseEvent(MouseEvent& event) {
     return true;
 }
 
+void waitForEvent(double untilSeconds) {
+    if (!sdl::videoReady()) {
+        // Running blind: no event can come, so only time passes.
+        double left = untilSeconds < 0 ? BLIND_WAIT_SECONDS : untilSeconds - clockSeconds();
+        sleepSeconds(std::min(left, BLIND_WAIT_SECONDS));
+        return;
+    }
+    // Unread mouse events do not count: the game never reads them. New ones wake the wait.
+    if (keys.count > 0) {
+        return;
+    }
+    while (true) {
+        sdl::presentIfDue();
+        double now = clockSeconds();
+        double left = untilSeconds < 0 ? -1 : untilSeconds - now;
+        if (untilSeconds >= 0 && left <= 0) {
+            return;
+        }
+        double present = sdl::secondsUntilPresent();
+        if (present >= 0 && (left < 0 || present < left)) {
+            left = std::max(present, 0.0);
+        }
+        // SDL waits in whole milliseconds; the last fraction is slept more finely, deaf to
+        // events for under a millisecond.
+        int milliseconds = left < 0 ? -1 : static_cast<int>(left * 1000);
+        if (milliseconds == 0) {
+            sleepSeconds(left);
+            continue;
+        }
+        SDL_Event event;
+        int got =
+            milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
+        if (got) {
+            handleEvent(event);
+            pumpEvents();
+            keys.lastPump = ticksNow();
+            return;
+        }
+    }
+}
+
 void holdCloseRequests() {
     keys.holdClose = true;
 }
@@ -307,13 +363,6 @@ void holdCloseRequests() {
 // The request arrives with the events that the key and mouse reads take in.
 bool closeRequested() {
     return keys.closeWanted;
-}
-
-void idleBriefly() {
-    if (sdl::videoReady()) {
-        sdl::presentIfDue();
-    }
-    SDL_Delay(1);
 }
 
 }  // namespace glyphcave

@@ -18,6 +18,8 @@ void presentIfDue();
 CellPosition cellUnderPointer(int x, int y);
 // The renderer lost its textures: makes them again and shows the picture.
 void texturesLost();
+// Seconds until presentIfDue would show the changed picture (0: now), or -1 when it is shown.
+double secondsUntilPresent();
 // Alt+Enter: window to full screen or back; keeps the mode when the switch fails.
 void toggleFullScreen();
 
