@@ -372,6 +372,9 @@ void advanceTo(double seconds) {
 void restartClock() {
     headless::resetHeadless();
     headless::setDeadline(NEVER);
+    // The bot moves the clock itself, to its next look or the game's next due time; a wait in
+    // the game must not jump past a look.
+    headless::setStepOnlyWaits(true);
     headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0});
     isKeyDown(KEY_SPACE);
     gameState.whipFrame = 0;

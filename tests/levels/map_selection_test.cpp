@@ -159,7 +159,7 @@ TEST_F(MapSelectionTest, ANameThatNamesNoMapTouchesNoFile) {
         EXPECT_TRUE(cellShows(page(0), 1, 1, 'L', WHITE, BLACK));
         EXPECT_EQ(rowText(page(1), 1), std::string(100, ' '));
         double held = c.noSuchMap ? NO_SUCH_MAP_SECONDS : 0;
-        EXPECT_GE(clockSeconds(), enterUp + held);
+        EXPECT_GE(clockSeconds(), enterUp + held - 1e-9);  // the clock may land on the time itself
         EXPECT_LE(clockSeconds(), enterUp + held + 0.03);
         if (c.noSuchMap) {
             EXPECT_EQ(rowText(page(0), 2), "NO SUCH MAP" + std::string(89, ' '));

@@ -268,7 +268,7 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
 TEST_F(GameLoopTest, AnEnemyStepFallsDueAtTheSinglePrecisionTime) {
     crossLevel(1);
     headless::setClock(100000.3);
-    headless::setDeadline(100001);
+    headless::setDeadline(100002);  // each pass ends waiting for the next step, half a second on
     startGame();
     putEnemy(0, 15, 1);
     headless::setClock(100000.796);

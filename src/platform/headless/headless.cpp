@@ -22,6 +22,7 @@ struct HeadlessState {
     double clock = 0;
     double seed = 0;
     double idleStep = 0.001;
+    bool stepOnlyWaits = false;
     double deadline = 3600;
     bool displayOpen = true;
     std::deque<ScheduledEvent> events;
@@ -87,7 +88,7 @@ void waitForEvent(double untilSeconds) {
     if (!state.mouseEvents.empty()) {
         next = std::min(next, state.mouseEvents.front().atSeconds);
     }
-    if (next <= state.clock) {
+    if (next <= state.clock || state.stepOnlyWaits) {
         bool eventWaiting =
             (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
             (!state.mouseEvents.empty() && state.mouseEvents.front().atSeconds <= state.clock);
@@ -138,6 +139,9 @@ void setSeedSeconds(double seconds) {
 }
 void setIdleStep(double seconds) {
     state.idleStep = seconds;
+}
+void setStepOnlyWaits(bool stepOnly) {
+    state.stepOnlyWaits = stepOnly;
 }
 void setDisplayOpen(bool open) {
     state.displayOpen = open;
