@@ -2,6 +2,7 @@
 #include "editor/edit_operations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "editor/editor_state.h"

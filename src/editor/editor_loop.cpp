@@ -458,7 +458,6 @@ void handleTypedKey(const std::string& entry) {
 
 bool startEditor(int argumentCount, const char* const* arguments) {
     editorState.level = EDITOR_FIRST_LEVEL;
-    chooseWallBrush();
     chooseBrush(FLOOR_GLYPH);
     if (argumentCount <= 1 || (argumentCount == 2 && arguments[1][0] == '\0')) {
         openChooser();
@@ -468,8 +467,13 @@ bool startEditor(int argumentCount, const char* const* arguments) {
     if (argumentCount > 2 || !isValidMapName(name)) {
         return false;
     }
-    editorState.startedByName = true;
-    return openMap(namedMapFile(name), name);
+    // A map that cannot be opened (a folder of that name, no permission) leaves the chooser,
+    // with the reason in its message line.
+    editorState.startedByName = openMap(namedMapFile(name), name);
+    if (!editorState.startedByName) {
+        openChooser();
+    }
+    return true;
 }
 
 void editorPass() {

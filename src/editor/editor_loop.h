@@ -21,8 +21,9 @@ inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_Z = 44;
 
 // How the editor starts from its arguments: none, or one empty one (as the game's EDIT MAP
-// starts it), shows the chooser; one map name opens maps/NAME.map. False, with nothing opened,
-// for a name that is not letters, digits, '-' and '_', or more than one argument.
+// starts it), shows the chooser; one map name opens maps/NAME.map (the chooser, saying why, when
+// it cannot be read). False, with nothing opened, for a name that is not letters, digits, '-'
+// and '_', or more than one argument.
 bool startEditor(int argumentCount, const char* const* arguments);
 
 // One pass: a close request ends the editor (keeping unsaved changes in the recovery file),

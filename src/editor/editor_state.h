@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "levels/level_store.h"
-
 namespace glyphcave {
 
 inline constexpr int EDITOR_FIRST_LEVEL = 1;
@@ -36,8 +34,8 @@ struct Clipboard {
 };
 
 // One instance for the run of the editor. The map's cells themselves live in the level store;
-// this holds everything around them. Set up by openEditor, changed by the editor's keys, mouse
-// and operations; the clipboard stays from one map to the next.
+// this holds everything around them. Set up by startEditor and openMap, changed by the editor's
+// keys, mouse and operations; the clipboard stays from one map to the next.
 struct EditorState {
     EditorMode mode;
     bool quit;            // the editor ends after this pass

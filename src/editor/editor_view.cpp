@@ -176,9 +176,9 @@ void drawPalette() {
             EDITOR_TITLE_COLOUR);
     for (int entry = 0; entry < TILE_GLYPH_COUNT; ++entry) {
         const bool chosen = entry == editorState.paletteEntry;
-        const std::string line = (entry < 10 ? " " : "") + number(entry) + "  " +
-                                 std::string(1, static_cast<char>(TileGlyphs[entry])) + "  " +
-                                 number(TileGlyphs[entry]);
+        std::string line(entry < 10 ? 1 : 0, ' ');
+        line += number(entry) + "  " + std::string(1, static_cast<char>(TileGlyphs[entry])) + "  " +
+                number(TileGlyphs[entry]);
         putText(PANEL_CURSOR_ROW + 1 + entry, PANEL_COLUMN, line + "      ",
                 chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
@@ -318,7 +318,8 @@ void drawOverview() {
         const int row = OVERVIEW_FIRST_ROW + index % 30;
         const int col = 2 + index / 30 * OVERVIEW_COLUMN_WIDTH;
         const bool chosen = level == editorState.overviewLevel;
-        const std::string label = (level < 10 ? " level " : "level ") + number(level) + " ";
+        std::string label(level < 10 ? 1 : 0, ' ');
+        label += "level " + number(level) + " ";
         putText(row, col, label, chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
         putText(row, col + static_cast<int>(label.size()) + 1, verdictName(verdict),

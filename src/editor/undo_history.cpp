@@ -28,6 +28,25 @@ void applyForwards(const EditStep& step) {
     }
 }
 
+// Takes the newest step of `from`, plays it backwards or forwards and keeps it in `to`.
+bool replayStep(std::vector<EditStep>& from, std::vector<EditStep>& to, bool forwards, int& level) {
+    endEdit();
+    if (from.empty()) {
+        return false;
+    }
+    EditStep step = std::move(from.back());
+    from.pop_back();
+    if (forwards) {
+        applyForwards(step);
+    } else {
+        applyBackwards(step);
+    }
+    level = step.level;
+    to.push_back(std::move(step));
+    editorState.unsaved = true;
+    return true;
+}
+
 }  // namespace
 
 void beginEdit(int level) {
@@ -79,31 +98,11 @@ bool endEdit() {
 }
 
 bool undoEdit(int& level) {
-    endEdit();
-    if (undoHistory.done.empty()) {
-        return false;
-    }
-    EditStep step = std::move(undoHistory.done.back());
-    undoHistory.done.pop_back();
-    applyBackwards(step);
-    level = step.level;
-    undoHistory.undone.push_back(std::move(step));
-    editorState.unsaved = true;
-    return true;
+    return replayStep(undoHistory.done, undoHistory.undone, false, level);
 }
 
 bool redoEdit(int& level) {
-    endEdit();
-    if (undoHistory.undone.empty()) {
-        return false;
-    }
-    EditStep step = std::move(undoHistory.undone.back());
-    undoHistory.undone.pop_back();
-    applyForwards(step);
-    level = step.level;
-    undoHistory.done.push_back(std::move(step));
-    editorState.unsaved = true;
-    return true;
+    return replayStep(undoHistory.undone, undoHistory.done, true, level);
 }
 
 void clearHistory() {

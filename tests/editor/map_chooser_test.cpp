@@ -87,7 +87,9 @@ TEST(EditorArguments, NoneOrOneEmptyShowsTheChooserOneNameOpensItsMap) {
         {{"map_edit.exe", "cave"}, true, EditorMode::EDITING, "maps/cave.map"},
         {{"map_edit.exe", "../cave"}, false, EditorMode::CHOOSER, ""},
         {{"map_edit.exe", "a", "b"}, false, EditorMode::CHOOSER, ""},
+        {{"map_edit.exe", "folder"}, true, EditorMode::CHOOSER, ""},  // it says why
     };
+    std::filesystem::create_directory("maps/folder.map");
     for (const Case& c : cases) {
         resetEditorForTest();
         EXPECT_EQ(startEditor(static_cast<int>(c.arguments.size()), c.arguments.data()), c.starts)
@@ -95,7 +97,9 @@ TEST(EditorArguments, NoneOrOneEmptyShowsTheChooserOneNameOpensItsMap) {
         EXPECT_EQ(editorState.mode, c.mode);
         EXPECT_EQ(editorState.mapPath, c.path);
     }
-    EXPECT_EQ(test::listFiles(), "data\nmaps\n");
+    EXPECT_TRUE(editorState.messageIsError);
+    EXPECT_FALSE(editorState.startedByName);
+    EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/folder.map\n");
     work.leave();
 }
 
