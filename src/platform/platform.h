@@ -1,4 +1,5 @@
-// platform.h -- the seam between the game and the machine: display, keys, clock, sound, programs
+// platform.h -- the seam between the game and the machine: display, keys, mouse, clock, sound,
+// programs
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,12 @@ inline constexpr int SURFACE_HEIGHT = 600;
 inline constexpr int SURFACE_PIXELS = SURFACE_WIDTH * SURFACE_HEIGHT;
 // The pixel rows that scroll: the text grid's 37 rows of 16 pixels. The 8 below them stay put.
 inline constexpr int GRID_LINES = 592;
+
+// The text grid laid over the surface; the 8 pixel rows below row 37 belong to no cell.
+inline constexpr int SCREEN_COLUMNS = 100;
+inline constexpr int SCREEN_ROWS = 37;
+inline constexpr int CELL_WIDTH = SURFACE_WIDTH / SCREEN_COLUMNS;
+inline constexpr int CELL_HEIGHT = 16;
 
 // What the keyboard delivers. Scan codes are PC set 1 (0..127), by key position.
 enum class KeyEventKind : uint8_t {
@@ -23,6 +30,22 @@ enum class KeyEventKind : uint8_t {
 struct KeyEvent {
     KeyEventKind kind;
     uint8_t code;  // scan code, or the typed byte for TYPED_BYTE
+};
+
+enum class MouseEventKind : uint8_t { BUTTON_DOWN, BUTTON_UP, MOVE, WHEEL };
+inline constexpr uint8_t MOUSE_LEFT = 1;
+inline constexpr uint8_t MOUSE_MIDDLE = 2;
+inline constexpr uint8_t MOUSE_RIGHT = 3;
+
+// What the mouse delivers, in text cells. Only the map editor reads it.
+struct MouseEvent {
+    MouseEventKind kind;
+    // BUTTON_DOWN/UP: 1 left, 2 middle, 3 right; MOVE: bit mask of held buttons (1 left,
+    // 4 right); WHEEL: 0
+    uint8_t button;
+    int8_t wheel;  // WHEEL: +1 away from the player (scroll up), -1 towards; 0 otherwise
+    int row;       // text row 1..37 under the pointer, clamped to the grid
+    int col;       // text column 1..100, clamped
 };
 
 // Opens the display, or reopens it in the other mode; a mode that cannot be had falls back to
@@ -45,17 +68,33 @@ void showPicture(const uint32_t* pixels, int topLine);
 // except while the window has lost focus: then it waits until the focus comes back.
 bool nextKeyEvent(KeyEvent& event);
 
+// Takes the oldest mouse event; false when none. Never blocks. The game never calls it; the
+// backend keeps only the newest few hundred events, so an unread queue costs nothing.
+bool nextMouseEvent(MouseEvent& event);
+
+// From this call on, closing the window or the desktop's quit request no longer ends the
+// program at once: closeRequested reports it instead. Only the map editor calls it, so that it
+// can keep unsaved work before it ends; the game never does, and ends at once.
+void holdCloseRequests();
+// Whether a close request has come since holdCloseRequests. Never blocks; never true before.
+bool closeRequested();
+
 // Seconds since the program started, monotonic, sub-millisecond where the machine allows.
 double clockSeconds();
 
 // A reading that differs from run to run, to seed the random source.
 double seedSeconds();
 
-// Gives up the processor for up to a millisecond. Called by polling loops that found nothing
-// new, so an idle game does not spin a core.
-void idleBriefly();
+// Sleeps until something can have changed: a key, mouse or window event arrives, or the clock
+// reaches `untilSeconds` (a clockSeconds reading; a negative one waits for an event alone),
+// whichever comes first. Returns at once when a key event is already waiting; mouse events
+// already queued do not count, a new one wakes it. Called by polling loops that found nothing
+// new, so a game at rest does not spin a core. Shows a changed picture meanwhile, at most once
+// per refresh.
+void waitForEvent(double untilSeconds);
 
-// Sounds a short tone; silent without an audio device. Never waits for the tone to end.
+// Sounds a short tone; silent without an audio device. The first beep opens the device, saying
+// nothing when there is none. Never waits for the tone to end.
 void beep();
 
 // Starts the program file at `path` (relative to the working directory, no search path) with one

@@ -2,6 +2,7 @@
 #include "shell/keyboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/platform.h"
 #include "shell/text_screen.h"
@@ -52,6 +53,10 @@ void pumpKeyEvents() {
                 if (event.code < SCAN_CODES) {
                     keyboard.held[event.code] = event.kind == KeyEventKind::KEY_DOWN;
                 }
+                if (event.kind == KeyEventKind::KEY_DOWN) {
+                    ++keyboard.keyPresses;
+                    keyboard.focusLost = false;
+                }
                 break;
             case KeyEventKind::TYPED_BYTE:
                 if (event.code == NO_CHARACTER) {
@@ -65,6 +70,7 @@ void pumpKeyEvents() {
                 break;
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
+                keyboard.focusLost = true;
                 break;
         }
     }
@@ -127,10 +133,7 @@ void waitForTypedKey() {
         if (keyboard.typedCount > 0) {
             return;
         }
-        double until = clockSeconds() + LINE_POLL_SECONDS;
-        while (clockSeconds() < until) {
-            idleBriefly();
-        }
+        waitForEvent(clockSeconds() + LINE_POLL_SECONDS);
     }
 }
 
@@ -241,10 +244,50 @@ std::string readLine(const std::string& prompt) {
     return entry.line;
 }
 
-void pauseIfIdle() {
+void waitForKeyStroke(double until, KeyStrokeEnd end) {
+    pumpKeyEvents();
+    bool heldBefore[SCAN_CODES];
+    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
+    bool pressedSince[SCAN_CODES] = {};
+    bool letGo = false;
+    uint32_t pressesBefore = keyboard.keyPresses;
+    while (true) {
+        pumpKeyEvents();
+        bool pressHeld = false;
+        for (int code = 0; code < SCAN_CODES; ++code) {
+            bool held = keyboard.held[code];
+            heldBefore[code] = heldBefore[code] && held;
+            pressedSince[code] = pressedSince[code] || (held && !heldBefore[code]);
+            if (pressedSince[code] && !held) {
+                letGo = true;
+                pressedSince[code] = false;
+            }
+            pressHeld = pressHeld || pressedSince[code];
+        }
+        // A press and its release between two polls shows only in the count of presses.
+        bool struck = letGo || (keyboard.keyPresses != pressesBefore && !pressHeld);
+        bool over = struck || clockSeconds() >= until;
+        if (over && (end == FIRST_KEY_LET_GO || !pressHeld)) {
+            break;
+        }
+        // An endless wait is one without a due time.
+        pauseIfIdle(std::isinf(until) ? -1 : until);
+    }
+    while (!readKey().empty()) {
+    }
+}
+
+bool takeFocusLoss() {
+    pumpKeyEvents();
+    bool lost = keyboard.focusLost;
+    keyboard.focusLost = false;
+    return lost;
+}
+
+void pauseIfIdle(double untilSeconds) {
     pumpKeyEvents();
     if (!keyboard.eventSinceIdle) {
-        idleBriefly();
+        waitForEvent(untilSeconds);
     }
     keyboard.eventSinceIdle = false;
 }

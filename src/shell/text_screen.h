@@ -8,10 +8,6 @@
 
 namespace glyphcave {
 
-inline constexpr int SCREEN_COLUMNS = 100;
-inline constexpr int SCREEN_ROWS = 37;
-inline constexpr int CELL_WIDTH = SURFACE_WIDTH / SCREEN_COLUMNS;
-inline constexpr int CELL_HEIGHT = 16;
 inline constexpr int PAGE_COUNT = 2;
 inline constexpr int ZONE_WIDTH = 14;
 inline constexpr int LAST_ZONE_COLUMN = 85;

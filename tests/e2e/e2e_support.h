@@ -1,11 +1,13 @@
 // e2e_support.h -- a real program of the game under Xvfb: start it, send it keys, read its screen
 //
-// Each test gets its own X server (Xvfb picks a free display itself), 800 x 600 x 24, so the
-// game's full screen is the root window pixel for pixel. Xvfb and the program die with the test
-// process however it ends (they get SIGKILL when it goes), and stopSession ends both at once.
-// Keys are X keysym names as xdotool knows them: "a", "space", "Return", "Left", "KP_Up",
-// "alt+Return", or X keycodes ("80", keypad 8: for a keypad keysym xdotool would press Num Lock
-// itself). A key held while a test waits is not repeated before REPEAT_DELAY_MS.
+// Each test gets its own X server (Xvfb picks a free display itself), 800 x 600 x 24 unless the
+// test sets another size, so the game's full screen is the root window pixel for pixel. On a
+// larger screen, screenshots read the picture back from where the game scales it to. Xvfb and the
+// program die with the test process however it ends (they get SIGKILL when it goes), and
+// stopSession ends both at once. Keys are X keysym names as xdotool knows them: "a", "space",
+// "Return", "Left", "KP_Up", "alt+Return", or X keycodes ("80", keypad 8: for a keypad keysym
+// xdotool would press Num Lock itself). A key held while a test waits is not repeated before
+// REPEAT_DELAY_MS.
 //
 // The program runs with LeakSanitizer off: X, D-Bus and the sound libraries keep memory until exit
 // that it cannot tell from a leak.
@@ -47,6 +49,8 @@ inline constexpr double KEY_HOLD_SECONDS = 0.06;
 // One X server and the program under test on it. Filled by the operations below; a session
 // is used by one test and ended by stopSession.
 struct XSession {
+    int screenWidth = SCREEN_WIDTH;  // the X screen's size, set before startXvfb
+    int screenHeight = SCREEN_HEIGHT;
     pid_t xvfb = -1;
     int display = -1;
     pid_t program = -1;
@@ -80,8 +84,19 @@ bool pressKey(XSession& session, const std::string& keys, double holdSeconds = K
 // Types each character of `text` as a key press of its own, `gapSeconds` apart.
 bool typeText(XSession& session, const std::string& text, double gapSeconds = 0.1);
 
-// The whole screen now: 800 x 600 pixels, 0x00RRGGBB, rows top first, as test::readCell reads.
+// The pointer through the X server, as an xdotool command: {"mousemove", "100", "40"} (screen
+// pixels), {"mousedown", "1"}, {"mouseup", "1"}, {"click", "3"}; buttons 4 and 5 are the wheel.
+bool mouseAction(XSession& session, const std::vector<std::string>& arguments);
+
+// The picture on the screen now: 800 x 600 pixels, 0x00RRGGBB, rows top first, as
+// test::readCell reads. On a screen of another size, the picture as full screen shows it there
+// (pictureOnScreen).
 bool takeScreenshot(XSession& session, std::vector<uint32_t>& pixels);
+// The 800 x 600 picture read back from a screen that shows it scaled to the largest centred 4:3
+// rectangle: each pixel is the screen pixel under its centre, and each cell's samples are
+// snapped to one of the cell's two colours, which filtering mixes along glyph edges. The glyphs
+// come back whole; the colour of a lone pixel, never seen unmixed, may come back a little off.
+std::vector<uint32_t> pictureOnScreen(const std::vector<uint32_t>& screen, int width, int height);
 // Takes screenshots until `shows` is true of one (true) or the timeout passes or the program
 // ends (false). `pixels` keeps the last screenshot, for the test's message.
 bool waitForScreen(XSession& session, const std::function<bool(const uint32_t*)>& shows,

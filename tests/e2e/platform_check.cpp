@@ -1,5 +1,6 @@
 // The platform layer's check: the real backend shows a picture, texts and glyphs printed with
-// every kind of ending, and echoes the held and typed keys, until Escape is typed.
+// every kind of ending, and echoes the held and typed keys and the mouse's buttons and wheel,
+// until Escape is typed.
 //     platform_check PICTURE_FILE
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 namespace glyphcave {
 namespace {
 
+constexpr int MOUSE_ROW = 34;
+constexpr size_t MOUSE_SHOWN = 10;
 constexpr int HELD_ROW = 35;
 constexpr int TYPED_ROW = 36;
 constexpr int KEYS_ROW = 37;
@@ -92,6 +95,55 @@ void drawKeys(const std::vector<std::string>& entries) {
     printRow(KEYS_ROW, "KEYS" + keys);
 }
 
+// One mouse event as "D1@3,13": down, up, move or wheel, the button (mask) or wheel step, the
+// cell. Moves count only while a button is held, so the picture stays as drawn until a click.
+std::string mouseEntry(const MouseEvent& event) {
+    std::string text;
+    switch (event.kind) {
+        case MouseEventKind::BUTTON_DOWN:
+            text = "D" + std::to_string(event.button);
+            break;
+        case MouseEventKind::BUTTON_UP:
+            text = "U" + std::to_string(event.button);
+            break;
+        case MouseEventKind::MOVE:
+            text = "M" + std::to_string(event.button);
+            break;
+        case MouseEventKind::WHEEL:
+            text = event.wheel > 0 ? "W+1" : "W-1";
+            break;
+    }
+    return text + "@" + std::to_string(event.row) + "," + std::to_string(event.col);
+}
+
+bool takeMouse(std::vector<std::string>& entries) {
+    bool changed = false;
+    MouseEvent event;
+    while (nextMouseEvent(event)) {
+        if (event.kind == MouseEventKind::MOVE && event.button == 0) {
+            continue;
+        }
+        std::string entry = mouseEntry(event);
+        if (!entries.empty() && entries.back() == entry) {
+            continue;
+        }
+        entries.push_back(entry);
+        if (entries.size() > MOUSE_SHOWN) {
+            entries.erase(entries.begin());
+        }
+        changed = true;
+    }
+    if (changed) {
+        std::string row = "MOUSE";
+        for (const std::string& entry : entries) {
+            row.append(" ").append(entry);
+        }
+        setColor(0xFFFFFF, 0x000000);
+        printRow(MOUSE_ROW, row);
+    }
+    return changed;
+}
+
 int runCheck(const char* picturePath) {
     seedRandom(secondsNow());
     openDisplay(false);
@@ -110,9 +162,10 @@ int runCheck(const char* picturePath) {
     presentPage();
 
     bool held[SCAN_CODES] = {};
+    std::vector<std::string> mouseEntries;
     while (true) {
         pauseIfIdle();
-        bool changed = false;
+        bool changed = takeMouse(mouseEntries);
         for (int code = 0; code < SCAN_CODES; ++code) {
             if (isKeyDown(code) != held[code]) {
                 held[code] = !held[code];

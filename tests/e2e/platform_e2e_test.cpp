@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "shell/colours.h"
 #include "shell/pictures.h"
 #include "support/screen_reader.h"
 
@@ -16,8 +17,6 @@ const std::string PICTURE = std::string(TEST_SOURCE_DIR) + "/fixtures/check_pict
 
 constexpr uint32_t PICTURE_FG = 0x55FF55;
 constexpr uint32_t PICTURE_BG = 0x000080;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct ExpectedCell {
     int glyph;
@@ -155,6 +154,14 @@ struct KeyCase {
     const char* typed;  // the typed entries it adds
 };
 
+// The check beeps as it starts (its texts hold byte 7). Without a sound card the sound system
+// complains at length; none of it reaches the terminal.
+TEST_F(PlatformCheckTest, TheBeepSaysNothingOnTheTerminal) {
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    endWithEscape();
+    EXPECT_EQ(e2e::programOutput(session), "");
+}
+
 TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
     // The keypad goes by X keycode (80 is keypad 8, 83 keypad 4, 91 its point, 104 its Enter).
     // clang-format off
@@ -175,6 +182,11 @@ TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
         {"Delete", " 83", " 255:83"},
         {"F1", " 59", " 255:59"},
         {"F12", " 88", " 255:88"},
+        {"Prior", " 73", " 255:73"},
+        {"Next", " 81", " 255:81"},
+        {"Pause", " 84", " 255:84"},
+        {"ctrl+c", " 29 46", " 255:46"},  // Ctrl and a letter: a key, no text
+        {"ctrl+shift+z", " 29 42 44", " 255:44"},
         {"80", " 72", " 255:72"},    // Num Lock off: the keypad's arrows are arrows
         {"83", " 75", " 255:75"},
         {"91", " 83", " 255:83"},
@@ -208,6 +220,28 @@ TEST_F(PlatformCheckTest, KeysAreHeldByScanCodeAndTypedAsCodePage437) {
         ASSERT_TRUE(waitForRow(35, "HELD"));
     }
     EXPECT_EQ(rowShown(screen.data(), 36), "TYPED aB éü8");
+    endWithEscape();
+}
+
+TEST_F(PlatformCheckTest, MouseButtonsMovesAndWheelArriveInCells) {
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    // Full screen on an 800 x 600 screen: a cell is 8 x 16 screen pixels.
+    const std::vector<std::vector<std::string>> steps = {
+        {"mousemove", "100", "40"},
+        {"mousedown", "1"},
+        {"mousemove", "200", "80"},
+        {"mouseup", "1"},
+        {"click", "4"},
+        {"click", "5"},
+        {"mousemove", "799", "599"},
+        {"click", "3"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(e2e::mouseAction(session, step)) << session.failure;
+    }
+    ASSERT_TRUE(waitForRow(34,
+                           "MOUSE D1@3,13 M1@6,26 U1@6,26 W+1@6,26 W-1@6,26 D3@37,100 "
+                           "U3@37,100"));
     endWithEscape();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/letterbox.h"
 
 namespace glyphcave {
 namespace {
@@ -108,6 +109,55 @@ TEST(ClockTest, SeedsDifferInTheirLow32Bits) {
     EXPECT_NE(low32(a), low32(b));
 }
 
+TEST(LetterboxTest, TheLargestCentred4To3Rectangle) {
+    const struct {
+        int width, height;
+        sdl::Letterbox box;
+    } cases[] = {
+        {800, 600, {0, 0, 800, 600}},       {1024, 768, {0, 0, 1024, 768}},
+        {1920, 1080, {240, 0, 1440, 1080}}, {1280, 1024, {0, 32, 1280, 960}},
+        {801, 600, {0, 0, 800, 600}},       {3, 2, {0, 0, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        sdl::Letterbox box = sdl::letterboxFor(c.width, c.height);
+        EXPECT_EQ(box.x, c.box.x) << c.width << " x " << c.height;
+        EXPECT_EQ(box.y, c.box.y) << c.width << " x " << c.height;
+        EXPECT_EQ(box.width, c.box.width) << c.width << " x " << c.height;
+        EXPECT_EQ(box.height, c.box.height) << c.width << " x " << c.height;
+    }
+}
+
+TEST(LetterboxTest, APointerPixelGivesTheCellShownUnderIt) {
+    const sdl::Letterbox same{0, 0, 800, 600};
+    const sdl::Letterbox wide = sdl::letterboxFor(1920, 1080);  // 1.8 output pixels a pixel
+    const struct {
+        sdl::Letterbox box;
+        int x, y;
+        int row, col;
+    } cases[] = {
+        // clang-format off
+        {same, 0, 0, 1, 1},
+        {same, 7, 15, 1, 1},
+        {same, 8, 16, 2, 2},
+        {same, 799, 591, 37, 100},
+        {same, 400, 595, 37, 51},     // the stripe below row 37
+        {same, -5, -5, 1, 1},         // outside the window while a button is held
+        {same, 900, 700, 37, 100},
+        {wide, 240, 0, 1, 1},
+        {wide, 239, 500, 18, 1},      // the black bar on the left
+        {wide, 1680, 500, 18, 100},   // the bar on the right
+        {wide, 240 + 14, 28, 1, 1},   // 14.4 output pixels a cell across, 28.8 down
+        {wide, 240 + 15, 29, 2, 2},
+        {wide, 1679, 1079, 37, 100},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        sdl::CellPosition cell = sdl::cellAt(c.box, c.x, c.y);
+        EXPECT_EQ(cell.row, c.row) << c.x << ", " << c.y;
+        EXPECT_EQ(cell.col, c.col) << c.x << ", " << c.y;
+    }
+}
+
 // No display: every call is harmless, nothing is ever typed, and the game goes on blind.
 TEST(NoDisplayTest, EveryCallIsHarmless) {
     unsetenv("DISPLAY");
@@ -121,7 +171,7 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
     KeyEvent event;
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(nextKeyEvent(event));
-        idleBriefly();
+        waitForEvent(clockSeconds() + 0.001);
     }
     beep();
     EXPECT_EQ(runAndWait("no-such-program"), -1);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave {
@@ -10,8 +11,6 @@ namespace {
 using test::cellShows;
 using test::rowText;
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 const std::string ENTER = "\r";
 
 struct KeyboardTest : test::ShellTest {};
@@ -41,14 +40,19 @@ TEST_F(KeyboardTest, HeldFlagsChangeOnlyWhenTheirEventIsDue) {
     EXPECT_TRUE(isKeyDown(KEY_LEFT));
 }
 
-TEST_F(KeyboardTest, PauseIfIdleGivesUpTimeOnlyWhenNothingArrived) {
-    pauseIfIdle();
-    EXPECT_DOUBLE_EQ(secondsNow(), 0.001);
-    headless::queueKeyDown(KEY_ENTER);
-    pauseIfIdle();
-    EXPECT_DOUBLE_EQ(secondsNow(), 0.001);
-    pauseIfIdle();
-    EXPECT_DOUBLE_EQ(secondsNow(), 0.002);
+TEST_F(KeyboardTest, PauseIfIdleSleepsUntilTheNextKeyOrItsDueTimeOnlyWhenNothingArrived) {
+    pauseIfIdle(0.25);
+    EXPECT_DOUBLE_EQ(secondsNow(), 0.25);
+    headless::queueKeyDown(KEY_ENTER, 0.5);
+    pauseIfIdle(2.0);
+    EXPECT_DOUBLE_EQ(secondsNow(), 0.5);
+    pauseIfIdle();  // the key arrived: no sleep
+    EXPECT_DOUBLE_EQ(secondsNow(), 0.5);
+    EXPECT_TRUE(isKeyDown(KEY_ENTER));
+    pauseIfIdle(0.5);  // due now but not yet past: the clock moves on a step
+    EXPECT_DOUBLE_EQ(secondsNow(), 0.501);
+    headless::setDeadline(10);
+    EXPECT_THROW(pauseIfIdle(), headless::DeadlineReached);  // no key will ever come
 }
 
 TEST_F(KeyboardTest, ReadKeyTakesEntriesOldestFirstWithoutWaiting) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave {
@@ -15,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::cellShows;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t BLUE = 0x0000FF;
 
 // A picture byte that is none of 7, 8, 9, 10, 13 and 26, different from its neighbours.
 uint8_t plainByte(int offset) {

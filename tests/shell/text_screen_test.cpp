@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/colours.h"
 #include "support/plain_screen.h"
 #include "support/shell_fixture.h"
 
@@ -11,9 +12,6 @@ namespace {
 using test::cellShows;
 using test::readCell;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct TextScreenTest : test::ShellTest {
     void SetUp() override {

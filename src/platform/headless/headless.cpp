@@ -1,4 +1,5 @@
-// The test backend: a simulated clock, a script of key events, and a record of what was shown.
+// The test backend: a simulated clock, a script of key and mouse events, and a record of what
+// was shown.
 #include "platform/headless/headless.h"
 
 #include <algorithm>
@@ -12,13 +13,20 @@ struct ScheduledEvent {
     double atSeconds;
 };
 
+struct ScheduledMouseEvent {
+    MouseEvent event;
+    double atSeconds;
+};
+
 struct HeadlessState {
     double clock = 0;
     double seed = 0;
     double idleStep = 0.001;
+    bool stepOnlyWaits = false;
     double deadline = 3600;
     bool displayOpen = true;
     std::deque<ScheduledEvent> events;
+    std::deque<ScheduledMouseEvent> mouseEvents;
     const uint32_t* shown = nullptr;
     int shownTopLine = 0;
     int shows = 0;
@@ -26,6 +34,8 @@ struct HeadlessState {
     int runResult = -1;
     std::string runPath;
     int runs = 0;
+    bool holdClose = false;
+    double closeAt = -1;  // when the test's close request comes; -1 for never
 };
 
 HeadlessState state;
@@ -53,6 +63,15 @@ bool nextKeyEvent(KeyEvent& event) {
     return true;
 }
 
+bool nextMouseEvent(MouseEvent& event) {
+    if (state.mouseEvents.empty() || state.mouseEvents.front().atSeconds > state.clock) {
+        return false;
+    }
+    event = state.mouseEvents.front().event;
+    state.mouseEvents.pop_front();
+    return true;
+}
+
 double clockSeconds() {
     return state.clock;
 }
@@ -61,11 +80,36 @@ double seedSeconds() {
     return state.seed;
 }
 
-void idleBriefly() {
-    state.clock += state.idleStep;
-    if (state.clock > state.deadline) {
+void waitForEvent(double untilSeconds) {
+    double next = untilSeconds < 0 ? state.deadline + 1 : untilSeconds;
+    if (!state.events.empty()) {
+        next = std::min(next, state.events.front().atSeconds);
+    }
+    if (!state.mouseEvents.empty()) {
+        next = std::min(next, state.mouseEvents.front().atSeconds);
+    }
+    if (next <= state.clock || state.stepOnlyWaits) {
+        bool eventWaiting =
+            (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
+            (!state.mouseEvents.empty() && state.mouseEvents.front().atSeconds <= state.clock);
+        if (eventWaiting) {
+            return;
+        }
+        next = state.clock + state.idleStep;
+    }
+    if (next > state.deadline) {
+        state.clock = state.deadline;
         throw headless::DeadlineReached{};
     }
+    state.clock = next;
+}
+
+void holdCloseRequests() {
+    state.holdClose = true;
+}
+
+bool closeRequested() {
+    return state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt;
 }
 
 void beep() {
@@ -96,8 +140,15 @@ void setSeedSeconds(double seconds) {
 void setIdleStep(double seconds) {
     state.idleStep = seconds;
 }
+void setStepOnlyWaits(bool stepOnly) {
+    state.stepOnlyWaits = stepOnly;
+}
 void setDisplayOpen(bool open) {
     state.displayOpen = open;
+}
+
+void requestClose(double atSeconds) {
+    state.closeAt = atSeconds < 0 ? state.clock : atSeconds;
 }
 
 void setDeadline(double seconds) {
@@ -110,6 +161,14 @@ void queueEvent(KeyEvent event, double atSeconds) {
         at = state.events.back().atSeconds;  // the script stays in order
     }
     state.events.push_back({event, at});
+}
+
+void queueMouseEvent(MouseEvent event, double atSeconds) {
+    double at = atSeconds < 0 ? state.clock : atSeconds;
+    if (!state.mouseEvents.empty() && state.mouseEvents.back().atSeconds > at) {
+        at = state.mouseEvents.back().atSeconds;
+    }
+    state.mouseEvents.push_back({event, at});
 }
 
 void queueKeyDown(uint8_t scanCode, double atSeconds) {

@@ -1,4 +1,5 @@
-// headless.h -- test-only controls of the headless backend: the clock, queued keys, the shown page
+// headless.h -- test-only controls of the headless backend: the clock, queued keys and mouse
+// events, the shown page
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,20 @@ namespace glyphcave::headless {
 // game that waits for input the test never gives.
 struct DeadlineReached {};
 
-// Back to the start: clock 0, no events, nothing shown, no beeps, deadline 3600 s.
+// Back to the start: clock 0, no key or mouse events, nothing shown, no beeps, deadline 3600 s.
 void resetHeadless();
 
 void setClock(double seconds);
 void advanceClock(double seconds);
 void setSeedSeconds(double seconds);
-// Each idleBriefly advances the clock by this step (1 ms unless set).
+// waitForEvent moves the clock on to the first of: the next queued key or mouse event, the time
+// it was given. When that time has already come, it moves the clock on by this step (1 ms
+// unless set), so a loop that waits for a due time it has reached but not passed goes on.
 void setIdleStep(double seconds);
+// With step-only waits, waitForEvent never jumps: it moves the clock on by the idle step alone,
+// for a driver that sets the clock itself between passes (the cave bot). Off unless set.
+void setStepOnlyWaits(bool stepOnly);
+// A wait that would take the clock past this reading throws DeadlineReached instead.
 void setDeadline(double seconds);
 // What displayOpen answers (true unless set).
 void setDisplayOpen(bool open);
@@ -35,7 +42,12 @@ void queueTypedKey(uint8_t scanCode, double atSeconds = -1);
 void queueKeyStroke(uint8_t scanCode, int typed, double atSeconds = -1, double holdSeconds = 0.05);
 // Types every byte of `text` as key strokes, one every `gapSeconds`; 13 ends a line.
 void queueTypedText(const std::string& text, double atSeconds = -1, double gapSeconds = 0.06);
-// Events not yet delivered.
+// Queues a mouse event to be delivered once the clock has reached `atSeconds` (now by
+// default), after every mouse event queued before it. The caller gives cells inside the grid.
+void queueMouseEvent(MouseEvent event, double atSeconds = -1);
+// The window's close request, once the clock has reached `atSeconds` (now by default).
+void requestClose(double atSeconds = -1);
+// Key events not yet delivered.
 int pendingEvents();
 
 // The picture last handed to showPicture as the window shows it (800 x 600, rows top first),

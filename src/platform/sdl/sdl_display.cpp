@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_shared.h"
 
 namespace glyphcave {
@@ -162,6 +163,7 @@ bool createWindow(bool fullScreen) {
         return false;
     }
     screen.fullScreen = fullScreen;
+    sdl::placeWithoutWindowManager(screen.window, fullScreen, width, height);
     return true;
 }
 
@@ -171,6 +173,10 @@ bool switchMode(bool fullScreen) {
         return false;
     }
     screen.fullScreen = fullScreen;
+    int width = 0;
+    int height = 0;
+    windowSize(width, height);
+    sdl::placeWithoutWindowManager(screen.window, fullScreen, width, height);
     return true;
 }
 
@@ -230,17 +236,8 @@ void presentNow() {
         height <= 0) {
         return;
     }
-    // Largest 4:3 rectangle that fits, centred on black.
-    SDL_Rect target;
-    if (width * SURFACE_HEIGHT >= height * SURFACE_WIDTH) {
-        target.h = height;
-        target.w = height * SURFACE_WIDTH / SURFACE_HEIGHT;
-    } else {
-        target.w = width;
-        target.h = width * SURFACE_HEIGHT / SURFACE_WIDTH;
-    }
-    target.x = (width - target.w) / 2;
-    target.y = (height - target.h) / 2;
+    Letterbox box = letterboxFor(width, height);
+    SDL_Rect target{box.x, box.y, box.width, box.height};
 
     prepareSharpTexture(sharpFactorFor(target.w, target.h));
     SDL_Texture* source = screen.picture;
@@ -264,6 +261,36 @@ void presentIfDue() {
     if (screen.dirty && ticksNow() - screen.lastPresent >= screen.refreshTicks) {
         presentNow();
     }
+}
+
+CellPosition cellUnderPointer(int x, int y) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int width = 0;
+    int height = 0;
+    if (!screen.window || !screen.renderer ||
+        SDL_GetRendererOutputSize(screen.renderer, &width, &height) != 0) {
+        return {1, 1};
+    }
+    SDL_GetWindowSize(screen.window, &windowWidth, &windowHeight);
+    // Pointer positions come in window units, which a high-density screen scales.
+    if (windowWidth > 0 && windowHeight > 0) {
+        x = static_cast<int>(static_cast<long>(x) * width / windowWidth);
+        y = static_cast<int>(static_cast<long>(y) * height / windowHeight);
+    }
+    return cellAt(letterboxFor(width, height), x, y);
+}
+
+double secondsUntilPresent() {
+    if (!screen.dirty) {
+        return -1;
+    }
+    Uint64 since = ticksNow() - screen.lastPresent;
+    if (since >= screen.refreshTicks) {
+        return 0;
+    }
+    return static_cast<double>(screen.refreshTicks - since) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void texturesLost() {
@@ -293,7 +320,6 @@ void openDisplay(bool fullScreen) {
             std::fprintf(stderr, "glyphcave: no display: %s\n", SDL_GetError());
         }
         std::atexit(closeDisplay);  // however the program ends, the desktop gets its screen back
-        sdl::openSound();
     }
     if (!screen.videoReady) {
         return;  // no display at all: the game runs blind

@@ -1,9 +1,12 @@
-// The SDL backend's input: keys by position, typed text in code page 437, the window's focus
-// and close request, and the idle wait of the game's polling loops.
+// The SDL backend's input: keys by position, typed text in code page 437, the mouse in text
+// cells, the window's focus and close request, and the idle wait of the game's polling loops.
 #include <SDL.h>
+#include <time.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/code_page_437.h"
 #include "platform/platform.h"
@@ -14,11 +17,17 @@ namespace glyphcave {
 namespace {
 
 constexpr int EVENT_QUEUE_SIZE = 256;
+// Mouse events nobody reads (the game never does) are overwritten, oldest first.
+constexpr int MOUSE_QUEUE_SIZE = 256;
+constexpr int MAX_WHEEL_STEPS = 8;
+constexpr uint8_t HELD_BUTTONS_MASK = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 // Room kept free before taking another SDL event: one text input carries up to 32 bytes.
 constexpr int EVENT_ROOM = 40;
 constexpr Uint32 FOCUS_WAIT_MS = 10;
 // The game asks for events in tight loops; asking the X server more often than this costs a core.
 constexpr double PUMP_SECONDS = 0.00025;
+// How long a wait for an event lasts when no event can ever come (no display).
+constexpr double BLIND_WAIT_SECONDS = 0.1;
 
 // Keyboard events waiting for the game, and what the window's focus allows. Kept for the run.
 struct Keys {
@@ -28,14 +37,36 @@ struct Keys {
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
+    bool ctrlHeld = false;   // as of the last key event, so text sent with Ctrl is told apart
+    bool holdClose = false;  // the map editor reports close requests instead of ending
+    bool closeWanted = false;
     bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
 
+// Mouse events waiting for the map editor. Kept for the run.
+struct Mouse {
+    MouseEvent queue[MOUSE_QUEUE_SIZE];
+    int start = 0;
+    int count = 0;
+};
+
 Keys keys;
+Mouse mouse;
 
 Uint64 ticksNow() {
     return SDL_GetPerformanceCounter();
+}
+
+void sleepSeconds(double seconds) {
+    if (seconds <= 0) {
+        return;
+    }
+    timespec pause{};
+    pause.tv_sec = static_cast<time_t>(seconds);
+    pause.tv_nsec = static_cast<long>((seconds - static_cast<double>(pause.tv_sec)) * 1e9);
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
 }
 
 void pushEvent(KeyEventKind kind, uint8_t code) {
@@ -46,36 +77,48 @@ void pushEvent(KeyEventKind kind, uint8_t code) {
     ++keys.count;
 }
 
+void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, int x, int y) {
+    sdl::CellPosition cell = sdl::cellUnderPointer(x, y);
+    if (mouse.count == MOUSE_QUEUE_SIZE) {
+        mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
+        --mouse.count;
+    }
+    mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, cell.row,
+                                                                   cell.col};
+    ++mouse.count;
+}
+
+void mouseButton(const SDL_MouseButtonEvent& button, MouseEventKind kind) {
+    if (button.button == SDL_BUTTON_LEFT || button.button == SDL_BUTTON_MIDDLE ||
+        button.button == SDL_BUTTON_RIGHT) {
+        pushMouse(kind, button.button, 0, button.x, button.y);
+    }
+}
+
+void mouseWheel(const SDL_MouseWheelEvent& wheel) {
+    int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    steps = std::clamp(steps, -MAX_WHEEL_STEPS, MAX_WHEEL_STEPS);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        pushMouse(MouseEventKind::WHEEL, 0, steps > 0 ? 1 : -1, wheel.mouseX, wheel.mouseY);
+    }
+}
+
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
-[[noreturn]] void quitProgram() {
+void quitProgram() {
+    if (keys.holdClose) {
+        keys.closeWanted = true;
+        return;
+    }
     std::exit(0);
 }
 
 // Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
 void typeText(const char* text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t length = std::strlen(text);
-    size_t i = 0;
-    while (i < length) {
-        unsigned char lead = bytes[i];
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= length) {
-            ++i;
-            continue;
-        }
-        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra && valid; ++k) {
-            valid = (bytes[i + k] & 0xC0) == 0x80;
-            character = (character << 6) | (bytes[i + k] & 0x3F);
-        }
-        i += valid ? static_cast<size_t>(extra) + 1 : 1;
+    const std::string_view bytes(text);
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t character = 0;
         // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
-        int code = valid ? cp437FromUnicode(character) : -1;
+        int code = nextUtf8(bytes, at, character) ? cp437FromUnicode(character) : -1;
         if (code >= 32) {
             pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
         }
@@ -90,6 +133,7 @@ void flushKeypadPending() {
 }
 
 void keyPressed(const SDL_KeyboardEvent& key) {
+    keys.ctrlHeld = (key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Scancode position = key.keysym.scancode;
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
@@ -110,7 +154,7 @@ void keyPressed(const SDL_KeyboardEvent& key) {
     if (!key.repeat) {
         pushEvent(KeyEventKind::KEY_DOWN, scan);
     }
-    switch (sdl::typedBySelf(position)) {
+    switch (keys.ctrlHeld ? sdl::typedWithCtrl(position) : sdl::typedBySelf(position)) {
         case sdl::TypedBySelf::BYTE:
             pushEvent(KeyEventKind::TYPED_BYTE, sdl::controlByte(position));
             break;
@@ -127,6 +171,7 @@ void keyPressed(const SDL_KeyboardEvent& key) {
 }
 
 void keyReleased(const SDL_KeyboardEvent& key) {
+    keys.ctrlHeld = (key.keysym.mod & KMOD_CTRL) != 0;
     SDL_Scancode position = key.keysym.scancode;
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
@@ -161,6 +206,7 @@ void windowEvent(const SDL_WindowEvent& window) {
             break;
         case SDL_WINDOWEVENT_CLOSE:
             quitProgram();
+            break;
         default:
             break;
     }
@@ -173,6 +219,7 @@ void handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quitProgram();
+            break;
         case SDL_KEYDOWN:
             keyPressed(event.key);
             break;
@@ -181,7 +228,23 @@ void handleEvent(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             keys.keypadPending = SDL_SCANCODE_UNKNOWN;
-            typeText(event.text.text);
+            if (!keys.ctrlHeld) {  // the key press already gave its entry
+                typeText(event.text.text);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouseButton(event.button, MouseEventKind::BUTTON_DOWN);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(event.button, MouseEventKind::BUTTON_UP);
+            break;
+        case SDL_MOUSEMOTION:
+            pushMouse(MouseEventKind::MOVE,
+                      static_cast<uint8_t>(event.motion.state & HELD_BUTTONS_MASK), 0,
+                      event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            mouseWheel(event.wheel);
             break;
         case SDL_WINDOWEVENT:
             windowEvent(event.window);
@@ -219,7 +282,7 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     sdl::presentIfDue();
     // The game stands still while the window has no focus, showing what it last drew.
-    while (keys.count == 0 && keys.focusLost) {
+    while (keys.count == 0 && keys.focusLost && !keys.closeWanted) {
         SDL_Event waited;
         if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
             handleEvent(waited);
@@ -236,11 +299,70 @@ bool nextKeyEvent(KeyEvent& event) {
     return true;
 }
 
-void idleBriefly() {
-    if (sdl::videoReady()) {
-        sdl::presentIfDue();
+bool nextMouseEvent(MouseEvent& event) {
+    if (!sdl::videoReady()) {
+        return false;
     }
-    SDL_Delay(1);
+    if (mouse.count == 0) {
+        pumpEvents();
+    }
+    if (mouse.count == 0) {
+        return false;
+    }
+    event = mouse.queue[mouse.start];
+    mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
+    --mouse.count;
+    return true;
+}
+
+void waitForEvent(double untilSeconds) {
+    if (!sdl::videoReady()) {
+        // Running blind: no event can come, so only time passes.
+        double left = untilSeconds < 0 ? BLIND_WAIT_SECONDS : untilSeconds - clockSeconds();
+        sleepSeconds(std::min(left, BLIND_WAIT_SECONDS));
+        return;
+    }
+    // Unread mouse events do not count: the game never reads them. New ones wake the wait.
+    if (keys.count > 0) {
+        return;
+    }
+    while (true) {
+        sdl::presentIfDue();
+        double now = clockSeconds();
+        double left = untilSeconds < 0 ? -1 : untilSeconds - now;
+        if (untilSeconds >= 0 && left <= 0) {
+            return;
+        }
+        double present = sdl::secondsUntilPresent();
+        if (present >= 0 && (left < 0 || present < left)) {
+            left = std::max(present, 0.0);
+        }
+        // SDL waits in whole milliseconds; the last fraction is slept more finely, deaf to
+        // events for under a millisecond.
+        int milliseconds = left < 0 ? -1 : static_cast<int>(left * 1000);
+        if (milliseconds == 0) {
+            sleepSeconds(left);
+            continue;
+        }
+        SDL_Event event;
+        int got =
+            milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
+        if (got) {
+            handleEvent(event);
+            pumpEvents();
+            keys.lastPump = ticksNow();
+            return;
+        }
+    }
+}
+
+void holdCloseRequests() {
+    keys.holdClose = true;
+}
+
+// The request arrives with the events that the key and mouse reads take in.
+bool closeRequested() {
+    return keys.closeWanted;
 }
 
 }  // namespace glyphcave

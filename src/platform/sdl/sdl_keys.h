@@ -16,7 +16,8 @@ struct KeyPosition {
 };
 
 // Set-1 scan codes by key position. The keypad shares its codes with the grey cursor keys, as
-// on a PC, so keypad 8 is the up arrow whether Num Lock is on or off.
+// on a PC, so keypad 8 is the up arrow whether Num Lock is on or off. Pause, whose real set-1
+// sequence is six bytes long, takes the free code 84.
 // clang-format off
 inline constexpr KeyPosition KEY_POSITIONS[] = {
     {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4},
@@ -50,7 +51,7 @@ inline constexpr KeyPosition KEY_POSITIONS[] = {
     {SDL_SCANCODE_KP_PERIOD, 83}, {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_NONUSBACKSLASH, 86},
     {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_LGUI, 91},
     {SDL_SCANCODE_RGUI, 92}, {SDL_SCANCODE_APPLICATION, 93}, {SDL_SCANCODE_RCTRL, 29},
-    {SDL_SCANCODE_KP_DIVIDE, 53}, {SDL_SCANCODE_KP_ENTER, 28},
+    {SDL_SCANCODE_KP_DIVIDE, 53}, {SDL_SCANCODE_KP_ENTER, 28}, {SDL_SCANCODE_PAUSE, 84},
 };
 // clang-format on
 
@@ -99,9 +100,36 @@ constexpr TypedBySelf typedBySelf(SDL_Scancode key) {
         case SDL_SCANCODE_LEFT:
         case SDL_SCANCODE_DOWN:
         case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_PAUSE:
             return TypedBySelf::KEY;
         default:
             return TypedBySelf::NOTHING;
+    }
+}
+
+// What a key press types with Ctrl held: SDL sends no text for Ctrl and a letter, so every
+// key that would type text is a key without a character (255 and its scan code); the
+// modifiers and locks themselves stay silent.
+constexpr TypedBySelf typedWithCtrl(SDL_Scancode key) {
+    TypedBySelf alone = typedBySelf(key);
+    if (alone != TypedBySelf::NOTHING) {
+        return alone;
+    }
+    switch (key) {
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK:
+            return TypedBySelf::NOTHING;
+        default:
+            return TypedBySelf::KEY;
     }
 }
 

@@ -1,6 +1,10 @@
 // sdl_shared.h -- what the SDL backend's files ask of each other; the game never includes it
 #pragma once
 
+#include "platform/sdl/letterbox.h"
+
+struct SDL_Window;
+
 namespace glyphcave::sdl {
 
 // Whether SDL's video started; false until openDisplay, and for good when it failed.
@@ -10,13 +14,20 @@ bool videoReady();
 void presentNow();
 // Shows the last picture if it changed and a refresh has passed since the last present.
 void presentIfDue();
+// The text cell under the pointer at window position (x, y), as the picture is shown now.
+CellPosition cellUnderPointer(int x, int y);
 // The renderer lost its textures: makes them again and shows the picture.
 void texturesLost();
+// Seconds until presentIfDue would show the changed picture (0: now), or -1 when it is shown.
+double secondsUntilPresent();
 // Alt+Enter: window to full screen or back; keeps the mode when the switch fails.
 void toggleFullScreen();
 
-// Opens the audio device and makes the tone; silent (device 0) when there is none.
-void openSound();
+// After a switch to full screen or back, on an X server without a window manager: gives the
+// window the whole screen, or the window size asked for, itself. Does nothing elsewhere.
+void placeWithoutWindowManager(SDL_Window* window, bool fullScreen, int windowWidth,
+                               int windowHeight);
+
 // Closes the audio device, at exit.
 void closeSound();
 
