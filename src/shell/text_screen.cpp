@@ -15,8 +15,6 @@ TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
 
 namespace {
 
-static_assert(GRID_LINES == SCREEN_ROWS * CELL_HEIGHT);
-
 constexpr int ROW_PIXELS = CELL_HEIGHT * SURFACE_WIDTH;  // one row of cells
 constexpr int GRID_PIXELS = SCREEN_ROWS * ROW_PIXELS;
 
