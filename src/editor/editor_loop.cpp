@@ -498,9 +498,11 @@ void editorPass() {
 
 void runEditor() {
     editorState.redraw = true;
+    editorPass();
+    // The wait comes after the check: once the editor is done, no event may be waited for.
     while (!editorState.quit) {
-        editorPass();
         pauseIfIdle();
+        editorPass();
     }
 }
 

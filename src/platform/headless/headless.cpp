@@ -88,6 +88,10 @@ void waitForEvent(double untilSeconds) {
     if (!state.mouseEvents.empty()) {
         next = std::min(next, state.mouseEvents.front().atSeconds);
     }
+    // A close request held for the program wakes it like an event.
+    if (state.holdClose && state.closeAt > state.clock) {
+        next = std::min(next, state.closeAt);
+    }
     if (next <= state.clock || state.stepOnlyWaits) {
         bool eventWaiting =
             (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
