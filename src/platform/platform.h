@@ -9,14 +9,14 @@ namespace glyphcave {
 inline constexpr int SURFACE_WIDTH = 800;
 inline constexpr int SURFACE_HEIGHT = 600;
 inline constexpr int SURFACE_PIXELS = SURFACE_WIDTH * SURFACE_HEIGHT;
-// The pixel rows that scroll: the text grid's 37 rows of 16 pixels. The 8 below them stay put.
-inline constexpr int GRID_LINES = 592;
 
 // The text grid laid over the surface; the 8 pixel rows below row 37 belong to no cell.
 inline constexpr int SCREEN_COLUMNS = 100;
 inline constexpr int SCREEN_ROWS = 37;
 inline constexpr int CELL_WIDTH = SURFACE_WIDTH / SCREEN_COLUMNS;
 inline constexpr int CELL_HEIGHT = 16;
+// The pixel rows that scroll: the grid's 37 rows of 16 pixels. The 8 below them stay put.
+inline constexpr int GRID_LINES = SCREEN_ROWS * CELL_HEIGHT;
 
 // What the keyboard delivers. Scan codes are PC set 1 (0..127), by key position.
 enum class KeyEventKind : uint8_t {

@@ -15,20 +15,19 @@ TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
 
 namespace {
 
-static_assert(GRID_LINES == SCREEN_ROWS * CELL_HEIGHT);
-
 constexpr int ROW_PIXELS = CELL_HEIGHT * SURFACE_WIDTH;  // one row of cells
 constexpr int GRID_PIXELS = SCREEN_ROWS * ROW_PIXELS;
 
 // The pixels of both pages, 0x00RRGGBB. The 37 rows of cells lie in the first 592 pixel rows as
 // a ring, screen row 1 at ring row `pageTop`, so a scroll moves pageTop and clears the rows that
 // come in at the bottom instead of moving the page; the 8 pixel rows below the grid stay put.
-uint32_t pagePixels[PAGE_COUNT][SURFACE_PIXELS];
+// Aligned to cache lines, so that no glyph row of a cell is split across two.
+alignas(64) uint32_t pagePixels[PAGE_COUNT][SURFACE_PIXELS];
 int pageTop[PAGE_COUNT] = {0, 0};
 
 // Every pattern of 8 pixels in the current colours, so a glyph row is one copy of 32 bytes.
 // Rebuilt when a colour changes.
-uint32_t rowPatterns[256][CELL_WIDTH];
+alignas(64) uint32_t rowPatterns[256][CELL_WIDTH];
 uint32_t patternForeground = 0;
 uint32_t patternBackground = 0;
 bool patternsValid = false;

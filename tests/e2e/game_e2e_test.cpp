@@ -23,17 +23,6 @@ namespace {
 using e2e::highlighted;
 using e2e::shows;
 
-// Open floor everywhere, the player in the middle of every level and the exit right above him
-// on level 1: one step up scores 100, and on level 2 the enemies close in within seconds.
-std::string exitAboveMap() {
-    test::MapBytes map = test::blankMap();
-    for (int level = 0; level < LEVEL_COUNT; ++level) {
-        test::openLevel(map, level, 15, 15);
-    }
-    test::putTile(map, 14, 15, 1, EXIT_GLYPH);
-    return std::string(map.begin(), map.end());
-}
-
 // Whether the screen shows the picture in the buffer as drawArt puts it: picture row r + 1 on
 // screen row r, white on black.
 bool showsArt(const uint32_t* pixels) {
@@ -51,7 +40,7 @@ struct GameTest : e2e::GameE2eTest {
     void SetUp() override {
         GameE2eTest::SetUp();
         copyDataFile("default.map");
-        test::writeFile("maps/exit above.map", exitAboveMap());
+        test::writeFile("maps/exit above.map", test::mapText(test::exitAboveMap()));
     }
 };
 

@@ -100,17 +100,6 @@ std::string linkTarget(const fs::path& path) {
     return fs::is_symlink(path, error) ? fs::read_symlink(path, error).string() : "";
 }
 
-// Open floor, the player in the middle of every level and the exit right above him on level 1:
-// one step up scores 100, and on level 2 the enemies close in within seconds.
-std::string exitAboveMap() {
-    test::MapBytes map = test::blankMap();
-    for (int level = 0; level < LEVEL_COUNT; ++level) {
-        test::openLevel(map, level, 15, 15);
-    }
-    test::putTile(map, 14, 15, 1, EXIT_GLYPH);
-    return std::string(map.begin(), map.end());
-}
-
 // The build installed into a prefix of its own, with a space in its path as the player's home
 // gets one, and a folder elsewhere to start the launcher from. Everything lies in one temporary
 // folder that anybody may enter, so that the read-only home can be met as a player.
@@ -285,7 +274,8 @@ TEST_F(InstalledGameTest, ThePlayersFolderIsMadeOnTheFirstStartAndKeepsHisBoard)
     EXPECT_FALSE(test::fileExists((gameFolder / SCORE_BOARD_PATH).string()));
 
     // A map of the player's own, beside the sample maps, played through LOAD MAP.
-    test::writeFile((gameFolder / "maps/exit above.map").string(), exitAboveMap());
+    test::writeFile((gameFolder / "maps/exit above.map").string(),
+                    test::mapText(test::exitAboveMap()));
     press("space");
     waitFor("LOAD MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_LOAD); });
     press("Return");

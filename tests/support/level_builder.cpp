@@ -49,4 +49,17 @@ void resetPlayState(uint32_t seed) {
     seedRandom(seed);
 }
 
+MapBytes exitAboveMap() {
+    MapBytes map = blankMap();
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        openLevel(map, level, 15, 15);
+    }
+    putTile(map, 14, 15, 1, EXIT_GLYPH);
+    return map;
+}
+
+std::string mapText(const MapBytes& map) {
+    return std::string(map.begin(), map.end());
+}
+
 }  // namespace glyphcave::test

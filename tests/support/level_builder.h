@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "levels/level_store.h"
@@ -22,6 +23,12 @@ void putStart(MapBytes& map, int level, int row, int col);
 void fillCells(MapBytes& map, int level, int top, int left, int bottom, int right, uint8_t glyph);
 // A level of floor on rows and columns 1..30, walled around, with the start at (row, col).
 void openLevel(MapBytes& map, int level, int row, int col);
+
+// Open floor on every level, the start in the middle and the exit right above it on level 1:
+// one step up scores 100, and on level 2 the enemies close in within seconds.
+MapBytes exitAboveMap();
+// The bytes as a string, to write as a file.
+std::string mapText(const MapBytes& map);
 
 // Puts the image into the level store as loadMap would.
 void loadImage(const MapBytes& map);
