@@ -10,6 +10,7 @@
 
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
+#include "editor/map_files.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "platform/code_page_437.h"
