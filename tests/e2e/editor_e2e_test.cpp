@@ -12,6 +12,7 @@
 #include "e2e/game_fixture.h"
 #include "editor/editor_view.h"
 #include "levels/level_store.h"
+#include "platform/platform.h"
 #include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/title_menu.h"
@@ -208,6 +209,53 @@ TEST_F(EditorE2eTest, ClosingTheWindowWithUnsavedChangesKeepsThemForTheNextStart
     closeEditorWindow();
     EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
     EXPECT_EQ(test::readFile("maps/cave.map.recovered"), kept);
+}
+
+// The middle of a level cell in screen pixels, as xdotool moves the pointer.
+std::vector<std::string> pointerTo(int row, int col) {
+    const int screenRow = row + LEVEL_SCREEN_OFFSET;
+    const int screenCol = col + LEVEL_SCREEN_OFFSET;
+    return {"mousemove", std::to_string((screenCol - 1) * CELL_WIDTH + CELL_WIDTH / 2),
+            std::to_string((screenRow - 1) * CELL_HEIGHT + CELL_HEIGHT / 2)};
+}
+
+TEST_F(EditorE2eTest, TheMouseDrawsTakesAGlyphAndTurnsTheLevel) {
+    editor = session;
+    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"drawn"}, work.folder.string()))
+        << editor.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitForEditor("the new map",
+                  [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: drawn"); });
+    for (const std::vector<std::string>& action : {pointerTo(5, 3),
+                                                   {"mousedown", "1"},
+                                                   pointerTo(5, 6),
+                                                   pointerTo(5, 9),
+                                                   {"mouseup", "1"}}) {
+        ASSERT_TRUE(e2e::mouseAction(editor, action)) << editor.failure;
+    }
+    waitForEditor("the drawn line", [](const uint32_t* p) {
+        for (int col = 3; col <= 8; ++col) {
+            if (!test::cellShows(p, 5 + LEVEL_SCREEN_OFFSET, col + LEVEL_SCREEN_OFFSET, FLOOR_GLYPH,
+                                 LIT_COLOUR, BLACK)) {
+                return false;
+            }
+        }
+        return test::cellShows(p, 5 + LEVEL_SCREEN_OFFSET, 9 + LEVEL_SCREEN_OFFSET, FLOOR_GLYPH,
+                               BLACK, LIT_COLOUR);
+    });
+    pressInEditor("5");
+    ASSERT_TRUE(e2e::mouseAction(editor, pointerTo(5, 4))) << editor.failure;
+    ASSERT_TRUE(e2e::mouseAction(editor, {"click", "3"})) << editor.failure;
+    waitForEditor("the brush taken", [](const uint32_t* p) {
+        return panelShows(p, PANEL_BRUSH_ROW, "Brush: glyph 249");
+    });
+    ASSERT_TRUE(e2e::mouseAction(editor, {"click", "5"})) << editor.failure;  // wheel down
+    waitForEditor("the next level", [](const uint32_t* p) {
+        return panelShows(p, PANEL_LEVEL_ROW, "Level 2 of 90");
+    });
+    e2e::signalProgram(editor, SIGTERM);  // the desktop's quit request, as a close
+    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
+    EXPECT_TRUE(test::fileExists("maps/drawn.map.recovered"));
 }
 
 }  // namespace
