@@ -234,15 +234,25 @@ void drawPanel(const LevelCheck& check) {
     const Verdict verdict = verdictOf(check);
     putText(PANEL_VERDICT_ROW, PANEL_COLUMN, "Check: ", EDITOR_TEXT_COLOUR);
     putText(PANEL_VERDICT_ROW, PANEL_COLUMN + 7, verdictName(verdict), verdictColour(verdict));
-    int line = 0;
+    struct FindingLine {
+        std::string text;
+        bool unplayable;
+    };
+    std::vector<FindingLine> lines;
     for (const Finding& finding : check.findings) {
         for (const std::string& part : wrapped("- " + finding.message, PANEL_WIDTH - 1)) {
-            if (line < PANEL_FINDING_LINES) {
-                putText(PANEL_FINDINGS_ROW + line, PANEL_COLUMN, part,
-                        finding.unplayable ? VERDICT_UNPLAYABLE_COLOUR : VERDICT_ODD_COLOUR);
-            }
-            ++line;
+            lines.push_back(FindingLine{part, finding.unplayable});
         }
+    }
+    if (static_cast<int>(lines.size()) > PANEL_FINDING_LINES) {
+        const size_t hidden = lines.size() - PANEL_FINDING_LINES + 1;
+        lines.resize(PANEL_FINDING_LINES - 1);
+        lines.push_back(
+            FindingLine{"  ... " + number(static_cast<int>(hidden)) + " more lines", false});
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        putText(PANEL_FINDINGS_ROW + static_cast<int>(i), PANEL_COLUMN, lines[i].text,
+                lines[i].unplayable ? VERDICT_UNPLAYABLE_COLOUR : VERDICT_ODD_COLOUR);
     }
     if (s.mode == EditorMode::PALETTE) {
         drawPalette();
