@@ -1,5 +1,7 @@
 // The SDL backend's display: the window or full screen, the sharp 4:3 picture on black, and
-// presenting it at most once per refresh.
+// presenting it at most once per refresh, only when it changed. With a graphics processor the
+// renderer enlarges the picture; without one the backend enlarges only the part that changed,
+// straight into the window's own image.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,9 +13,16 @@
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_shared.h"
+#include "platform/sdl/sharp_scale.h"
 
 namespace glyphcave {
 namespace {
+
+using sdl::Letterbox;
+using sdl::letterboxFor;
+using sdl::PixelSpan;
+using sdl::sharpFactorFor;
+using sdl::SharpScale;
 
 constexpr double DEFAULT_REFRESH_HZ = 60;
 constexpr int MAX_SHARP_FACTOR = 6;
@@ -22,9 +31,11 @@ constexpr int MAX_SHARP_FACTOR = 6;
 struct Screen {
     bool videoReady = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;  // the 800 x 600 page as the game drew it
-    SDL_Texture* sharp = nullptr;    // the page enlarged by a whole factor without filtering
+    SDL_Renderer* renderer = nullptr;  // none when the picture goes to the window's image
+    SDL_Surface* surface = nullptr;    // the window's image, as last drawn into
+    Letterbox box{};                   // where the picture stands on it
+    SDL_Texture* picture = nullptr;    // the 800 x 600 page as the game drew it
+    SDL_Texture* sharp = nullptr;      // the page enlarged by a whole factor without filtering
     int sharpFactor = 0;
     bool fullScreen = false;
     const uint32_t* shown = nullptr;
@@ -34,6 +45,9 @@ struct Screen {
 };
 
 Screen screen;
+// The picture as last presented, to find what changed since.
+uint32_t presented[SURFACE_PIXELS];
+SharpScale scale;
 
 Uint64 ticksNow() {
     return SDL_GetPerformanceCounter();
@@ -51,6 +65,11 @@ void destroyTextures() {
     screen.sharpFactor = 0;
 }
 
+// The one place that hands the game's picture to the renderer.
+void uploadPicture() {
+    SDL_UpdateTexture(screen.picture, nullptr, screen.shown, SURFACE_WIDTH * 4);
+}
+
 bool createPictureTexture() {
     // RGB888 is the page's own 0x00RRGGBB layout: the upload is a plain copy.
     screen.picture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888,
@@ -58,12 +77,18 @@ bool createPictureTexture() {
     return screen.picture != nullptr;
 }
 
-// The whole factor the page is enlarged by before the final, filtered scaling: the smallest
-// one at least as large as the final size, so the last step only ever shrinks a little.
-int sharpFactorFor(int width, int height) {
-    double scale = std::min(static_cast<double>(width) / SURFACE_WIDTH,
-                            static_cast<double>(height) / SURFACE_HEIGHT);
-    int factor = std::clamp(static_cast<int>(std::ceil(scale - 1e-9)), 1, MAX_SHARP_FACTOR);
+// The size in pixels of what the picture is shown on.
+bool outputSize(int& width, int& height) {
+    if (screen.renderer) {
+        return SDL_GetRendererOutputSize(screen.renderer, &width, &height) == 0;
+    }
+    SDL_GetWindowSizeInPixels(screen.window, &width, &height);
+    return width > 0 && height > 0;
+}
+
+// The whole factor for the renderer's enlarged copy, as large as its textures may be.
+int textureFactorFor(int width, int height) {
+    int factor = sharpFactorFor(width, height, MAX_SHARP_FACTOR);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(screen.renderer, &info) == 0 && info.max_texture_width > 0) {
         while (factor > 1 && (SURFACE_WIDTH * factor > info.max_texture_width ||
@@ -72,6 +97,45 @@ int sharpFactorFor(int width, int height) {
         }
     }
     return factor;
+}
+
+// Changes are gathered per band of one text row, so a whip frame near the top and a score at
+// the bottom are drawn again as two small rectangles, not as everything between them.
+constexpr int BAND_HEIGHT = 16;
+constexpr int BANDS = (SURFACE_HEIGHT + BAND_HEIGHT - 1) / BAND_HEIGHT;
+
+// What of the shown picture differs from the one last presented, in picture pixels, one span
+// per band that changed; the count. Brings the copy up to date.
+int takeChanges(PixelSpan (&changes)[BANDS]) {
+    int count = 0;
+    for (int band = 0; band < BANDS; ++band) {
+        PixelSpan changed{SURFACE_WIDTH, -1, -1, -1};
+        int end = std::min(SURFACE_HEIGHT, (band + 1) * BAND_HEIGHT);
+        for (int y = band * BAND_HEIGHT; y < end; ++y) {
+            const uint32_t* row = screen.shown + y * SURFACE_WIDTH;
+            uint32_t* copy = presented + y * SURFACE_WIDTH;
+            if (std::memcmp(row, copy, SURFACE_WIDTH * sizeof *row) == 0) {
+                continue;
+            }
+            int left = 0;
+            while (row[left] == copy[left]) {
+                ++left;
+            }
+            int right = SURFACE_WIDTH - 1;
+            while (row[right] == copy[right]) {
+                --right;
+            }
+            std::memcpy(copy + left, row + left, (right - left + 1) * sizeof *row);
+            changed.left = std::min(changed.left, left);
+            changed.right = std::max(changed.right, right);
+            changed.top = changed.top < 0 ? y : changed.top;
+            changed.bottom = y;
+        }
+        if (changed.top >= 0) {
+            changes[count++] = changed;
+        }
+    }
+    return count;
 }
 
 void prepareSharpTexture(int factor) {
@@ -96,8 +160,8 @@ void prepareSharpTexture(int factor) {
     screen.sharpFactor = factor;
 }
 
-// True when OpenGL is drawn by the processor (llvmpipe and the like, as under Xvfb): then the
-// plain software renderer into the window's own X11 image costs a tenth of the processor time.
+// True when OpenGL is drawn by the processor (llvmpipe and the like, as under Xvfb): then
+// drawing into the window's own X11 image costs a fraction of the processor time.
 bool drawsOnTheProcessor(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) {
@@ -128,7 +192,15 @@ void createRenderer() {
         renderer = nullptr;
     }
     if (!renderer) {
-        renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+        // The picture goes straight into the window's image, where its layout is the page's.
+        SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+        bool pageLayout = surface && !SDL_MUSTLOCK(surface) &&
+                          surface->format->BytesPerPixel == 4 &&
+                          surface->format->Rmask == 0xFF0000 &&
+                          surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+        if (!pageLayout) {
+            renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     screen.renderer = renderer;
 }
@@ -179,6 +251,103 @@ bool switchMode(bool fullScreen) {
     return true;
 }
 
+// The picture through the renderer, enlarged by a whole factor and then filtered.
+void presentWithRenderer(bool everything) {
+    PixelSpan changes[BANDS];
+    bool anyChange = screen.shown && takeChanges(changes) > 0;
+    if (!everything && !anyChange) {
+        return;
+    }
+    if (!screen.picture && !createPictureTexture()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(screen.renderer, &width, &height) != 0 || width <= 0 ||
+        height <= 0) {
+        return;
+    }
+    Letterbox box = letterboxFor(width, height);
+    SDL_Rect target{box.x, box.y, box.width, box.height};
+
+    prepareSharpTexture(textureFactorFor(target.w, target.h));
+    SDL_Texture* source = screen.picture;
+    if (screen.shown) {
+        uploadPicture();
+        if (screen.sharp && SDL_SetRenderTarget(screen.renderer, screen.sharp) == 0) {
+            SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
+            SDL_SetRenderTarget(screen.renderer, nullptr);
+            source = screen.sharp;
+        }
+    }
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    if (screen.shown) {
+        SDL_RenderCopy(screen.renderer, source, nullptr, &target);
+    }
+    SDL_RenderPresent(screen.renderer);
+}
+
+// Where the picture's top-left pixel lies in the window's image (a surface that needs no lock,
+// as a window's image on X never does).
+uint32_t* surfaceOrigin(SDL_Surface* surface) {
+    return static_cast<uint32_t*>(surface->pixels) +
+           static_cast<long>(screen.box.y) * (surface->pitch / 4) + screen.box.x;
+}
+
+// The picture straight into the window's image: only the output pixels that show a changed
+// picture pixel are drawn again, and only their rectangle goes to the display.
+void presentOnSurface(bool everything) {
+    SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        return;
+    }
+    if (surface != screen.surface || surface->w != screen.box.width + 2 * screen.box.x ||
+        surface->h != screen.box.height + 2 * screen.box.y) {
+        screen.surface = surface;
+        screen.box = letterboxFor(surface->w, surface->h);
+        sdl::prepareSharpScale(
+            scale, screen.box.width, screen.box.height,
+            sharpFactorFor(screen.box.width, screen.box.height, MAX_SHARP_FACTOR));
+        SDL_FillRect(surface, nullptr, 0);
+        everything = true;
+    }
+    PixelSpan changes[BANDS];
+    int count = screen.shown ? takeChanges(changes) : 0;
+    if (everything) {
+        if (screen.shown) {
+            sdl::scaleRegion(scale, screen.shown, {0, 0, scale.width - 1, scale.height - 1},
+                             surfaceOrigin(surface), surface->pitch / 4);
+        }
+        SDL_UpdateWindowSurface(screen.window);
+        return;
+    }
+    SDL_Rect rects[BANDS];
+    int rectCount = 0;
+    for (int i = 0; i < count; ++i) {
+        PixelSpan span = sdl::outputSpanFor(scale, changes[i]);
+        if (span.right < span.left || span.bottom < span.top) {
+            continue;
+        }
+        sdl::scaleRegion(scale, screen.shown, span, surfaceOrigin(surface), surface->pitch / 4);
+        rects[rectCount++] = {screen.box.x + span.left, screen.box.y + span.top,
+                              span.right - span.left + 1, span.bottom - span.top + 1};
+    }
+    if (rectCount > 0) {
+        SDL_UpdateWindowSurfaceRects(screen.window, rects, rectCount);
+    }
+}
+
+void present(bool everything) {
+    screen.dirty = false;
+    screen.lastPresent = ticksNow();
+    if (screen.renderer) {
+        presentWithRenderer(everything);
+    } else if (screen.window) {
+        presentOnSurface(everything);
+    }
+}
+
 void closeDisplay() {
     sdl::closeSound();
     destroyTextures();
@@ -203,44 +372,12 @@ bool videoReady() {
 }
 
 void presentNow() {
-    screen.dirty = false;
-    screen.lastPresent = ticksNow();
-    if (!screen.renderer) {
-        return;
-    }
-    if (!screen.picture && !createPictureTexture()) {
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(screen.renderer, &width, &height) != 0 || width <= 0 ||
-        height <= 0) {
-        return;
-    }
-    Letterbox box = letterboxFor(width, height);
-    SDL_Rect target{box.x, box.y, box.width, box.height};
-
-    prepareSharpTexture(sharpFactorFor(target.w, target.h));
-    SDL_Texture* source = screen.picture;
-    if (screen.shown) {
-        SDL_UpdateTexture(screen.picture, nullptr, screen.shown, SURFACE_WIDTH * 4);
-        if (screen.sharp && SDL_SetRenderTarget(screen.renderer, screen.sharp) == 0) {
-            SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
-            SDL_SetRenderTarget(screen.renderer, nullptr);
-            source = screen.sharp;
-        }
-    }
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(screen.renderer);
-    if (screen.shown) {
-        SDL_RenderCopy(screen.renderer, source, nullptr, &target);
-    }
-    SDL_RenderPresent(screen.renderer);
+    present(true);
 }
 
 void presentIfDue() {
     if (screen.dirty && ticksNow() - screen.lastPresent >= screen.refreshTicks) {
-        presentNow();
+        present(false);
     }
 }
 
@@ -249,8 +386,7 @@ CellPosition cellUnderPointer(int x, int y) {
     int windowHeight = 0;
     int width = 0;
     int height = 0;
-    if (!screen.window || !screen.renderer ||
-        SDL_GetRendererOutputSize(screen.renderer, &width, &height) != 0) {
+    if (!screen.window || !outputSize(width, height)) {
         return {1, 1};
     }
     SDL_GetWindowSize(screen.window, &windowWidth, &windowHeight);
