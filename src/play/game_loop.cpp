@@ -10,6 +10,7 @@
 #include "shell/clock_random.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
+#include "shell/timing_trace.h"
 
 namespace glyphcave {
 
@@ -105,11 +106,13 @@ bool playPass() {
         --gameState.whips;
     }
     if (gameState.whipFrame > 0 && secondsNow() > gameState.whipDue) {
+        traceClock('w', gameState.whipFrame, gameState.whipDue);
         gameState.whipDue = dueAfter(WHIP_FRAME_SECONDS);
         drawPlayfield();
         advanceWhip();
     }
     if (secondsNow() > gameState.enemyDue) {
+        traceClock('e', 0, gameState.enemyDue);
         moveEnemies();
         gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
         drawPlayfield();

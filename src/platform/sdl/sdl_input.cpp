@@ -26,6 +26,8 @@ constexpr int EVENT_ROOM = 40;
 constexpr Uint32 FOCUS_WAIT_MS = 10;
 // The game asks for events in tight loops; asking the X server more often than this costs a core.
 constexpr double PUMP_SECONDS = 0.00025;
+// How close to the loop's own due time a wait no longer presents a changed picture.
+constexpr double PRESENT_HOLD_SECONDS = 0.002;
 // How long a wait for an event lasts when no event can ever come (no display).
 constexpr double BLIND_WAIT_SECONDS = 0.1;
 
@@ -337,14 +339,18 @@ void waitForEvent(double untilSeconds) {
         return;
     }
     while (true) {
-        sdl::presentIfDue();
         double now = clockSeconds();
         double left = untilSeconds < 0 ? -1 : untilSeconds - now;
         if (untilSeconds >= 0 && left <= 0) {
             return;
         }
+        // A present takes a while on a large screen; one due just before the loop's own due
+        // time waits until after it, so the whip frame is not late for it.
+        if (left < 0 || left > PRESENT_HOLD_SECONDS) {
+            sdl::presentIfDue();
+        }
         double present = sdl::secondsUntilPresent();
-        if (present >= 0 && (left < 0 || present < left)) {
+        if (present >= 0 && (left < 0 || present < left - PRESENT_HOLD_SECONDS)) {
             left = std::max(present, 0.0);
         }
         // SDL waits in whole milliseconds; the last fraction is slept more finely, deaf to
