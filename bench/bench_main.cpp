@@ -1,10 +1,13 @@
 // Runs every benchmark, then prints each one's time as a multiple of one plain page copy, the
-// yardstick of the drawing code.
+// yardstick of the drawing code, both in processor time, which time given to other programs
+// does not inflate. On a shared machine run it with repetitions (for example
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true): the medians count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -26,9 +29,13 @@ BENCHMARK(BM_PageMemcpy);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark: the machine may be shared.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)) {
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                medians.insert(run.run_name.function_name);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -46,6 +53,7 @@ public:
 
 private:
     std::map<std::string, double> nanoseconds;
+    std::set<std::string> medians;
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ void openSeenLevel() {
     map[RECORD_SIZE + 1] = 15;
     for (int row = 1; row <= 30; ++row) {
         for (int col = 1; col <= 30; ++col) {
-            map[TILES_OFFSET + row * ROW_STRIDE + col * LEVEL_COUNT + 1] = FLOOR_GLYPH;
+            map[mapTileOffset(row, col, 1)] = FLOOR_GLYPH;
         }
     }
     loadMapBytes(map.data(), map.size());

@@ -43,9 +43,16 @@ void BM_PictureOfGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureOfGlyphs);
 
-// The one scroll inside every drawArt, alone: a line break in row 37.
+// The one scroll inside every drawArt, alone: a line break in row 37, on a page drawn all over.
 void BM_ScrollOneRow(benchmark::State& state) {
     resetTextScreenForTest();
+    uint8_t row[SCREEN_COLUMNS];
+    for (int col = 0; col < SCREEN_COLUMNS; ++col) {
+        row[col] = pictureGlyph(1, col);
+    }
+    for (int line = 1; line <= SCREEN_ROWS; ++line) {
+        drawGlyphRow(line, 1, row, SCREEN_COLUMNS);
+    }
     for (auto _ : state) {
         locate(37, 1);
         printText("", END_LINE);

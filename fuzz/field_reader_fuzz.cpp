@@ -3,6 +3,7 @@
 // and reading fields always moves on and stays within the text.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "levels/map_selection.h"
@@ -46,26 +47,27 @@ std::string typedLine(FuzzInput& input) {
 }
 
 void checkMapPath(const std::string& name) {
-    std::string path = namedMapPath(name);
-    if (path.empty()) {
-        bool escapes = name.empty() || name[0] == '/';
-        const std::filesystem::path parts(name);
-        for (const auto& part : parts) {
-            escapes = escapes || part == "..";
-        }
-        check(escapes, "only an empty name or one leading out of maps/ is refused", "namedMapPath");
-        return;
-    }
-    check(path == std::string(MAP_FOLDER) + name + MAP_EXTENSION, "a map is maps/ NAME .map",
-          "namedMapPath");
-    const std::filesystem::path parts(path);
+    const std::string ending = MAP_EXTENSION;
+    bool hasEnding = name.size() > ending.size() &&
+                     name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+    std::string stem = hasEnding ? name.substr(0, name.size() - ending.size()) : name;
+    std::string full = std::string(MAP_FOLDER) + stem + MAP_EXTENSION;
+    const std::filesystem::path parts(full);
     auto part = parts.begin();
-    check(*part == "maps", "a map path starts in maps/", "namedMapPath");
+    bool climbsOut = false;
     int depth = 0;
     for (++part; part != parts.end(); ++part) {
         depth += *part == ".." ? -1 : (*part == "." || part->empty() ? 0 : 1);
-        check(depth >= 0, "a map path never climbs out of maps/", "namedMapPath");
+        climbsOut = climbsOut || depth < 0;
     }
+    std::string path = namedMapPath(name);
+    if (path.empty()) {
+        check(stem.empty() || climbsOut,
+              "only an empty name or one leading out of maps/ is refused", "namedMapPath");
+        return;
+    }
+    check(!climbsOut, "a map path never climbs out of maps/", "namedMapPath");
+    check(path == full, "a map is maps/ NAME .map, NAME without a .map ending", "namedMapPath");
 }
 
 // Any text read as fields of any kind: each read moves on unless the text is used up, stays

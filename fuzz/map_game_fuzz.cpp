@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "levels/level_store.h"
+#include "play/enemies.h"
+#include "play/game_state.h"
 #include "play_script.h"
 #include "shell/clock_random.h"
+#include "shell/text_screen.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;

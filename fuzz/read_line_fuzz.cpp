@@ -200,7 +200,7 @@ double queueKeys(FuzzInput& input, LineModel& model) {
 bool cellHolds(long offset, uint8_t glyph, bool withBottomRow) {
     int row = static_cast<int>(offset / SCREEN_COLUMNS);
     int col = static_cast<int>(offset % SCREEN_COLUMNS);
-    const uint32_t* page = screenPages[textScreen.workPage];
+    const uint32_t* page = pagePicture(textScreen.workPage);
     int rows = withBottomRow ? CELL_HEIGHT : CELL_HEIGHT - 1;
     for (int y = 0; y < rows; ++y) {
         const uint32_t* pixel = page + (row * CELL_HEIGHT + y) * SURFACE_WIDTH + col * CELL_WIDTH;
@@ -214,20 +214,17 @@ bool cellHolds(long offset, uint8_t glyph, bool withBottomRow) {
     return true;
 }
 
-// Where the line's first byte goes: the cursor after the prompt, found by printing it once and
-// putting the page back.
+// Where the line's first byte goes: the cursor after the prompt, found by printing it once on
+// the other page, which the line never touches.
 long lineStart(const std::string& prompt, uint32_t& scrolledAtStart) {
-    static std::vector<uint32_t> page;
-    uint32_t* work = screenPages[textScreen.workPage];
-    page.assign(work, work + SURFACE_PIXELS);
     const TextScreen saved = textScreen;
+    textScreen.workPage = 1 - textScreen.workPage;
     carryOutPendingScroll();
     printText(prompt, END_NONE);
     carryOutPendingScroll();
     long start = (textScreen.cursorRow - 1) * SCREEN_COLUMNS + textScreen.cursorCol - 1;
     scrolledAtStart = textScreen.rowsScrolled;
     textScreen = saved;
-    std::copy(page.begin(), page.end(), work);
     return start;
 }
 
@@ -248,7 +245,7 @@ void checkShownLine(const std::string& line, size_t widest, long start, uint32_t
               "the line shows as typed, with nothing left after it", where);
         if (marked) {
             const uint32_t* bottom =
-                screenPages[textScreen.workPage] +
+                pagePicture(textScreen.workPage) +
                 ((offset / SCREEN_COLUMNS + 1) * CELL_HEIGHT - 1) * SURFACE_WIDTH +
                 offset % SCREEN_COLUMNS * CELL_WIDTH;
             check(std::all_of(bottom, bottom + CELL_WIDTH,

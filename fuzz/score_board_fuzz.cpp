@@ -1,6 +1,6 @@
 // The score board reader on any file, and on boards spelled in the ways the reader allows:
 // the file and its bytes read alike, the fields come out as spelled, and a board written reads
-// back as it was, in exactly the file's format.
+// back as it was (a quote read in a name then an apostrophe), in exactly the file's format.
 #include <string>
 #include <vector>
 
@@ -115,8 +115,8 @@ std::vector<uint8_t> spelledBoard(FuzzInput& input, ScoreEntry (&expected)[SCORE
 }
 
 std::string formatted(const ScoreEntry& entry) {
-    return std::to_string(entry.score) + ",\"" + entry.name + "\"," + (entry.finished ? "1" : "0") +
-           "," + std::to_string(entry.level) + "\r\n";
+    return std::to_string(entry.score) + ",\"" + storedName(entry.name) + "\"," +
+           (entry.finished ? "1" : "0") + "," + std::to_string(entry.level) + "\r\n";
 }
 
 }  // namespace
@@ -150,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (ScoreEntry& entry : scoreBoard.entries) {
         check(entry.name.size() <= TEXT_FIELD_LIMIT, "a name keeps at most 4096 characters",
               "readScoreBoard");
-        check(entry.name.find_first_of("\"\r\n\x1a") == std::string::npos,
-              "a name holds no quote and no line end", "readScoreBoard");
+        check(entry.name.find_first_of("\r\n\x1a") == std::string::npos, "a name holds no line end",
+              "readScoreBoard");
         board += formatted(entry);
         entry.finished = entry.finished != 0;
     }
@@ -161,6 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "writeScoreBoard");
     ScoreEntry written[SCORE_ENTRIES];
     copyBoard(written);
+    for (ScoreEntry& entry : written) {
+        entry.name = storedName(entry.name);  // a quote read is written as an apostrophe
+    }
     resetScoreBoardForTest();
     readScoreBoard();
     check(sameBoard(written, scoreBoard.entries), "a written board reads back as it was",

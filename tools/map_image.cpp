@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/file_access.h"
+
 namespace glyphcave::tools {
 
 namespace {
@@ -21,7 +23,7 @@ bool onMapGrid(int row, int col, int level) {
 }
 
 size_t tileOffset(int row, int col, int level) {
-    return static_cast<size_t>(TILES_OFFSET + row * ROW_STRIDE + col * LEVEL_COUNT + level);
+    return static_cast<size_t>(mapTileOffset(row, col, level));
 }
 
 }  // namespace
@@ -75,18 +77,8 @@ bool readMapImage(const std::string& path, MapImage& image, std::string& error) 
 }
 
 bool writeMapImage(const std::string& path, const MapImage& image, std::string& error) {
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
+    if (!writeFileAtomically(path, std::string(image.bytes.begin(), image.bytes.end()))) {
         error = std::strerror(errno);
-        return false;
-    }
-    bool written =
-        std::fwrite(image.bytes.data(), 1, image.bytes.size(), file) == image.bytes.size();
-    written = (std::fclose(file) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        std::remove(temporary.c_str());
         return false;
     }
     return true;
@@ -103,17 +95,17 @@ void setTileIn(MapImage& image, int row, int col, int level, uint8_t glyph) {
 }
 
 int startRowOf(const MapImage& image, int level) {
-    return level >= 0 && level < LEVEL_COUNT ? image.bytes[RECORD_SIZE + level] : 0;
+    return level >= 0 && level < LEVEL_COUNT ? image.bytes[PLAYER_ROWS_OFFSET + level] : 0;
 }
 
 int startColOf(const MapImage& image, int level) {
-    return level >= 0 && level < LEVEL_COUNT ? image.bytes[level] : 0;
+    return level >= 0 && level < LEVEL_COUNT ? image.bytes[PLAYER_COLS_OFFSET + level] : 0;
 }
 
 void setStartOf(MapImage& image, int level, uint8_t row, uint8_t col) {
     if (level >= 0 && level < LEVEL_COUNT) {
-        image.bytes[RECORD_SIZE + level] = row;
-        image.bytes[level] = col;
+        image.bytes[PLAYER_ROWS_OFFSET + level] = row;
+        image.bytes[PLAYER_COLS_OFFSET + level] = col;
     }
 }
 

@@ -24,7 +24,8 @@ MapImage mapImageFromBytes(const std::vector<uint8_t>& fileBytes);
 // Reads the map file at `path`, whatever its length or content. False, with `error` saying
 // why, when it is missing, no regular file (a folder, a pipe: never waited for) or unreadable.
 bool readMapImage(const std::string& path, MapImage& image, std::string& error);
-// Writes the full MAP_FILE_BYTES to a temporary file beside `path`, then renames it over.
+// Writes the full MAP_FILE_BYTES to `path` as the game's own writes do: a temporary file,
+// then a rename over the old one.
 bool writeMapImage(const std::string& path, const MapImage& image, std::string& error);
 
 // The tile glyph of a cell; 0 outside rows and columns 0..31 or levels 0..90.

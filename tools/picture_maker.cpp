@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/code_page_437.h"
-#include "utf8_text.h"
+#include "shell/pictures.h"
 
 namespace glyphcave::tools {
 
@@ -49,7 +49,7 @@ std::string describe(char32_t character) {
 
 PictureResult makePicture(std::string_view source) {
     PictureResult result;
-    std::vector<uint8_t> bytes(PICTURE_BYTES, ' ');
+    std::vector<uint8_t> bytes(ART_BYTES, ' ');
     int line = 0;
     size_t lineStart = 0;
     while (lineStart < source.size()) {
@@ -64,7 +64,7 @@ PictureResult makePicture(std::string_view source) {
         }
         ++line;
         lineStart = lastLine ? source.size() : lineEnd + 1;
-        if (line > PICTURE_ROWS) {
+        if (line > ART_ROWS) {
             if (!text.empty()) {
                 result.problems.push_back("line " + std::to_string(line) +
                                           ": the picture has only 36 rows");
@@ -76,7 +76,7 @@ PictureResult makePicture(std::string_view source) {
             char32_t character = 0;
             const bool valid = nextUtf8(text, offset, character);
             ++column;
-            if (column == PICTURE_COLUMNS + 1) {
+            if (column == ART_COLUMNS + 1) {
                 result.problems.push_back("line " + std::to_string(line) +
                                           ": longer than the picture's 100 columns");
             }
@@ -106,8 +106,8 @@ PictureResult makePicture(std::string_view source) {
                                           meaning);
                 continue;
             }
-            if (column <= PICTURE_COLUMNS) {
-                bytes[static_cast<size_t>((line - 1) * PICTURE_COLUMNS + column - 1)] =
+            if (column <= ART_COLUMNS) {
+                bytes[static_cast<size_t>((line - 1) * ART_COLUMNS + column - 1)] =
                     static_cast<uint8_t>(code);
             }
         }
@@ -120,10 +120,10 @@ PictureResult makePicture(std::string_view source) {
 
 std::string pictureSource(const std::vector<uint8_t>& bytes) {
     std::string source;
-    for (int row = 0; row < PICTURE_ROWS; ++row) {
+    for (int row = 0; row < ART_ROWS; ++row) {
         std::string line;
-        for (int col = 0; col < PICTURE_COLUMNS; ++col) {
-            const size_t at = static_cast<size_t>(row * PICTURE_COLUMNS + col);
+        for (int col = 0; col < ART_COLUMNS; ++col) {
+            const size_t at = static_cast<size_t>(row * ART_COLUMNS + col);
             const uint8_t code = at < bytes.size() ? bytes[at] : ' ';
             appendUtf8(line, code == 0 ? U' ' : CP437_UNICODE[code]);
         }

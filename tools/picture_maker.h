@@ -8,10 +8,6 @@
 
 namespace glyphcave::tools {
 
-inline constexpr int PICTURE_ROWS = 36;
-inline constexpr int PICTURE_COLUMNS = 100;
-inline constexpr int PICTURE_BYTES = PICTURE_ROWS * PICTURE_COLUMNS;
-
 // The pictures the project ships and the sources they are made from.
 struct PictureRecipe {
     const char* source;

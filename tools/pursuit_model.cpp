@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map_check.h"
+#include "play/enemies.h"
 #include "shell/glyph_tables.h"
 #include "tool_random.h"
 
@@ -28,16 +29,15 @@ using Cell = EnemyCell;
 constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
 constexpr int COL_STEP[4] = {0, 1, 0, -1};
 
-bool onLevel(int row, int col) {
+bool insideLevel(int row, int col) {
     return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
 }
 
 std::vector<Cell> enemyCells(const FloorGrid& grid, int startRow, int startCol) {
     std::vector<Cell> cells;
-    for (int row = PLACEMENT_FIRST; row <= PLACEMENT_LAST; ++row) {
-        for (int col = PLACEMENT_FIRST; col <= PLACEMENT_LAST; ++col) {
-            if (grid.floor[row][col] && std::abs(row - startRow) > PLACEMENT_BAND &&
-                std::abs(col - startCol) > PLACEMENT_BAND) {
+    for (int row = ENEMY_START_FIRST; row <= ENEMY_START_LAST; ++row) {
+        for (int col = ENEMY_START_FIRST; col <= ENEMY_START_LAST; ++col) {
+            if (grid.floor[row][col] && inEnemyStartArea(row, col, startRow, startCol)) {
                 cells.push_back(Cell{row, col});
             }
         }
@@ -57,12 +57,12 @@ struct Chase {
 // A partial shuffle: every set of 51 distinct cells equally likely, as the game's
 // redraw-until-free placement gives.
 void placeEnemies(Chase& chase, std::vector<Cell>& cells, Random& random) {
-    for (int slot = 0; slot < ENEMIES_TO_PLACE; ++slot) {
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
         const int pick = slot + randomBelow(random, static_cast<int>(cells.size()) - slot);
         std::swap(cells[static_cast<size_t>(slot)], cells[static_cast<size_t>(pick)]);
     }
-    chase.enemies.assign(cells.begin(), cells.begin() + ENEMIES_TO_PLACE);
-    chase.alive.assign(ENEMIES_TO_PLACE, true);
+    chase.enemies.assign(cells.begin(), cells.begin() + ENEMY_SLOTS);
+    chase.alive.assign(ENEMY_SLOTS, true);
     for (auto& row : chase.taken) {
         std::fill(std::begin(row), std::end(row), false);
     }
@@ -84,9 +84,9 @@ void stepEnemies(const FloorGrid& grid, Chase& chase, Cell player) {
         } else {
             target.row += enemy.row <= player.row ? 1 : -1;
         }
-        if (onLevel(target.row, target.col) && grid.floor[target.row][target.col] &&
+        if (insideLevel(target.row, target.col) && grid.floor[target.row][target.col] &&
             !chase.taken[target.row][target.col]) {
-            if (onLevel(enemy.row, enemy.col)) {
+            if (insideLevel(enemy.row, enemy.col)) {
                 chase.taken[enemy.row][enemy.col] = false;
             }
             chase.taken[target.row][target.col] = true;
@@ -123,7 +123,7 @@ std::vector<Cell> shortestWay(const FloorGrid& grid, Cell from, Cell to) {
         for (int direction = 0; direction < 4; ++direction) {
             const int row = here.row + ROW_STEP[direction];
             const int col = here.col + COL_STEP[direction];
-            if (onLevel(row, col) && grid.floor[row][col] && previous[row][col] < 0) {
+            if (insideLevel(row, col) && grid.floor[row][col] && previous[row][col] < 0) {
                 previous[row][col] = here.row * LEVEL_SIDE + here.col;
                 queue.push_back(Cell{row, col});
             }
@@ -153,7 +153,7 @@ void chaseStep(const FloorGrid& grid, std::vector<EnemyCell>& enemies, int playe
         std::fill(std::begin(row), std::end(row), false);
     }
     for (const Cell& enemy : enemies) {
-        if (onLevel(enemy.row, enemy.col)) {
+        if (insideLevel(enemy.row, enemy.col)) {
             chase.taken[enemy.row][enemy.col] = true;
         }
     }
@@ -165,7 +165,7 @@ Pressure waitingPressure(const FloorGrid& grid, int startRow, int startCol, int 
                          int placements, uint64_t seed) {
     std::vector<Cell> cells = enemyCells(grid, startRow, startCol);
     Pressure pressure{0, 0};
-    if (static_cast<int>(cells.size()) < ENEMIES_TO_PLACE || placements <= 0) {
+    if (static_cast<int>(cells.size()) < ENEMY_SLOTS || placements <= 0) {
         return pressure;
     }
     const Cell player{startRow, startCol};
@@ -192,8 +192,8 @@ Pressure walkingPressure(const FloorGrid& grid, int startRow, int startCol, int 
                          int goalCol, int placements, uint64_t seed) {
     Pressure pressure{0, 0};
     std::vector<Cell> cells = enemyCells(grid, startRow, startCol);
-    if (static_cast<int>(cells.size()) < ENEMIES_TO_PLACE || placements <= 0 ||
-        !onLevel(startRow, startCol) || !onLevel(goalRow, goalCol) ||
+    if (static_cast<int>(cells.size()) < ENEMY_SLOTS || placements <= 0 ||
+        !insideLevel(startRow, startCol) || !insideLevel(goalRow, goalCol) ||
         !grid.floor[startRow][startCol] || !grid.floor[goalRow][goalCol]) {
         return pressure;
     }

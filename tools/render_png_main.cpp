@@ -1,113 +1,122 @@
-// Draws pictures and levels as the game shows them, into PNG files to look at while making
-// content.
-#include <cstdlib>
-#include <fstream>
+// Draws pictures and levels with the game's own drawing on the headless platform, into PNG
+// files to look at while making content.
+#include <charconv>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 
-#include "map_image.h"
+#include "levels/level_store.h"
+#include "platform/headless/headless.h"
+#include "play/enemies.h"
+#include "play/game_state.h"
+#include "play/playfield_view.h"
 #include "png_render.h"
-#include "shell/font.h"
+#include "records/score_board.h"
+#include "shell/clock_random.h"
+#include "shell/colours.h"
+#include "shell/glyph_tables.h"
+#include "shell/pictures.h"
+#include "shell/text_screen.h"
+#include "shell/title_menu.h"
+#include "tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t RED = 0xFF0000;
-constexpr uint32_t GREEN = 0x00FF00;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t REMEMBERED = 0x492C0C;
-constexpr uint32_t LIT = 0xFFFF80;
+constexpr int FIRST_LEVEL = 1;
+constexpr int LAST_LEVEL = FINAL_LEVEL - 1;
+constexpr double ENEMY_SEED = 1;  // the same enemies on every run
 
-// The title screen's texts over the picture, with a long name on the board to show its reach.
-void drawTitleTexts(Canvas& canvas) {
-    drawText(canvas, FONT_8X16, 23, 5, " PLAY MAP ", BLACK, RED);
-    const char* instructions[] = {"_______Instructions________", "Space = Menu selcet or whip",
-                                  "Enter = Menu Choose", "Cursor= Movement"};
-    for (int line = 0; line < 4; ++line) {
-        drawText(canvas, FONT_8X16, 22 + line, 70, instructions[line], GREEN, BLACK);
+bool regularFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        return true;
     }
-    drawText(canvas, FONT_8X16, 29, 74, "_____SCORE BOARD_____", BLUE, BLACK);
-    drawText(canvas, FONT_8X16, 30, 88, "ANN Finished", BLUE, BLACK);
-    drawText(canvas, FONT_8X16, 31, 80, "Score: 9123", BLUE, BLACK);
-    drawText(canvas, FONT_8X16, 32, 70, "Bartholomew died on level 37", BLUE, BLACK);
-    drawText(canvas, FONT_8X16, 33, 80, "Score: 3804", BLUE, BLACK);
-    drawText(canvas, FONT_8X16, 34, 70, " died on level 0", BLUE, BLACK);
-    drawText(canvas, FONT_8X16, 35, 80, "Score: 0", BLUE, BLACK);
+    std::cerr << "render_png: " << path << ": not a readable file\n";
+    return false;
 }
 
-bool renderPicture(const std::string& path, bool title, Canvas& canvas) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
+// As start-up leaves the screen: work page 1, visible page 0, white on black, glyph tables.
+void openScreen() {
+    setPages(1, 0);
+    openTextScreen();
+    fillGlyphTables();
+}
+
+// The picture as drawArt shows it, or with --title the title screen as the menu first shows
+// it, with the score board read from data/score.brd in the working directory.
+bool drawPicture(const std::string& path, bool title) {
+    if (!regularFile(path)) {
         return false;
     }
-    bytes.resize(3600, '\0');
-    // Drawing scrolls the grid up a row at its end: picture row r stands on screen row r - 1.
-    for (int row = 2; row <= 36; ++row) {
-        for (int col = 1; col <= 100; ++col) {
-            const auto glyph =
-                static_cast<uint8_t>(bytes[static_cast<size_t>((row - 1) * 100 + col - 1)]);
-            drawGlyph(canvas, FONT_8X16, row - 1, col, glyph, WHITE, BLACK);
-        }
-    }
+    openScreen();
+    loadArt(path);
     if (title) {
-        drawTitleTexts(canvas);
+        readScoreBoard();
+        showMenu(MENU_PLAY);
+    } else {
+        setColor(WHITE, BLACK);
+        drawArt();
+        presentPage();
     }
     return true;
 }
 
-// Three levels side by side, every cell shown as if in sight (or remembered), the start as
-// the player.
-bool renderLevels(const std::string& path, int first, bool remembered, Canvas& canvas) {
-    MapImage image;
-    std::string error;
-    if (!readMapImage(path, image, error)) {
-        std::cerr << "render_png: " << path << ": " << error << "\n";
+// The playfield of a level with the player on his start, every cell of the level seen unless
+// `arrival` asks for only what he sees on arriving, the enemies where they start.
+bool drawLevel(const std::string& path, int level, bool arrival) {
+    if (!regularFile(path)) {
         return false;
     }
-    for (int panel = 0; panel < 3 && first + panel < LEVEL_COUNT; ++panel) {
-        const int level = first + panel;
-        const int left = panel * 33;
-        for (int row = 1; row < LEVEL_SIDE; ++row) {
-            for (int col = 1; col < LEVEL_SIDE; ++col) {
-                drawGlyph(canvas, FONT_8X16, row, left + col, tileIn(image, row, col, level),
-                          remembered ? REMEMBERED : LIT, BLACK);
+    openScreen();
+    loadMap(path);
+    gameState.level = static_cast<uint8_t>(level);
+    gameState.whips = START_WHIPS;
+    if (!arrival) {
+        for (int row = 0; row < LEVEL_SIDE; ++row) {
+            for (int col = 0; col < LEVEL_SIDE; ++col) {
+                markCellSeen(row, col, level);
             }
         }
-        drawGlyph(canvas, FONT_8X16, startRowOf(image, level), left + startColOf(image, level), 1,
-                  LIT, BLACK);
-        drawText(canvas, FONT_8X16, 32, left + 1, "LEVEL =" + std::to_string(level), REMEMBERED,
-                 BLACK);
     }
+    seedRandom(ENEMY_SEED);
+    placeEnemies();
+    drawPlayfield();
     return true;
+}
+
+bool parseLevel(const std::string& text, int& level) {
+    const char* end = text.data() + text.size();
+    auto [stop, fault] = std::from_chars(text.data(), end, level);
+    return fault == std::errc() && stop == end && level >= FIRST_LEVEL && level <= LAST_LEVEL;
 }
 
 int run(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    Canvas canvas;
+    const std::string last = argv[argc - 1];
     bool drawn = false;
     std::string out;
-    if (mode == "picture" && (argc == 4 || argc == 5)) {
+    int level = 0;
+    if (mode == "picture" && (argc == 4 || (argc == 5 && last == "--title"))) {
         out = argv[3];
-        drawn = renderPicture(argv[2], argc == 5 && std::string(argv[4]) == "--title", canvas);
-    } else if (mode == "map" && (argc == 5 || argc == 6)) {
+        drawn = drawPicture(argv[2], argc == 5);
+    } else if (mode == "map" && (argc == 5 || (argc == 6 && last == "--arrival")) &&
+               parseLevel(argv[3], level)) {
         out = argv[4];
-        drawn = renderLevels(argv[2], std::atoi(argv[3]), argc == 6, canvas);
+        drawn = drawLevel(argv[2], level, argc == 6);
     } else {
         std::cerr << "usage: render_png picture FILE.asc OUT.png [--title]\n"
-                     "       render_png map FILE.map FIRST_LEVEL OUT.png [--remembered]\n";
-        return 2;
+                     "       render_png map FILE.map LEVEL OUT.png [--arrival]   (LEVEL 1..90)\n";
+        return TOOL_FAILED;
     }
     if (!drawn) {
-        return 2;
+        return TOOL_FAILED;
     }
-    const std::vector<uint8_t> png = encodePng(canvas);
-    std::ofstream file(out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return file ? 0 : 2;
+    if (!writePng(out, {headless::shownPicture(), SURFACE_PIXELS}, SURFACE_WIDTH, SURFACE_HEIGHT)) {
+        std::cerr << "render_png: cannot write " << out << "\n";
+        return TOOL_FAILED;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include "tool_commands.h"
 
-#include <unistd.h>
-
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +8,7 @@
 #include "map_check.h"
 #include "map_image.h"
 #include "picture_maker.h"
+#include "shell/file_access.h"
 
 namespace glyphcave::tools {
 
@@ -31,24 +29,6 @@ bool readWholeFile(const std::string& path, std::string& text) {
     content << file.rdbuf();
     text = content.str();
     return !file.bad();
-}
-
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 int makeCave(CaveKind kind, uint64_t seed, const std::string& path, std::ostream& out,
@@ -95,7 +75,7 @@ int makePictureFile(const std::string& sourcePath, const std::string& path, std:
         err << "make_picture: " << sourcePath << " refused, " << path << " not written\n";
         return TOOL_FAILED;
     }
-    if (!writeWholeFile(path, result.bytes)) {
+    if (!writeFileAtomically(path, std::string(result.bytes.begin(), result.bytes.end()))) {
         err << "make_picture: cannot write " << path << "\n";
         return TOOL_FAILED;
     }

@@ -14,15 +14,8 @@ LevelStore levelStore;
 
 namespace {
 
-constexpr int PLAYER_COL_OFFSET = 0;
-constexpr int PLAYER_ROW_OFFSET = RECORD_SIZE;
-
 bool onLevel(int level) {
     return level >= 0 && level < LEVEL_COUNT;
-}
-
-int cellIndex(int row, int col, int level) {
-    return row * ROW_STRIDE + col * LEVEL_COUNT + level;
 }
 
 // Copies one block of the file; the part of the block beyond the file's end reads as 0.
@@ -41,7 +34,13 @@ bool onGrid(int row, int col, int level) {
 }
 
 uint8_t tileAt(int row, int col, int level) {
-    return onGrid(row, col, level) ? levelStore.tiles[cellIndex(row, col, level)] : 0;
+    return onGrid(row, col, level) ? levelStore.tiles[cubeIndex(row, col, level)] : 0;
+}
+
+void setTileAt(int row, int col, int level, uint8_t glyph) {
+    if (onGrid(row, col, level)) {
+        levelStore.tiles[cubeIndex(row, col, level)] = glyph;
+    }
 }
 
 bool isFloor(int row, int col, int level) {
@@ -53,12 +52,12 @@ bool isExit(int row, int col, int level) {
 }
 
 bool seenAt(int row, int col, int level) {
-    return onGrid(row, col, level) && levelStore.seen[cellIndex(row, col, level)] != 0;
+    return onGrid(row, col, level) && levelStore.seen[cubeIndex(row, col, level)] != 0;
 }
 
 void markCellSeen(int row, int col, int level) {
     if (onGrid(row, col, level)) {
-        levelStore.seen[cellIndex(row, col, level)] = 1;
+        levelStore.seen[cubeIndex(row, col, level)] = 1;
     }
 }
 
@@ -91,9 +90,30 @@ void loadMap(const std::string& path) {
 }
 
 void loadMapBytes(const uint8_t* bytes, size_t size) {
-    readBlock(bytes, size, PLAYER_COL_OFFSET, levelStore.playerCol, LEVEL_COUNT);
-    readBlock(bytes, size, PLAYER_ROW_OFFSET, levelStore.playerRow, LEVEL_COUNT);
+    readBlock(bytes, size, PLAYER_COLS_OFFSET, levelStore.playerCol, LEVEL_COUNT);
+    readBlock(bytes, size, PLAYER_ROWS_OFFSET, levelStore.playerRow, LEVEL_COUNT);
     readBlock(bytes, size, TILES_OFFSET, levelStore.tiles, CUBE_BYTES);
+    readBlock(bytes, size, PLAYER_COLS_OFFSET + LEVEL_COUNT, levelStore.recordGaps[0],
+              RECORD_GAP_BYTES);
+    readBlock(bytes, size, PLAYER_ROWS_OFFSET + LEVEL_COUNT, levelStore.recordGaps[1],
+              RECORD_GAP_BYTES);
+}
+
+std::string mapFileBytes() {
+    std::string bytes(MAP_FILE_BYTES, '\0');
+    auto put = [&bytes](int offset, const uint8_t* source, int length) {
+        std::memcpy(bytes.data() + offset, source, static_cast<size_t>(length));
+    };
+    put(PLAYER_COLS_OFFSET, levelStore.playerCol, LEVEL_COUNT);
+    put(PLAYER_COLS_OFFSET + LEVEL_COUNT, levelStore.recordGaps[0], RECORD_GAP_BYTES);
+    put(PLAYER_ROWS_OFFSET, levelStore.playerRow, LEVEL_COUNT);
+    put(PLAYER_ROWS_OFFSET + LEVEL_COUNT, levelStore.recordGaps[1], RECORD_GAP_BYTES);
+    put(TILES_OFFSET, levelStore.tiles, CUBE_BYTES);
+    return bytes;
+}
+
+bool saveMap(const std::string& path) {
+    return writeFileAtomically(path, mapFileBytes());
 }
 
 void resetLevelStoreForTest() {

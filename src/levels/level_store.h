@@ -11,20 +11,38 @@ inline constexpr int LEVEL_COUNT = 91;  // slots 0..90; play uses 1..90
 inline constexpr int LEVEL_SIDE = 32;   // rows and columns 0..31
 inline constexpr int ROW_STRIDE = LEVEL_SIDE * LEVEL_COUNT;
 inline constexpr int CUBE_BYTES = LEVEL_SIDE * ROW_STRIDE;  // 93184
+
+// The map file: three blocks, each starting on a multiple of RECORD_SIZE. The 37 bytes after
+// each player block are not read.
 inline constexpr int RECORD_SIZE = 128;
+inline constexpr int PLAYER_COLS_OFFSET = 0;
+inline constexpr int PLAYER_ROWS_OFFSET = RECORD_SIZE;
 inline constexpr int TILES_OFFSET = 2 * RECORD_SIZE;
 inline constexpr int MAP_FILE_BYTES = TILES_OFFSET + CUBE_BYTES;  // 93440
+
+// Where a cell stands in a cube and, past TILES_OFFSET, in the map file: level fastest, then
+// column, then row. Unchecked: callers keep to rows and columns 0..31 and levels 0..90.
+constexpr int cubeIndex(int row, int col, int level) {
+    return row * ROW_STRIDE + col * LEVEL_COUNT + level;
+}
+constexpr int mapTileOffset(int row, int col, int level) {
+    return TILES_OFFSET + cubeIndex(row, col, level);
+}
+
+inline constexpr int RECORD_GAP_BYTES = RECORD_SIZE - LEVEL_COUNT;  // 37
 
 // One instance for the whole run, all zero at start. `tiles`, `playerCol` and `playerRow` are
 // replaced by loadMap; the player entries then move in place during play; `seen` is cleared at
 // the set-up of every game and written by sight. The cubes are flat, level varying fastest:
 // row * 2912 + column * 91 + level, the order of the map file. Only the accessors below index
-// them.
+// them. `recordGaps` holds the unread bytes after the two player blocks as loadMap found them,
+// only so that saveMap gives the file back unchanged; play never looks at them.
 struct LevelStore {
     uint8_t tiles[CUBE_BYTES];
     uint8_t seen[CUBE_BYTES];
     uint8_t playerCol[LEVEL_COUNT];
     uint8_t playerRow[LEVEL_COUNT];
+    uint8_t recordGaps[2][RECORD_GAP_BYTES];
 };
 extern LevelStore levelStore;
 
@@ -32,6 +50,8 @@ extern LevelStore levelStore;
 bool onGrid(int row, int col, int level);
 // The tile glyph, or 0 off the grid.
 uint8_t tileAt(int row, int col, int level);
+// Puts a glyph in a cell; ignored off the grid. Only the map editor and tests change tiles.
+void setTileAt(int row, int col, int level, uint8_t glyph);
 // Whether the cell holds the floor or the exit glyph of TileGlyphs; off the grid, neither.
 bool isFloor(int row, int col, int level);
 bool isExit(int row, int col, int level);
@@ -56,6 +76,13 @@ void loadMap(const std::string& path);
 // As loadMap once the file is read: `bytes` are the file's first `size` bytes, and every byte
 // beyond them reads as 0.
 void loadMapBytes(const uint8_t* bytes, size_t size);
+
+// The store as a map file: MAP_FILE_BYTES bytes, player columns at PLAYER_COLS_OFFSET, rows at
+// PLAYER_ROWS_OFFSET, tiles at TILES_OFFSET, the gaps as loaded.
+std::string mapFileBytes();
+// Writes mapFileBytes to `path` through a temporary file and a rename. False, with the old file
+// untouched, when it cannot be written.
+bool saveMap(const std::string& path);
 
 // Tests only: everything zero again.
 void resetLevelStoreForTest();

@@ -8,6 +8,9 @@
 #include "levels/level_store.h"
 #include "play/game_loop.h"
 #include "records/field_reader.h"
+#include "shell/clock_random.h"
+#include "shell/colours.h"
+#include "shell/file_access.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
 
@@ -15,35 +18,86 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 constexpr int START_LEVEL = 1;
+constexpr int MAP_LIST_FIRST_ROW = 5;
+constexpr std::string_view MAP_ENDING = MAP_EXTENSION;
 
+// Whether "maps/" + name + ".map" climbs above the maps folder at some point: counted over the
+// folders of the name, each ".." one up. A leading "/" adds an empty folder name, which stays
+// in place; the last component is never "..", since the ending follows it.
 bool escapesMapFolder(std::string_view name) {
-    if (name.front() == '/') {
-        return true;
-    }
+    int depth = 0;
     size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = std::min(name.find('/', start), name.size());
-        if (name.substr(start, end - start) == "..") {
-            return true;
+    for (size_t slash = name.find('/'); slash != std::string_view::npos;
+         slash = name.find('/', start)) {
+        std::string_view folder = name.substr(start, slash - start);
+        if (folder == "..") {
+            if (--depth < 0) {
+                return true;
+            }
+        } else if (!folder.empty() && folder != ".") {
+            ++depth;
         }
-        start = end + 1;
+        start = slash + 1;
     }
     return false;
 }
 
+bool endsWithMapEnding(std::string_view name) {
+    return name.size() > MAP_ENDING.size() &&
+           name.substr(name.size() - MAP_ENDING.size()) == MAP_ENDING;
+}
+
+// What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
+// the grid holds. Names no one could type (control bytes) are left out.
+void listMapNames() {
+    int row = MAP_LIST_FIRST_ROW;
+    for (const std::string& file : regularFileNames(MAP_FOLDER)) {
+        if (row > SCREEN_ROWS) {
+            break;
+        }
+        std::string_view name = file;
+        bool typeable = std::none_of(name.begin(), name.end(), [](char c) {
+            return static_cast<uint8_t>(c) < 32 || c == 127;
+        });
+        if (!endsWithMapEnding(name) || !typeable) {
+            continue;
+        }
+        name.remove_suffix(MAP_ENDING.size());
+        locate(row++, 1);
+        printText(name.substr(0, SCREEN_COLUMNS), END_NONE);
+    }
+}
+
+void holdMessage() {
+    double until = secondsNow() + NO_SUCH_MAP_SECONDS;
+    while (secondsNow() < until) {
+        pauseIfIdle(until);
+    }
+}
+
 }  // namespace
 
-std::string namedMapPath(const std::string& name) {
+std::string namedMapPath(const std::string& typed) {
+    std::string_view name = typed;
+    if (endsWithMapEnding(name)) {
+        name.remove_suffix(MAP_ENDING.size());
+    }
     if (name.empty() || escapesMapFolder(name)) {
         return "";
     }
-    return MAP_FOLDER + name + MAP_EXTENSION;
+    return MAP_FOLDER + std::string(name) + MAP_EXTENSION;
 }
 
 void playDefaultMap() {
+    if (!isRegularFile(DEFAULT_MAP_PATH)) {
+        setColor(WHITE, BLACK);
+        clearScreen();
+        printText(NO_SUCH_MAP_TEXT, END_NONE);
+        presentPage();
+        holdMessage();
+        return;
+    }
     loadMap(DEFAULT_MAP_PATH);
     playGame();
 }
@@ -69,13 +123,25 @@ void loadNamedMap() {
     // The Enter that chose LOAD MAP is still queued and would end the entry at once.
     while (!readKey().empty()) {
     }
-    std::string path = namedMapPath(typedName(readLine("LOAD FILE NAME?")));
+    listMapNames();
+    locate(1, 1);
+    std::string name = typedName(readLine("LOAD FILE NAME?"));
+    std::string path = namedMapPath(name);
     setPages(1, 0);
     clearScreen();
     while (isKeyDown(KEY_ENTER)) {
         pauseIfIdle();
     }
-    if (path.empty()) {
+    if (name.empty()) {
+        return;
+    }
+    // A typing mistake must not leave an empty map behind or record a game never played.
+    if (path.empty() || !isRegularFile(path)) {
+        setPages(0, 0);
+        locate(2, 1);
+        printText(NO_SUCH_MAP_TEXT, END_NONE);
+        holdMessage();
+        setPages(1, 0);
         return;
     }
     loadNamedMapFile(path);

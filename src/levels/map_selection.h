@@ -8,22 +8,28 @@ namespace glyphcave {
 inline constexpr const char* DEFAULT_MAP_PATH = "data/default.map";
 inline constexpr const char* MAP_FOLDER = "maps/";
 inline constexpr const char* MAP_EXTENSION = ".map";
+inline constexpr const char* NO_SUCH_MAP_TEXT = "NO SUCH MAP";
+// How long "NO SUCH MAP" stays before the menu comes back.
+inline constexpr double NO_SUCH_MAP_SECONDS = 1.5;
 
-// Loads the default map and plays one game on it. Expects work page 1 and visible page 0 and
-// leaves them so.
+// Loads the default map and plays one game on it. When it is no regular file, shows "NO SUCH
+// MAP" in row 1 of a black page for NO_SUCH_MAP_SECONDS instead, and creates nothing. Expects
+// work page 1 and visible page 0 and leaves them so.
 void playDefaultMap();
 
-// Asks for a map name on the visible page, then loads "maps/" + name + ".map", shows the
-// loading screen and plays one game. An empty name, or one that would reach outside the maps
-// folder, returns at once with no file opened or created. Pages as for playDefaultMap.
+// Lists the maps of the maps folder from row 5 down, asks for a map name on the visible page,
+// then loads "maps/" + name + ".map", shows the loading screen and plays one game. An empty name
+// returns at once. A name that would reach outside the maps folder, or names no regular file,
+// shows "NO SUCH MAP" in row 2 for NO_SUCH_MAP_SECONDS and returns; either way no file is opened
+// or created. Pages as for playDefaultMap.
 void loadNamedMap();
 
 // Loads the map file at `path` and shows the loading screen from the cursor on: "made ite here",
 // then level 1's start column and row, then the tile at that start, each line presented.
 void loadNamedMapFile(const std::string& path);
 
-// The path of the named map, or "" for a name that is empty, absolute or holds a ".."
-// component.
+// The path of the named map, the name taken without a ".map" ending, or "" for a name that is
+// empty or whose path would lead out of the maps folder ("../x", "sub/../../x").
 std::string namedMapPath(const std::string& name);
 
 }  // namespace glyphcave

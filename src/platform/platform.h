@@ -15,6 +15,8 @@ inline constexpr int SCREEN_COLUMNS = 100;
 inline constexpr int SCREEN_ROWS = 37;
 inline constexpr int CELL_WIDTH = SURFACE_WIDTH / SCREEN_COLUMNS;
 inline constexpr int CELL_HEIGHT = 16;
+// The pixel rows that scroll: the grid's 37 rows of 16 pixels. The 8 below them stay put.
+inline constexpr int GRID_LINES = SCREEN_ROWS * CELL_HEIGHT;
 
 // What the keyboard delivers. Scan codes are PC set 1 (0..127), by key position.
 enum class KeyEventKind : uint8_t {
@@ -55,10 +57,12 @@ void openDisplay(bool fullScreen);
 // backend has said why on the standard error stream.
 bool displayOpen();
 
-// Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, rows top first). The memory
-// must stay valid; it is read again whenever the window needs it. Never waits for the display:
-// the picture reaches the window by the next refresh at the latest.
-void showPicture(const uint32_t* pixels);
+// Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, 800 per row). Its first 592
+// rows are a ring that scrolling turns: the screen shows row `topLine` (0..591) at the top, the
+// rows below it, then rows 0 to topLine - 1; the last 8 rows are shown in place below them.
+// The memory must stay valid; it is read again whenever the window needs it. Never waits for
+// the display: the picture reaches the window by the next refresh at the latest.
+void showPicture(const uint32_t* pixels, int topLine);
 
 // Takes the oldest keyboard event into `event`; false when none is waiting. Never blocks,
 // except while the window has lost focus: then it waits until the focus comes back.
@@ -68,6 +72,13 @@ bool nextKeyEvent(KeyEvent& event);
 // backend keeps only the newest few hundred events, so an unread queue costs nothing.
 bool nextMouseEvent(MouseEvent& event);
 
+// From this call on, closing the window or the desktop's quit request no longer ends the
+// program at once: closeRequested reports it instead. Only the map editor calls it, so that it
+// can keep unsaved work before it ends; the game never does, and ends at once.
+void holdCloseRequests();
+// Whether a close request has come since holdCloseRequests. Never blocks; never true before.
+bool closeRequested();
+
 // Seconds since the program started, monotonic, sub-millisecond where the machine allows.
 double clockSeconds();
 
@@ -76,10 +87,10 @@ double seedSeconds();
 
 // Sleeps until something can have changed: a key, mouse or window event arrives, or the clock
 // reaches `untilSeconds` (a clockSeconds reading; a negative one waits for an event alone),
-// whichever comes first. Returns at once when a key event is already waiting; mouse events
-// already queued do not count, a new one wakes it. Called by polling loops that found nothing
-// new, so a game at rest does not spin a core. Shows a changed picture meanwhile, at most once
-// per refresh.
+// whichever comes first. Returns at once when a key event is waiting, when mouse events came
+// since the last wait (unread ones count only once), or when a held close request waits. Called by
+// polling loops that found nothing new, so a game at rest does not spin a core. Shows a changed
+// picture meanwhile, at most once per refresh.
 void waitForEvent(double untilSeconds);
 
 // Sounds a short tone; silent without an audio device. The first beep opens the device, saying

@@ -14,7 +14,7 @@ EnemyTable enemyTable;
 
 namespace {
 
-constexpr int PLACEMENT_SPAN = 30;  // candidates come from rows and columns 1..30
+constexpr int PLACEMENT_SPAN = ENEMY_START_LAST - ENEMY_START_FIRST + 1;
 
 struct Cell {
     int row;
@@ -31,20 +31,14 @@ bool heldByOtherSlot(int slot, int row, int col) {
     return false;
 }
 
-bool farFromPlayer(int row, int col, int playerRow, int playerCol) {
-    return std::abs(col - playerCol) > SPAWN_BAND && std::abs(row - playerRow) > SPAWN_BAND;
-}
-
 // The cells an enemy may start on, ignoring the other slots. Only the first ENEMY_SLOTS are
 // kept: beyond that many, every slot always finds one free.
 int findStartCells(Cell (&cells)[ENEMY_SLOTS]) {
     int level = gameState.level;
-    int playerRow = playerRowOn(level);
-    int playerCol = playerColOn(level);
     int count = 0;
-    for (int row = 1; row <= PLACEMENT_SPAN && count < ENEMY_SLOTS; ++row) {
-        for (int col = 1; col <= PLACEMENT_SPAN && count < ENEMY_SLOTS; ++col) {
-            if (farFromPlayer(row, col, playerRow, playerCol) && isFloor(row, col, level)) {
+    for (int row = ENEMY_START_FIRST; row <= ENEMY_START_LAST && count < ENEMY_SLOTS; ++row) {
+        for (int col = ENEMY_START_FIRST; col <= ENEMY_START_LAST && count < ENEMY_SLOTS; ++col) {
+            if (isEnemyStartCell(row, col, level)) {
                 cells[count++] = {row, col};
             }
         }
@@ -67,10 +61,19 @@ int randomBelow(int bound) {
 
 }  // namespace
 
+bool inEnemyStartArea(int row, int col, int playerRow, int playerCol) {
+    return row >= ENEMY_START_FIRST && row <= ENEMY_START_LAST && col >= ENEMY_START_FIRST &&
+           col <= ENEMY_START_LAST && std::abs(col - playerCol) > SPAWN_BAND &&
+           std::abs(row - playerRow) > SPAWN_BAND;
+}
+
+bool isEnemyStartCell(int row, int col, int level) {
+    return inEnemyStartArea(row, col, playerRowOn(level), playerColOn(level)) &&
+           isFloor(row, col, level);
+}
+
 void placeEnemies() {
     int level = gameState.level;
-    int playerRow = playerRowOn(level);
-    int playerCol = playerColOn(level);
     Cell startCells[ENEMY_SLOTS];
     int startCellCount = findStartCells(startCells);
     bool roomForAll = startCellCount >= ENEMY_SLOTS;
@@ -82,12 +85,11 @@ void placeEnemies() {
             continue;
         }
         while (true) {
-            int col = randomBelow(PLACEMENT_SPAN) + 1;
-            int row = randomBelow(PLACEMENT_SPAN) + 1;
+            int col = randomBelow(PLACEMENT_SPAN) + ENEMY_START_FIRST;
+            int row = randomBelow(PLACEMENT_SPAN) + ENEMY_START_FIRST;
             enemyTable.enemyCol[slot] = static_cast<uint8_t>(col);
             enemyTable.enemyRow[slot] = static_cast<uint8_t>(row);
-            if (farFromPlayer(row, col, playerRow, playerCol) && isFloor(row, col, level) &&
-                !heldByOtherSlot(slot, row, col)) {
+            if (isEnemyStartCell(row, col, level) && !heldByOtherSlot(slot, row, col)) {
                 break;
             }
         }

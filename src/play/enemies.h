@@ -8,6 +8,9 @@ namespace glyphcave {
 inline constexpr int ENEMY_SLOTS = 51;
 // Half-width of the bands of rows and columns around the player where no enemy starts.
 inline constexpr int SPAWN_BAND = 3;
+// Enemies start in rows and columns 1..30 only.
+inline constexpr int ENEMY_START_FIRST = 1;
+inline constexpr int ENEMY_START_LAST = 30;
 
 // The enemies of the current level, slots 0..50. All zero at start and never cleared: every
 // placement rewrites each slot's position and glyph; between placements pursuit and the whip
@@ -19,6 +22,15 @@ struct EnemyTable {
     uint8_t enemyGlyph[ENEMY_SLOTS];
 };
 extern EnemyTable enemyTable;
+
+// Where an enemy may start, as far as the position goes: rows and columns
+// ENEMY_START_FIRST..ENEMY_START_LAST, more than SPAWN_BAND rows and more than SPAWN_BAND
+// columns from the player's cell. The differences are signed, so near an edge only the far
+// side counts. Tools that hold a level of their own add the floor test themselves.
+bool inEnemyStartArea(int row, int col, int playerRow, int playerCol);
+// Where an enemy may start on a level of the store: inEnemyStartArea from that level's player
+// start, on a floor cell.
+bool isEnemyStartCell(int row, int col, int level);
 
 // Gives every slot, 0 to 50 in turn, a random glyph and then random candidate cells (column,
 // then row, each 1..30) until one is floor of the current level, more than SPAWN_BAND rows and

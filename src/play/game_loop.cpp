@@ -1,6 +1,8 @@
 // The play loop: keys, the two clocks, contact and the end of a game.
 #include "play/game_loop.h"
 
+#include <limits>
+
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
@@ -8,6 +10,7 @@
 #include "play/whip.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
 #include "shell/timing_trace.h"
@@ -23,6 +26,8 @@ struct ArrowKey {
 };
 
 // The order in which one pass looks at the arrows.
+constexpr int PAUSED_ROW = STATUS_SCORE_ROW + 1;
+
 constexpr ArrowKey ARROW_KEYS[] = {
     {KEY_UP, -1, 0},
     {KEY_DOWN, 1, 0},
@@ -57,6 +62,43 @@ bool stepTowards(const ArrowKey& arrow) {
     return true;
 }
 
+// Holds the game with "PAUSED" under the status lines until a key is pressed and let go; the
+// clocks stand still, so no enemy step or whip frame is owed afterwards.
+void pauseGame() {
+    double pausedAt = secondsNow();
+    setColor(LIT_COLOUR);
+    locate(PAUSED_ROW, 1);
+    printText("PAUSED", END_NONE);
+    presentPage();
+    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO);
+    double paused = secondsNow() - pausedAt;
+    gameState.enemyDue = static_cast<float>(gameState.enemyDue + paused);
+    gameState.whipDue = static_cast<float>(gameState.whipDue + paused);
+    takeFocusLoss();  // a focus lost while paused changes nothing
+    drawPlayfield();
+}
+
+// P or Pause pauses, and so does a loss of the window's focus, so a player who comes back is not
+// caught at once; Escape gives the game up. False when the game is given up.
+bool carryOutGameKeys() {
+    for (uint8_t key : {KEY_P, KEY_PAUSE, KEY_ESCAPE}) {
+        if (!isKeyDown(key)) {
+            continue;
+        }
+        while (isKeyDown(key)) {
+            pauseIfIdle();
+        }
+        if (key == KEY_ESCAPE) {
+            return false;
+        }
+        pauseGame();
+    }
+    if (takeFocusLoss()) {
+        pauseGame();
+    }
+    return true;
+}
+
 bool spinCanStart() {
     return isKeyDown(KEY_SPACE) && gameState.whipFrame == 0 && gameState.whips > 0;
 }
@@ -77,8 +119,9 @@ double nextPassDue() {
 }  // namespace
 
 void setUpGame() {
+    takeFocusLoss();  // a focus lost in the menu does not pause the new game
     clearSeen();
-    setColor(0xFFFFFF, 0x000000);
+    setColor(WHITE, BLACK);
     gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
     gameState.whips = START_WHIPS;
     gameState.level = 1;
@@ -104,6 +147,9 @@ bool playPass() {
         gameState.whipDue = dueAfter(0);
         gameState.whipFrame = 1;
         --gameState.whips;
+    }
+    if (!carryOutGameKeys()) {
+        return false;
     }
     if (gameState.whipFrame > 0 && secondsNow() > gameState.whipDue) {
         traceClock('w', gameState.whipFrame, gameState.whipDue);

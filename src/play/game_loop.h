@@ -9,14 +9,16 @@ namespace glyphcave {
 // Needs work page 1 and visible page 0.
 void playGame();
 
-// Starts a game: nothing seen, white on black, the first enemy step due in half a second,
-// START_WHIPS whips, level 1 with its enemies placed, score 0, the playfield drawn. A whip spin
-// under way carries on.
+// Starts a game: a focus loss from before forgotten, nothing seen, white on black, the first enemy
+// step due in half a second, START_WHIPS whips, level 1 with its enemies placed, score 0, the
+// playfield drawn. A whip spin under way carries on.
 void setUpGame();
 // One pass of the play loop: the arrows (each acted on after its release), the whip trigger,
-// the whip clock, the enemy clock, the contact test. False once the game is over: an enemy on
-// the player's cell, or level FINAL_LEVEL after the exit of level 90. Every pass that goes on
-// ends with pauseIfIdle.
+// P, Pause and Escape (each acted on after its release) and a loss of the window's focus, the
+// whip clock, the enemy clock, the contact test. P, Pause and a focus loss pause the game until
+// a key is pressed and let go, with "PAUSED" in row 35 and the due times moved on by the time
+// paused. False once the game is over: an enemy on the player's cell, level FINAL_LEVEL after
+// the exit of level 90, or Escape. Every pass that goes on ends with pauseIfIdle.
 bool playPass();
 // Repeats playPass until the game is over.
 void runPlayLoop();

@@ -5,6 +5,7 @@
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/sight.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
@@ -57,14 +58,14 @@ void drawPlayfield() {
     int level = gameState.level;
     clearScreen();
     markSeen();
-    setColor(REMEMBERED_COLOR);
+    setColor(REMEMBERED_COLOUR);
     drawStatusLines();
     drawRememberedCells(level);
-    setColor(LIT_COLOR);
+    setColor(LIT_COLOUR);
     drawLitCells();
     locate(playerRowOn(level), playerColOn(level));
     printGlyph(PLAYER_GLYPH, END_LINE);
-    setColor(ENEMY_COLOR);
+    setColor(ENEMY_COLOUR);
     drawEnemies(level);
     presentPage();
 }

@@ -7,6 +7,7 @@
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/playfield_view.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
@@ -20,7 +21,7 @@ void advanceWhip() {
     int playerRow = playerRowOn(gameState.level);
     int playerCol = playerColOn(gameState.level);
     const WhipFrame& drawn = WHIP_FRAME_TABLE[frame - 1];
-    setColor(WHIP_COLOR);
+    setColor(WHIP_COLOUR);
     // A cell in row or column 0 (or -1) goes where locate leaves the cursor for that value.
     locate(playerRow + drawn.rowOffset, playerCol + drawn.colOffset);
     printGlyph(WhipGlyphs[drawn.glyphEntry], END_LINE);

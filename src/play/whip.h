@@ -6,7 +6,6 @@
 namespace glyphcave {
 
 inline constexpr int WHIP_FRAMES = 8;
-inline constexpr uint32_t WHIP_COLOR = 0xFFFFFF;
 
 // The frames clockwise from above left: each frame's cell as an offset from the player, and its
 // entry of WhipGlyphs. The same eight cells, in this order, are the kill cells of every frame.

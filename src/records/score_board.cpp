@@ -6,11 +6,12 @@
 
 #include "play/game_state.h"
 #include "records/field_reader.h"
+#include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
-#include "shell/title_menu.h"
 
 namespace glyphcave {
 
@@ -18,14 +19,12 @@ ScoreBoard scoreBoard;
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t RED = 0xFF0000;
 constexpr int NAME_PROMPT_COLUMN = 40;
 
 void appendEntry(std::string& out, const ScoreEntry& entry) {
     out += std::to_string(entry.score);
     out += ",\"";
-    out += entry.name;
+    out += storedName(entry.name);
     out += "\",";
     out += entry.finished != 0 ? '1' : '0';
     out += ',';
@@ -47,7 +46,7 @@ void readScoreBoardBytes(const std::vector<uint8_t>& raw) {
     FieldSource source = {text, 0};
     for (ScoreEntry& entry : scoreBoard.entries) {
         entry.score = static_cast<int32_t>(static_cast<uint32_t>(readNumberField(source)));
-        entry.name = storedName(readTextField(source, false));
+        entry.name = readTextField(source, false);
         entry.finished = static_cast<uint8_t>(readNumberField(source));
         entry.level = static_cast<uint8_t>(readNumberField(source));
     }
@@ -103,11 +102,15 @@ void finishGame() {
     }
     setColor(WHITE);
     drawArt();
+    double shownUntil = secondsNow() + END_PICTURE_SECONDS;
     setPages(1, 0);
     rankResult(gameState.score, name, gameState.level);
     clearScreen();
     writeScoreBoard();
     loadArt(TITLE_PICTURE_PATH);
+    // The board is written before the wait, so closing the window now loses nothing. A key
+    // that cuts the picture short must not move the menu's highlight or choose an item.
+    waitForKeyStroke(shownUntil, ALL_KEYS_LET_GO);
 }
 
 void resetScoreBoardForTest() {

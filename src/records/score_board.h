@@ -9,8 +9,8 @@ namespace glyphcave {
 
 inline constexpr int SCORE_ENTRIES = 3;
 inline constexpr const char* SCORE_BOARD_PATH = "data/score.brd";
-inline constexpr const char* WON_PICTURE_PATH = "data/WON.asc";
-inline constexpr const char* DIED_PICTURE_PATH = "data/DIED.asc";
+// How long the end picture stays shown after the name is entered, unless a key ends it.
+inline constexpr double END_PICTURE_SECONDS = 3.0;
 // Bytes of the score board file that are read; the file counts as ending there. One the game
 // wrote holds at most about 12 KB.
 inline constexpr size_t SCORE_FILE_LIMIT = 1 << 20;
@@ -19,7 +19,7 @@ inline constexpr size_t SCORE_FILE_LIMIT = 1 << 20;
 // in an entry never filled; any `finished` other than 0 counts as finished.
 struct ScoreEntry {
     int32_t score;
-    std::string name;  // code page 437 bytes; never a double quote (see storedName)
+    std::string name;  // code page 437 bytes, as typed or read; a double quote only when read
     uint8_t finished;
     uint8_t level;
 };
@@ -38,21 +38,24 @@ void readScoreBoard();
 void readScoreBoardBytes(const std::vector<uint8_t>& raw);
 
 // Writes the three entries to the score board file, each "score,"name",finished,level" and CR
-// LF (finished as 0 or 1), through a temporary file renamed over the old one. When any step fails
-// the old file stays as it was; nothing is reported.
+// LF (finished as 0 or 1, the name as storedName gives it), by writeFileAtomically. When it
+// fails nothing is reported.
 void writeScoreBoard();
 
 // Ranks a result into the board: it enters below every entry with an equal or greater score,
 // and the third entry drops out; a score not above the third leaves the board unchanged.
 void rankResult(int32_t score, const std::string& name, uint8_t level);
 
-// The name as the board keeps it: each double quote an apostrophe, since the file has no
-// escape for one and the fields after it would shift when read back.
+// The name as the file and a typed name keep it: each double quote an apostrophe, since the
+// file has no escape for one and the fields after it would shift when read back. A name read
+// from the file keeps its quotes until it is written.
 std::string storedName(const std::string& name);
 
 // Shows the end picture, takes the player's name, ranks the result, rewrites the score board
-// file and puts the title picture back. Called by playGame when its loop ends, with work page 1
-// and visible page 0; leaves them so.
+// file and puts the title picture back; then keeps the end picture shown for
+// END_PICTURE_SECONDS, or until a key is pressed and released, and discards the keys pressed
+// meanwhile. Called by playGame when its loop ends, with work page 1 and visible page 0; leaves
+// them so.
 void finishGame();
 
 // Tests only: the empty board again.

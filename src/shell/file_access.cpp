@@ -2,6 +2,7 @@
 // write-then-rename so a crash never leaves half a file.
 #include "shell/file_access.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,86 @@ bool readOpenFile(int fd, size_t limit, std::vector<uint8_t>& bytes) {
     return true;
 }
 
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file a path names once its symbolic links are followed; the path itself when it is no
+// link. A link to a missing file gives the missing file, which the write then creates.
+std::string followLinks(const std::string& path) {
+    constexpr int MOST_LINKS = 40;
+    std::string current = path;
+    for (int hop = 0; hop < MOST_LINKS; ++hop) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
+        ssize_t n = readlink(current.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size()) {
+            return current;
+        }
+        link.resize(static_cast<size_t>(n));
+        size_t slash = current.rfind('/');
+        bool relative = link.empty() || link.front() != '/';
+        current =
+            relative && slash != std::string::npos ? current.substr(0, slash + 1) + link : link;
+    }
+    return current;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new file of our own: never one left behind by an earlier writer, never through a link.
+int openTemporary(const std::string& temporary) {
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int fd = open(temporary.c_str(), FLAGS, 0644);
+    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) {
+        fd = open(temporary.c_str(), FLAGS, 0644);
+    }
+    return fd;
+}
+
+// Truncates and writes the file itself; only a regular file, and a pipe is never waited for.
+bool writeInPlace(const std::string& target, const std::string& bytes) {
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ok = ok && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    ok = ok && ftruncate(fd, 0) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    return ok;
+}
+
+// So that the rename itself outlives a crash.
+void syncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 }  // namespace
 
 bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
@@ -61,6 +142,28 @@ bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<ui
     return readOpenFile(fd, limit, bytes);
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> regularFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    while (const dirent* entry = readdir(dir)) {
+        if (isRegularFile(prefix + entry->d_name)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit) {
     std::vector<uint8_t> text;
     text.reserve(std::min(limit, raw.size()));
@@ -77,27 +180,28 @@ std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) {
+    std::string target = followLinks(path);
+    struct stat old;
+    bool replacing = stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
         return false;
     }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
+    std::string folder = folderOf(target);
+    std::string temporary = target + ".tmp" + std::to_string(getpid());
+    int fd = openTemporary(temporary);
+    if (fd < 0) {
+        // A writable file in a folder that takes no new file is still written, in place.
+        return writeInPlace(target, bytes);
     }
+    bool ok = writeAll(fd, bytes);
+    ok = ok && (!replacing || fchmod(fd, old.st_mode & 07777) == 0);
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
+    syncFolder(folder);
     return true;
 }
 

@@ -17,12 +17,23 @@ bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& 
 // false when the path exists and is no regular file or cannot be created.
 bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 
+// True when `path` names an existing regular file, through symbolic links. Opens nothing.
+bool isRegularFile(const std::string& path);
+
+// The names of the regular files in `folder` (through symbolic links), sorted byte by byte; none
+// when the folder cannot be read.
+std::vector<std::string> regularFileNames(const std::string& folder);
+
 // Translates file bytes the way a text-mode read does: CR LF reads as LF, and a byte 26 ends
 // the data. At most `limit` bytes come out.
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`.
-// False, with the old file untouched, when any step fails.
+// Writes `bytes` to the file at `path`: to a temporary file beside it, synced, renamed over it,
+// and the folder synced. A symbolic link is followed, so the file it names is replaced and the
+// link stays; a file replaced keeps its permission bits. When no temporary file can be made
+// there (a folder that takes no new file), the file itself is truncated and written. False, with
+// the old file untouched, when writing the temporary file fails, or when the path names no
+// regular file; false too when the write in place fails.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace glyphcave

@@ -2,6 +2,7 @@
 #include "shell/keyboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/platform.h"
 #include "shell/text_screen.h"
@@ -58,6 +59,8 @@ void pumpKeyEvents() {
                     keyboard.held[event.code] = true;
                     pressedInThisLook[event.code] = true;
                 }
+                ++keyboard.keyPresses;
+                keyboard.focusLost = false;
                 break;
             case KeyEventKind::KEY_UP:
                 if (event.code < SCAN_CODES && pressedInThisLook[event.code] && event.code != 0) {
@@ -80,6 +83,7 @@ void pumpKeyEvents() {
                 break;
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
+                keyboard.focusLost = true;
                 break;
         }
     }
@@ -132,7 +136,7 @@ void redrawFrom(LineEntry& entry, size_t from, bool withMark = true) {
     }
     entry.shownLength = entry.line.size() + 1;
     if (withMark && locateByte(entry, entry.insertion)) {
-        markCell(textScreen.cursorRow, textScreen.cursorCol);
+        drawInsertionMark(textScreen.cursorRow, textScreen.cursorCol);
     }
 }
 
@@ -251,6 +255,46 @@ std::string readLine(const std::string& prompt) {
     locateByte(entry, entry.line.size());
     printText("", END_LINE);
     return entry.line;
+}
+
+void waitForKeyStroke(double until, KeyStrokeEnd end) {
+    pumpKeyEvents();
+    bool heldBefore[SCAN_CODES];
+    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
+    bool pressedSince[SCAN_CODES] = {};
+    bool letGo = false;
+    uint32_t pressesBefore = keyboard.keyPresses;
+    while (true) {
+        pumpKeyEvents();
+        bool pressHeld = false;
+        for (int code = 0; code < SCAN_CODES; ++code) {
+            bool held = keyboard.held[code];
+            heldBefore[code] = heldBefore[code] && held;
+            pressedSince[code] = pressedSince[code] || (held && !heldBefore[code]);
+            if (pressedSince[code] && !held) {
+                letGo = true;
+                pressedSince[code] = false;
+            }
+            pressHeld = pressHeld || pressedSince[code];
+        }
+        // A press and its release between two polls shows only in the count of presses.
+        bool struck = letGo || (keyboard.keyPresses != pressesBefore && !pressHeld);
+        bool over = struck || clockSeconds() >= until;
+        if (over && (end == FIRST_KEY_LET_GO || !pressHeld)) {
+            break;
+        }
+        // An endless wait is one without a due time.
+        pauseIfIdle(std::isinf(until) ? -1 : until);
+    }
+    while (!readKey().empty()) {
+    }
+}
+
+bool takeFocusLoss() {
+    pumpKeyEvents();
+    bool lost = keyboard.focusLost;
+    keyboard.focusLost = false;
+    return lost;
 }
 
 void pauseIfIdle(double untilSeconds) {

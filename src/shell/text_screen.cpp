@@ -12,29 +12,46 @@
 namespace glyphcave {
 
 TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
-uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
 
 namespace {
 
-constexpr int GRID_PIXEL_ROWS = SCREEN_ROWS * CELL_HEIGHT;
+constexpr int ROW_PIXELS = CELL_HEIGHT * SURFACE_WIDTH;  // one row of cells
+constexpr int GRID_PIXELS = SCREEN_ROWS * ROW_PIXELS;
+
+// The pixels of both pages, 0x00RRGGBB. The 37 rows of cells lie in the first 592 pixel rows as
+// a ring, screen row 1 at ring row `pageTop`, so a scroll moves pageTop and clears the rows that
+// come in at the bottom instead of moving the page; the 8 pixel rows below the grid stay put.
+// Aligned to cache lines, so that no glyph row of a cell is split across two.
+alignas(64) uint32_t pagePixels[PAGE_COUNT][SURFACE_PIXELS];
+int pageTop[PAGE_COUNT] = {0, 0};
 
 // Every pattern of 8 pixels in the current colours, so a glyph row is one copy of 32 bytes.
 // Rebuilt when a colour changes.
-uint32_t rowPatterns[256][CELL_WIDTH];
+alignas(64) uint32_t rowPatterns[256][CELL_WIDTH];
 uint32_t patternForeground = 0;
 uint32_t patternBackground = 0;
 bool patternsValid = false;
 
-uint32_t* workPixels() {
-    return screenPages[textScreen.workPage];
+// The ring row (0..36) that holds screen row `row` (1..37) of the page.
+int ringRow(int page, int row) {
+    int ring = pageTop[page] + row - 1;
+    return ring < SCREEN_ROWS ? ring : ring - SCREEN_ROWS;
 }
 
-// The cells of each page that may differ from the colour it was last cleared to. Outside them
-// the page is that colour, so a clear or a present in the same colour touches only them: a
-// playfield covers a third of the screen's width.
+// The top left pixel of the cell at screen row `row`, column `col` of the work page.
+uint32_t* workCell(int row, int col) {
+    int page = textScreen.workPage;
+    return pagePixels[page] + ringRow(page, row) * ROW_PIXELS + (col - 1) * CELL_WIDTH;
+}
+
+// The cells of each page that may differ from the colour it was last cleared to, by ring row.
+// Outside them the page is that colour, and so are the pixel rows below the grid, so a clear or
+// a present in the same colour touches only them: a playfield covers a third of the screen's
+// width.
 struct Ink {
     uint32_t clearColour;
-    int top, bottom, left, right;  // cells, inclusive; empty when top > bottom
+    int top, bottom;  // ring rows 0..36, inclusive; empty when top > bottom
+    int left, right;  // columns 1..100, inclusive
 };
 Ink pageInk[PAGE_COUNT] = {{0, 1, 0, 1, 0}, {0, 1, 0, 1, 0}};
 
@@ -53,19 +70,29 @@ void addInk(Ink& ink, int top, int bottom, int left, int right) {
     ink.right = std::max(ink.right, right);
 }
 
-void addWorkInk(int row, int col) {
+// Screen row `row` from column `left` to `right` of the work page is drawn on.
+void addWorkInk(int row, int left, int right) {
     Ink& ink = pageInk[textScreen.workPage];
-    if (inkEmpty(ink) || row < ink.top || row > ink.bottom || col < ink.left || col > ink.right) {
-        addInk(ink, row, row, col, col);
+    int ring = ringRow(textScreen.workPage, row);
+    if (inkEmpty(ink) || ring < ink.top || ring > ink.bottom || left < ink.left ||
+        right > ink.right) {
+        addInk(ink, ring, ring, left, right);
     }
 }
 
-// Applies `action(firstPixel, pixelsPerRow)` to each pixel row of the cells of `ink`.
+// Applies `action(firstPixel, pixelCount)` to each run of pixels of the cells of `ink`: one run
+// per pixel row, or a single run when the ink spans the whole width.
 template <typename Action>
-void forInkRows(const Ink& ink, Action action) {
+void forInkRuns(const Ink& ink, Action action) {
+    int first = ink.top * ROW_PIXELS + (ink.left - 1) * CELL_WIDTH;
+    int lines = (ink.bottom - ink.top + 1) * CELL_HEIGHT;
+    if (ink.left == 1 && ink.right == SCREEN_COLUMNS) {
+        action(first, lines * SURFACE_WIDTH);
+        return;
+    }
     int width = (ink.right - ink.left + 1) * CELL_WIDTH;
-    for (int y = (ink.top - 1) * CELL_HEIGHT; y < ink.bottom * CELL_HEIGHT; ++y) {
-        action(y * SURFACE_WIDTH + (ink.left - 1) * CELL_WIDTH, width);
+    for (int line = 0; line < lines; ++line) {
+        action(first + line * SURFACE_WIDTH, width);
     }
 }
 
@@ -79,9 +106,13 @@ void fillPixels(uint32_t* pixels, size_t count, uint32_t colour) {
     }
 }
 
+void showPage(int page) {
+    showPicture(pagePixels[page], pageTop[page] * CELL_HEIGHT);
+}
+
 void showIfVisible() {
     if (textScreen.workPage == textScreen.visiblePage) {
-        showPicture(screenPages[textScreen.visiblePage]);
+        showPage(textScreen.visiblePage);
     }
 }
 
@@ -97,37 +128,41 @@ void buildPatterns() {
     patternsValid = true;
 }
 
-void drawGlyphAt(int row, int col, uint8_t code) {
+void updatePatterns() {
     if (!patternsValid || patternForeground != textScreen.foreground ||
         patternBackground != textScreen.background) {
         buildPatterns();
     }
-    uint32_t* pixel =
-        workPixels() + (row - 1) * CELL_HEIGHT * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
-    addWorkInk(row, col);
+}
+
+void drawGlyphAt(int row, int col, uint8_t code) {
+    updatePatterns();
+    uint32_t* pixel = workCell(row, col);
+    addWorkInk(row, col, col);
     const uint8_t* glyph = FONT_8X16[code];
+#pragma GCC unroll 16
     for (int y = 0; y < CELL_HEIGHT; ++y) {
         std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
         pixel += SURFACE_WIDTH;
     }
 }
 
+// The top `rows` rows leave the grid and come back at the bottom in the background colour: the
+// ring turns, and only the rows that come in are written.
 void scrollGrid(int rows) {
-    int kept = std::max(0, SCREEN_ROWS - rows);
-    uint32_t* pixels = workPixels();
+    int page = textScreen.workPage;
     int moved = std::min(rows, SCREEN_ROWS);
-    std::memmove(pixels, pixels + moved * CELL_HEIGHT * SURFACE_WIDTH,
-                 sizeof(uint32_t) * kept * CELL_HEIGHT * SURFACE_WIDTH);
-    fillPixels(pixels + kept * CELL_HEIGHT * SURFACE_WIDTH,
-               static_cast<size_t>(GRID_PIXEL_ROWS - kept * CELL_HEIGHT) * SURFACE_WIDTH,
-               textScreen.background);
-    Ink& ink = pageInk[textScreen.workPage];
-    if (!inkEmpty(ink)) {
-        ink.top = std::max(1, ink.top - moved);
-        ink.bottom -= moved;
-    }
-    if (textScreen.background != ink.clearColour && kept < SCREEN_ROWS) {
-        addInk(ink, kept + 1, SCREEN_ROWS, 1, SCREEN_COLUMNS);
+    pageTop[page] = ringRow(page, moved + 1);
+    Ink& ink = pageInk[page];
+    for (int row = SCREEN_ROWS - moved + 1; row <= SCREEN_ROWS; ++row) {
+        int ring = ringRow(page, row);
+        bool inked = !inkEmpty(ink) && ring >= ink.top && ring <= ink.bottom;
+        if (textScreen.background != ink.clearColour) {
+            addInk(ink, ring, ring, 1, SCREEN_COLUMNS);
+        } else if (!inked) {
+            continue;  // the row is the clear colour already
+        }
+        fillPixels(pagePixels[page] + ring * ROW_PIXELS, ROW_PIXELS, textScreen.background);
     }
     textScreen.cursorRow -= rows;
     textScreen.rowsScrolled += static_cast<uint32_t>(rows);
@@ -192,10 +227,10 @@ void openTextScreen() {
 
 void clearScreen() {
     Ink& ink = pageInk[textScreen.workPage];
-    uint32_t* pixels = workPixels();
+    uint32_t* pixels = pagePixels[textScreen.workPage];
     if (ink.clearColour == textScreen.background) {
         if (!inkEmpty(ink)) {
-            forInkRows(ink, [&](int first, int count) {
+            forInkRuns(ink, [&](int first, int count) {
                 fillPixels(pixels + first, static_cast<size_t>(count), ink.clearColour);
             });
         }
@@ -203,6 +238,7 @@ void clearScreen() {
         fillPixels(pixels, SURFACE_PIXELS, textScreen.background);
     }
     ink = {textScreen.background, 1, 0, 1, 0};
+    pageTop[textScreen.workPage] = 0;  // every row is the same colour now
     textScreen.cursorRow = 1;
     textScreen.cursorCol = 1;
     textScreen.pendingScroll = false;
@@ -304,42 +340,96 @@ void setPages(int workPage, int visiblePage) {
     }
     textScreen.workPage = workPage;
     textScreen.visiblePage = visiblePage;
-    showPicture(screenPages[visiblePage]);
+    showPage(visiblePage);
 }
 
 void presentPage() {
     const Ink& from = pageInk[1];
     Ink& to = pageInk[0];
     if (from.clearColour != to.clearColour) {
-        std::memcpy(screenPages[0], screenPages[1], sizeof screenPages[0]);
+        std::memcpy(pagePixels[0], pagePixels[1], sizeof pagePixels[0]);
     } else if (!inkEmpty(from) || !inkEmpty(to)) {
-        // Outside both pages' ink both are the same colour already.
+        // Outside both pages' ink both are the same colour already, whatever their rings.
         Ink both = to;
         if (!inkEmpty(from)) {
             addInk(both, from.top, from.bottom, from.left, from.right);
         }
-        forInkRows(both, [](int first, int count) {
-            std::memcpy(screenPages[0] + first, screenPages[1] + first,
+        forInkRuns(both, [](int first, int count) {
+            std::memcpy(pagePixels[0] + first, pagePixels[1] + first,
                         sizeof(uint32_t) * static_cast<size_t>(count));
         });
     }
     to = from;
-    showPicture(screenPages[textScreen.visiblePage]);
+    pageTop[0] = pageTop[1];
+    showPage(textScreen.visiblePage);
 }
 
-void markCell(int row, int col) {
-    if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLUMNS) {
+void drawGlyphRow(int row, int col, const uint8_t* codes, int count) {
+    count = std::min(count, SCREEN_COLUMNS + 1 - col);
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || count <= 0) {
         return;
     }
-    uint32_t* pixel =
-        workPixels() + (row * CELL_HEIGHT - 1) * SURFACE_WIDTH + (col - 1) * CELL_WIDTH;
-    std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
-    addWorkInk(row, col);
+    updatePatterns();
+    addWorkInk(row, col, col + count - 1);
+    uint32_t* cell = workCell(row, col);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* glyph = FONT_8X16[codes[i]];
+        uint32_t* pixel = cell;
+#pragma GCC unroll 16
+        for (int y = 0; y < CELL_HEIGHT; ++y) {
+            std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
+            pixel += SURFACE_WIDTH;
+        }
+        cell += CELL_WIDTH;
+    }
     showIfVisible();
 }
 
+void drawInsertionMark(int row, int col) {
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLUMNS) {
+        return;
+    }
+    uint32_t* pixel = workCell(row, col) + (CELL_HEIGHT - 1) * SURFACE_WIDTH;
+    std::fill(pixel, pixel + CELL_WIDTH, textScreen.foreground);
+    addWorkInk(row, col, col);
+    showIfVisible();
+}
+
+const uint32_t* pagePicture(int page) {
+    page = page == 1 ? 1 : 0;
+    int top = pageTop[page];
+    if (top == 0) {
+        return pagePixels[page];
+    }
+    // Turned in place so that screen row 1 comes first: the same picture, read without a copy
+    // from now on.
+    uint32_t* pixels = pagePixels[page];
+    std::rotate(pixels, pixels + top * ROW_PIXELS, pixels + GRID_PIXELS);
+    pageTop[page] = 0;
+    Ink& ink = pageInk[page];
+    if (!inkEmpty(ink)) {
+        int newTop = ink.top - top;
+        int newBottom = ink.bottom - top;
+        if (newTop < 0 && newBottom >= 0) {
+            newTop = 0;  // the ink's rows now lie at both ends: keep them all
+            newBottom = SCREEN_ROWS - 1;
+        } else if (newTop < 0) {
+            newTop += SCREEN_ROWS;
+            newBottom += SCREEN_ROWS;
+        }
+        ink.top = newTop;
+        ink.bottom = newBottom;
+    }
+    if (page == textScreen.visiblePage) {
+        showPage(page);
+    }
+    return pixels;
+}
+
 void resetTextScreenForTest() {
-    std::memset(screenPages, 0, sizeof screenPages);
+    std::memset(pagePixels, 0, sizeof pagePixels);
+    pageTop[0] = 0;
+    pageTop[1] = 0;
     textScreen = {1, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
     patternsValid = false;
     for (Ink& ink : pageInk) {
@@ -352,11 +442,11 @@ bool inkIsTrueForTest() {
         const Ink& ink = pageInk[page];
         for (int y = 0; y < SURFACE_HEIGHT; ++y) {
             for (int x = 0; x < SURFACE_WIDTH; ++x) {
-                int row = y / CELL_HEIGHT + 1;
+                int ring = y / CELL_HEIGHT;  // 37 for the rows below the grid, never inked
                 int col = x / CELL_WIDTH + 1;
-                bool inside = !inkEmpty(ink) && row >= ink.top && row <= ink.bottom &&
+                bool inside = !inkEmpty(ink) && ring >= ink.top && ring <= ink.bottom &&
                               col >= ink.left && col <= ink.right;
-                if (!inside && screenPages[page][y * SURFACE_WIDTH + x] != ink.clearColour) {
+                if (!inside && pagePixels[page][y * SURFACE_WIDTH + x] != ink.clearColour) {
                     return false;
                 }
             }

@@ -30,9 +30,6 @@ struct TextScreen {
 };
 extern TextScreen textScreen;
 
-// The pixels of both pages, 0x00RRGGBB, rows top first. Drawn only by the operations below.
-extern uint32_t screenPages[PAGE_COUNT][SURFACE_PIXELS];
-
 // Lays the grid over the surface: clears the work page to the background, cursor to row 1,
 // column 1. Start-up calls it once, after setPages.
 void openTextScreen();
@@ -58,11 +55,22 @@ void setPages(int workPage, int visiblePage);
 // Copies page 1 onto page 0 and shows the visible page.
 void presentPage();
 
+// Paints `count` glyphs of `codes` into row `row` from column `col` on, in the current colours,
+// as one print of each at its own cell would paint them; cells past column 100 are left out and
+// the cursor does not move. Every byte is drawn as its glyph, control codes too, so a caller
+// hands it only bytes that a print draws as glyphs.
+void drawGlyphRow(int row, int col, const uint8_t* codes, int count);
+
 // Carries out a pending scroll, as the start of a print does; nothing otherwise.
 void carryOutPendingScroll();
-// Draws a one-pixel line in the foreground colour along the bottom of the cell; the rest of
-// the cell is left as it is. Cells off the grid are ignored.
-void markCell(int row, int col);
+// The line editor's insertion mark: a one-pixel line in the foreground colour along the bottom
+// of the cell; the rest of the cell is left as it is. Cells off the grid are ignored.
+void drawInsertionMark(int row, int col);
+
+// Page 0 or 1 as the player would see it: 800 x 600 pixels, 0x00RRGGBB, rows top first. For
+// tests and tools, which read what a page shows; the game itself never reads pixels back. The
+// pointer stays valid until the next drawing, clearing or present.
+const uint32_t* pagePicture(int page);
 
 // Tests only: both pages black, cursor at 1,1, white on black, work page 1, visible page 0.
 void resetTextScreenForTest();

@@ -7,6 +7,7 @@
 #include "levels/map_selection.h"
 #include "platform/platform.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
@@ -15,27 +16,12 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t GREEN = 0x00FF00;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
-
 constexpr const char* INSTRUCTIONS[] = {
     "_______Instructions________",
     "Space = Menu selcet or whip",
     "Enter = Menu Choose",
     "Cursor= Movement",
 };
-
-void showMenu(int selection) {
-    setColor(WHITE, BLACK);
-    drawTitleScreen();
-    setColor(BLACK, RED);
-    locate(MENU_FIRST_ROW + 2 * selection, MENU_COLUMN);
-    printText(MENU_LABELS[selection], END_LINE);
-    presentPage();
-}
 
 // Keys act on release, so holding one gives a single step.
 void waitForRelease(int scanCode) {
@@ -45,6 +31,15 @@ void waitForRelease(int scanCode) {
 }
 
 }  // namespace
+
+void showMenu(int selection) {
+    setColor(WHITE, BLACK);
+    drawTitleScreen();
+    setColor(BLACK, RED);
+    locate(MENU_FIRST_ROW + 2 * selection, MENU_COLUMN);
+    printText(MENU_LABELS[selection], END_LINE);
+    presentPage();
+}
 
 void drawTitleScreen() {
     drawArt();

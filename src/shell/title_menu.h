@@ -21,7 +21,6 @@ inline constexpr int DIED_LINE_COLUMN = 70;
 inline constexpr int FINISHED_LINE_COLUMN = 88;
 inline constexpr int SCORE_LINE_COLUMN = 80;
 
-inline constexpr const char* TITLE_PICTURE_PATH = "data/KM.asc";
 inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
 
 // The program's home, entered once by start-up with work page 1 and visible page 0: loads the
@@ -32,5 +31,9 @@ inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
 // Draws the title picture, the instructions and the score board on the work page, the picture
 // in the colours set by the caller.
 void drawTitleScreen();
+
+// The title screen in white on black with the item `selection` (0..3) highlighted black on
+// red, presented.
+void showMenu(int selection);
 
 }  // namespace glyphcave

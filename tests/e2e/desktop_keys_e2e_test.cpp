@@ -1,5 +1,6 @@
 // Keys as a real desktop delivers them to the game: the Enter that started it still held when
-// its window opens, and an arrow let go while another window has the focus.
+// its window opens, and an arrow let go while another window has the focus, after which the game
+// waits paused.
 #include <signal.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "e2e/game_fixture.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/title_menu.h"
 #include "support/level_builder.h"
@@ -18,13 +20,10 @@ namespace {
 
 using e2e::highlighted;
 
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t LIT = 0xFFFF80;
-
 // A cross of floor through the start at 15, 15 on every level: no cell is far enough from the
 // player's row and column for an enemy, so all are parked in the walled corner and never come.
 std::string crossMap() {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         test::fillCells(map, level, 0, 0, 31, 31, test::WALL);
         test::fillCells(map, level, 15, 1, 15, 30, FLOOR_GLYPH);
@@ -35,7 +34,7 @@ std::string crossMap() {
 }
 
 bool playerAt(const uint32_t* pixels, int row, int col) {
-    return test::cellShows(pixels, row, col, PLAYER_GLYPH, LIT, BLACK);
+    return test::cellShows(pixels, row, col, PLAYER_GLYPH, LIT_COLOUR, BLACK);
 }
 
 struct DesktopKeysTest : e2e::GameE2eTest {
@@ -72,6 +71,11 @@ TEST_F(DesktopKeysTest, AnArrowLetGoInAnotherWindowMovesOnceAndNothingStaysHeld)
     ASSERT_TRUE(e2e::keyUp(session, "Right")) << session.failure;  // reaches no window
     ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
     waitFor("one step right", [](const uint32_t* p) { return playerAt(p, 15, 16); });
+    // Back in the window the game waits paused for a key.
+    waitFor("the pause", [](const uint32_t* p) { return test::rowText(p, 35, 1, 6) == "PAUSED"; });
+    press("a");
+    waitFor("the end of the pause",
+            [](const uint32_t* p) { return test::rowText(p, 35, 1, 6) == "      "; });
     // A Right still held would keep the game waiting for its release: Left would do nothing.
     press("Left");
     waitFor("the step back", [](const uint32_t* p) { return playerAt(p, 15, 15); });

@@ -2,12 +2,14 @@
 // score board on disk and on screen, and QUIT, all with real key presses.
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e/game_fixture.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "shell/glyph_tables.h"
 #include "shell/pictures.h"
 #include "shell/title_menu.h"
@@ -21,29 +23,24 @@ namespace {
 using e2e::highlighted;
 using e2e::shows;
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
-constexpr uint32_t LIT = 0xFFFF80;
-constexpr uint32_t REMEMBERED = 0x492C0C;
-
-// Open floor everywhere, the player in the middle of every level and the exit right above him
-// on level 1: one step up scores 100, and on level 2 the enemies close in within seconds.
-std::string exitAboveMap() {
-    test::MapImage map = test::blankMap();
-    for (int level = 0; level < LEVEL_COUNT; ++level) {
-        test::openLevel(map, level, 15, 15);
+// Whether the screen shows the picture in the buffer as drawArt puts it: picture row r + 1 on
+// screen row r, white on black.
+bool showsArt(const uint32_t* pixels) {
+    for (int row = 1; row < ART_ROWS; ++row) {
+        for (int col = 1; col <= ART_COLUMNS; ++col) {
+            if (!test::cellShows(pixels, row, col, titleArt.glyphs[row][col - 1], WHITE, BLACK)) {
+                return false;
+            }
+        }
     }
-    test::putTile(map, 14, 15, 1, EXIT_GLYPH);
-    return std::string(map.begin(), map.end());
+    return true;
 }
 
 struct GameTest : e2e::GameE2eTest {
     void SetUp() override {
         GameE2eTest::SetUp();
         copyDataFile("default.map");
-        test::writeFile("maps/exit above.map", exitAboveMap());
+        test::writeFile("maps/exit above.map", test::mapText(test::exitAboveMap()));
     }
 };
 
@@ -80,15 +77,15 @@ TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
 
     // Level 1 of the fixture: the player lit in the middle, the exit above him.
     waitFor("the playfield", [](const uint32_t* p) {
-        return shows(p, 32, 1, "LEVEL =1", REMEMBERED, BLACK) &&
-               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT, BLACK);
+        return shows(p, 32, 1, "LEVEL =1", REMEMBERED_COLOUR, BLACK) &&
+               test::cellShows(p, 15, 15, PLAYER_GLYPH, LIT_COLOUR, BLACK);
     });
-    EXPECT_TRUE(shows(screen.data(), 33, 1, "WHIPS =20", REMEMBERED, BLACK));
-    EXPECT_TRUE(test::cellShows(screen.data(), 14, 15, EXIT_GLYPH, LIT, BLACK));
+    EXPECT_TRUE(shows(screen.data(), 33, 1, "WHIPS =20", REMEMBERED_COLOUR, BLACK));
+    EXPECT_TRUE(test::cellShows(screen.data(), 14, 15, EXIT_GLYPH, LIT_COLOUR, BLACK));
     press("Up");
     waitFor("level 2", [](const uint32_t* p) {
-        return shows(p, 32, 1, "LEVEL =2", REMEMBERED, BLACK) &&
-               shows(p, 34, 1, "SCORE = 100", REMEMBERED, BLACK);
+        return shows(p, 32, 1, "LEVEL =2", REMEMBERED_COLOUR, BLACK) &&
+               shows(p, 34, 1, "SCORE = 100", REMEMBERED_COLOUR, BLACK);
     });
 
     // Caught: the name entry, red, on a black screen.
@@ -101,6 +98,21 @@ TEST_F(GameTest, ATitleToQuitRoadWithOneGame) {
     waitFor("the typed player name",
             [](const uint32_t* p) { return shows(p, 2, 41, "e2e tester", RED, BLACK); });
     press("Return");
+
+    // The end picture stays readable for seconds before the title screen comes back.
+    auto entered = std::chrono::steady_clock::now();
+    loadArt("data/DIED.asc");
+    waitFor("the end picture", showsArt);
+    while (true) {
+        std::chrono::duration<double> shown = std::chrono::steady_clock::now() - entered;
+        ASSERT_TRUE(e2e::takeScreenshot(session, screen)) << session.failure;
+        ASSERT_TRUE(showsArt(screen.data()))
+            << "the end picture went after " << shown.count() << " s; the screen shows:\n"
+            << test::pageText(screen.data());
+        if (shown.count() >= 2.0) {
+            break;
+        }
+    }
 
     waitFor("the board with the game", [](const uint32_t* p) {
         return highlighted(p, MENU_LOAD) &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "shell/colours.h"
 #include "shell/title_menu.h"
 #include "support/screen_reader.h"
 #include "support/work_folder.h"
@@ -29,8 +30,7 @@ inline bool shows(const uint32_t* pixels, int row, int col, const std::string& t
 
 // Whether the menu's highlight, black on red, is on `item`.
 inline bool highlighted(const uint32_t* pixels, int item) {
-    return shows(pixels, MENU_FIRST_ROW + 2 * item, MENU_COLUMN, MENU_LABELS[item], 0x000000,
-                 0xFF0000);
+    return shows(pixels, MENU_FIRST_ROW + 2 * item, MENU_COLUMN, MENU_LABELS[item], BLACK, RED);
 }
 
 // Each test runs the game in a fresh folder holding copies of the title and end pictures, so

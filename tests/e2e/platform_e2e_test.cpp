@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "shell/colours.h"
 #include "shell/pictures.h"
 #include "support/screen_reader.h"
 
@@ -16,8 +17,6 @@ const std::string PICTURE = std::string(TEST_SOURCE_DIR) + "/fixtures/check_pict
 
 constexpr uint32_t PICTURE_FG = 0x55FF55;
 constexpr uint32_t PICTURE_BG = 0x000080;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct ExpectedCell {
     int glyph;

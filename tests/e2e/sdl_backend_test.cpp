@@ -173,7 +173,7 @@ const std::vector<uint32_t>& checkedPicture() {
 
 std::vector<uint32_t> scaledWhole(const sdl::SharpScale& scale, const uint32_t* picture) {
     std::vector<uint32_t> out(static_cast<size_t>(scale.width) * scale.height);
-    sdl::scaleRegion(scale, picture, {0, 0, scale.width - 1, scale.height - 1}, out.data(),
+    sdl::scaleRegion(scale, picture, 0, {0, 0, scale.width - 1, scale.height - 1}, out.data(),
                      scale.width);
     return out;
 }
@@ -225,7 +225,7 @@ TEST(SharpScaleTest, RedrawingTheChangedPartMatchesRedrawingAll) {
                 after[y * SURFACE_WIDTH + x] = checkedPicture()[y * SURFACE_WIDTH + x];
             }
         }
-        sdl::scaleRegion(scale, after.data(), sdl::outputSpanFor(scale, changed), out.data(),
+        sdl::scaleRegion(scale, after.data(), 0, sdl::outputSpanFor(scale, changed), out.data(),
                          scale.width);
         EXPECT_EQ(out, scaledWhole(scale, after.data())) << size.width << " x " << size.height;
     }
@@ -240,7 +240,7 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
     openDisplay(false);
     openDisplay(true);
     static uint32_t picture[SURFACE_PIXELS];
-    showPicture(picture);
+    showPicture(picture, 0);
     KeyEvent event;
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(nextKeyEvent(event));

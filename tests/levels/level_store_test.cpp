@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,7 +89,7 @@ struct LevelStoreTest : ::testing::Test {
 
     // A map whose starts are all (row 7, column 9) and tiles all floor, loaded first.
     void loadKnownMap() {
-        test::MapImage map = test::blankMap();
+        test::MapBytes map = test::blankMap();
         for (int level = 0; level < LEVEL_COUNT; ++level) {
             test::putStart(map, level, 7, 9);
         }
@@ -181,7 +185,7 @@ TEST_F(LevelStoreTest, UnopenablePathsClearTheTilesAndKeepThePlayerStarts) {
 }
 
 TEST_F(LevelStoreTest, OffGridCellsAreNeverFloorExitOrSeenAndAreNeverWritten) {
-    test::MapImage map = test::blankMap();
+    test::MapBytes map = test::blankMap();
     test::fillCells(map, 1, 0, 0, 31, 31, FLOOR_GLYPH);
     test::putTile(map, 6, 0, 1, EXIT_GLYPH);
     test::loadImage(map);
@@ -195,7 +199,9 @@ TEST_F(LevelStoreTest, OffGridCellsAreNeverFloorExitOrSeenAndAreNeverWritten) {
         EXPECT_FALSE(isExit(cell[0], cell[1], cell[2]));
         markCellSeen(cell[0], cell[1], cell[2]);
         EXPECT_FALSE(seenAt(cell[0], cell[1], cell[2]));
+        setTileAt(cell[0], cell[1], cell[2], test::WALL);
     }
+    EXPECT_EQ(mapFileBytes(), std::string(map.begin(), map.end()));
     // Column 32 of row 5 and column -1 of row 7 would be row 6's first and row 6's last cell in
     // the flat cube: neither is touched.
     for (int row = 0; row < LEVEL_SIDE; ++row) {
@@ -217,6 +223,63 @@ TEST_F(LevelStoreTest, OffGridCellsAreNeverFloorExitOrSeenAndAreNeverWritten) {
     setPlayerCell(90, 4, 5);
     EXPECT_EQ(playerRowOn(90), 4);
     EXPECT_EQ(playerColOn(90), 5);
+}
+
+TEST_F(LevelStoreTest, SetTileChangesExactlyThatCellsByteOfTheFile) {
+    setTileAt(2, 3, 5, 0xAB);
+    setTileAt(31, 31, 90, 0xCD);
+    const std::string bytes = mapFileBytes();
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(MAP_FILE_BYTES));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[6358]), 0xAB);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[MAP_FILE_BYTES - 1]), 0xCD);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\0'), MAP_FILE_BYTES - 2);
+}
+
+TEST_F(LevelStoreTest, SavingWhatWasLoadedGivesBackTheSameBytes) {
+    std::vector<std::vector<uint8_t>> files;
+    std::mt19937 random(7);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> bytes(MAP_FILE_BYTES);
+        for (uint8_t& byte : bytes) {
+            byte = static_cast<uint8_t>(random());
+        }
+        files.push_back(bytes);
+    }
+    for (const char* shipped : {"data/default.map", "maps/tutorial.map", "maps/arena.map"}) {
+        std::ifstream in(fs::path(PROJECT_SOURCE_DIR) / shipped, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_EQ(files.back().size(), static_cast<size_t>(MAP_FILE_BYTES)) << shipped;
+    }
+    for (const std::vector<uint8_t>& bytes : files) {
+        const std::string path = write("round.map", bytes);
+        loadMap(path);
+        ASSERT_TRUE(saveMap(path));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        ASSERT_EQ(saved, bytes);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
+}
+
+TEST_F(LevelStoreTest, MapThatCannotBeWrittenKeepsTheOldFile) {
+    setTileAt(1, 1, 1, FLOOR_GLYPH);
+    EXPECT_FALSE(saveMap((folder / "no_such_folder" / "a.map").string()));
+    fs::create_directories(folder / "a_folder.map" / "inside");
+    EXPECT_FALSE(saveMap((folder / "a_folder.map").string()));
+    EXPECT_TRUE(fs::is_directory(folder / "a_folder.map" / "inside"));
+    // A read-only folder stops everyone but root.
+    if (getuid() != 0) {
+        fs::create_directory(folder / "locked");
+        const std::vector<uint8_t> old = patternFile(MAP_FILE_BYTES);
+        const std::string path = write("locked/kept.map", old);
+        fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(saveMap(path));
+        fs::permissions(folder / "locked", fs::perms::owner_all);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), old);
+    }
 }
 
 }  // namespace

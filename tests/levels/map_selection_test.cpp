@@ -10,6 +10,7 @@
 #include "levels/level_store.h"
 #include "records/field_reader.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -19,9 +20,6 @@ namespace {
 
 using test::cellShows;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct MapSelectionTest : test::ShellTest {
     test::WorkFolder work;
@@ -57,15 +55,22 @@ TEST_F(MapSelectionTest, TypedNamesBecomePathsInsideTheMapsFolder) {
         {"sub/deep", "maps/sub/deep.map"},
         {"..x", "maps/..x.map"},
         {"x..", "maps/x...map"},
+        {"tutorial.map", "maps/tutorial.map"},
+        {"a.map.map", "maps/a.map.map"},
+        {".map", "maps/.map.map"},
         {"", ""},
         {"   ", ""},
         {",level1", ""},
-        {"/etc/passwd", ""},
-        {"\"/tmp/x\"", ""},
-        {"..", ""},
+        {"/level1", "maps//level1.map"},
+        {"\"/tmp/x\"", "maps//tmp/x.map"},
+        {"..", "maps/...map"},
+        {"sub/..", "maps/sub/...map"},
+        {"sub/../x", "maps/sub/../x.map"},
         {"../data/default", ""},
         {"sub/../../x", ""},
-        {"sub/..", ""},
+        {"./../x", ""},
+        {"/../x", ""},
+        {"a/../../a/x", ""},
     };
     for (const auto& [typed, path] : cases) {
         EXPECT_EQ(namedMapPath(typedName(typed)), path) << typed;
@@ -122,17 +127,30 @@ TEST_F(MapSelectionTest, ANamedMapIsLoadedAndPlayed) {
     }
 }
 
-TEST_F(MapSelectionTest, AnEmptyOrEscapingNameTouchesNoFile) {
+// An empty name goes back at once; a name that names no map file, or one outside the maps
+// folder, shows "NO SUCH MAP" under the typed line first. Neither opens or creates a file.
+TEST_F(MapSelectionTest, ANameThatNamesNoMapTouchesNoFile) {
+    std::filesystem::create_directory("maps/folder.map");
     const std::string outside = (work.folder / "outside").string();
-    const std::vector<std::string> cases = {
-        "\r", "   \r", ",x\r", "../outside\r", "sub/../../outside\r", outside + "\r"};
-    for (const std::string& typed : cases) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        std::string typed;
+        bool noSuchMap;
+    };
+    const std::vector<Case> cases = {
+        {"", false},          {"   ", false},   {",x", false},        {"nosuch", true},
+        {"nosuch.map", true}, {"folder", true}, {"../outside", true}, {"sub/../../outside", true},
+        {outside, true},
+    };
+    const std::string files = test::listFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         levelStore.playerCol[1] = 77;
         pressedInTheMenu();
-        headless::queueTypedText(typed, clockSeconds() + 1);
+        double typedAt = clockSeconds() + 1;
+        headless::queueTypedText(c.typed + "\r", typedAt);
+        double enterUp = typedAt + 0.06 * static_cast<double>(c.typed.size()) + 0.03;
         loadNamedMap();
-        EXPECT_EQ(test::listFiles(), "data\nmaps\n");
+        EXPECT_EQ(test::listFiles(), files);
         EXPECT_EQ(levelStore.playerCol[1], 77);
         EXPECT_EQ(textScreen.workPage, 1);
         EXPECT_EQ(textScreen.visiblePage, 0);
@@ -140,7 +158,64 @@ TEST_F(MapSelectionTest, AnEmptyOrEscapingNameTouchesNoFile) {
         EXPECT_EQ(rowText(page(0), 1, 1, 15), "LOAD FILE NAME?");
         EXPECT_TRUE(cellShows(page(0), 1, 1, 'L', WHITE, BLACK));
         EXPECT_EQ(rowText(page(1), 1), std::string(100, ' '));
+        double held = c.noSuchMap ? NO_SUCH_MAP_SECONDS : 0;
+        EXPECT_GE(clockSeconds(), enterUp + held - 1e-9);  // the clock may land on the time itself
+        EXPECT_LE(clockSeconds(), enterUp + held + 0.03);
+        if (c.noSuchMap) {
+            EXPECT_EQ(rowText(page(0), 2), "NO SUCH MAP" + std::string(89, ' '));
+            EXPECT_TRUE(cellShows(page(0), 2, 1, 'N', WHITE, BLACK));
+        } else {
+            EXPECT_EQ(rowText(page(0), 2), std::string(100, ' '));
+        }
     }
+}
+
+TEST_F(MapSelectionTest, ANameEndingInMapIsTakenWithoutIt) {
+    std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/maps/tutorial.map",
+                               "maps/tutorial.map");
+    const std::string tutorial = test::readFile("maps/tutorial.map");
+    const std::string files = test::listFiles();
+    pressedInTheMenu();
+    headless::queueTypedText("tutorial.map\r", clockSeconds() + 1);
+    headless::setDeadline(clockSeconds() + 3);  // the game is under way by then
+    EXPECT_THROW(loadNamedMap(), headless::DeadlineReached);
+    EXPECT_EQ(test::listFiles(), files);
+    EXPECT_EQ(levelStore.playerCol[1], static_cast<uint8_t>(tutorial[1]));
+    EXPECT_EQ(levelStore.playerRow[1], static_cast<uint8_t>(tutorial[RECORD_SIZE + 1]));
+    EXPECT_EQ(rowText(page(0), 32, 1, 8), "LEVEL =1");
+}
+
+// The maps that can be typed are listed below the prompt, sorted, without ".map"; other files
+// and folders are not, and a long list stops at the last row without scrolling the prompt away.
+TEST_F(MapSelectionTest, ThePromptListsTheMaps) {
+    std::filesystem::create_directory("maps/folder.map");
+    for (const char* name :
+         {"maps/b.map", "maps/cave 2.map", "maps/a.map", "maps/notes.txt", "maps/.map"}) {
+        test::writeFile(name, "");
+    }
+    pressedInTheMenu();
+    headless::setDeadline(clockSeconds() + 1);
+    EXPECT_THROW(loadNamedMap(), headless::DeadlineReached);
+    EXPECT_EQ(rowText(page(0), 1, 1, 15), "LOAD FILE NAME?");
+    EXPECT_EQ(rowText(page(0), 4), std::string(100, ' '));
+    EXPECT_EQ(rowText(page(0), 5), "a" + std::string(99, ' '));
+    EXPECT_TRUE(cellShows(page(0), 5, 1, 'a', WHITE, BLACK));
+    EXPECT_EQ(rowText(page(0), 6), "b" + std::string(99, ' '));
+    EXPECT_EQ(rowText(page(0), 7), "cave 2" + std::string(94, ' '));
+    EXPECT_EQ(rowText(page(0), 8), std::string(100, ' '));
+
+    test::resetShell();
+    std::filesystem::remove_all("maps");
+    std::filesystem::create_directory("maps");
+    for (int k = 0; k < 40; ++k) {
+        test::writeFile("maps/m" + std::to_string(100 + k) + ".map", "");
+    }
+    pressedInTheMenu();
+    headless::setDeadline(clockSeconds() + 1);
+    EXPECT_THROW(loadNamedMap(), headless::DeadlineReached);
+    EXPECT_EQ(rowText(page(0), 1, 1, 15), "LOAD FILE NAME?");
+    EXPECT_EQ(rowText(page(0), 5, 1, 4), "m100");
+    EXPECT_EQ(rowText(page(0), 37, 1, 5), "m132 ");
 }
 
 TEST_F(MapSelectionTest, AFolderOrAPipeInPlaceOfAMapDoesNotHang) {
@@ -162,6 +237,22 @@ TEST_F(MapSelectionTest, PlayMapLoadsTheDefaultMap) {
     playDefaultMap();
     EXPECT_EQ(levelStore.playerCol[1], 12);
     EXPECT_TRUE(test::fileExists(SCORE_BOARD_PATH));
+}
+
+TEST_F(MapSelectionTest, PlayMapWithoutTheDefaultMapSaysSoAndCreatesNothing) {
+    levelStore.playerCol[1] = 77;
+    setColor(0xFF0000, 0x0000FF);
+    headless::setClock(1);
+    playDefaultMap();
+    EXPECT_EQ(test::listFiles(), "data\nmaps\n");
+    EXPECT_EQ(levelStore.playerCol[1], 77);
+    EXPECT_EQ(rowText(page(0), 1), "NO SUCH MAP" + std::string(89, ' '));
+    EXPECT_TRUE(cellShows(page(0), 1, 1, 'N', WHITE, BLACK));
+    EXPECT_TRUE(cellShows(page(0), 37, 100, ' ', WHITE, BLACK));
+    EXPECT_GE(clockSeconds(), 1 + NO_SUCH_MAP_SECONDS);
+    EXPECT_LE(clockSeconds(), 1 + NO_SUCH_MAP_SECONDS + 0.01);
+    EXPECT_EQ(textScreen.workPage, 1);
+    EXPECT_EQ(textScreen.visiblePage, 0);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(EnemiesTest, ADistanceOfThreeIsInsideTheBandAndFourIsOutside) {
 
 // A level with exactly `count` suitable cells: the first ones, row by row, of the corner region
 // below and right of a player at 2, 2.
-std::vector<Cell> suitableRun(test::MapImage& map, int count) {
+std::vector<Cell> suitableRun(test::MapBytes& map, int count) {
     test::fillCells(map, 1, 0, 0, 31, 31, test::WALL);
     test::fillCells(map, 1, 1, 1, 5, 30, FLOOR_GLYPH);  // the player's band: floor, unsuitable
     test::fillCells(map, 1, 1, 1, 30, 5, FLOOR_GLYPH);
@@ -170,6 +170,22 @@ std::vector<Cell> suitableRun(test::MapImage& map, int count) {
         cells.push_back(cell);
     }
     return cells;
+}
+
+// The predicate the map checker and the tools count enemy cells with.
+TEST(EnemyStartArea, KeepsToRowsAndColumnsOneToThirtyAndOffBothBands) {
+    struct Case {
+        int row, col, playerRow, playerCol;
+        bool allowed;
+    } cases[] = {{19, 19, 15, 15, true},  {18, 19, 15, 15, false}, {19, 11, 15, 15, true},
+                 {12, 19, 15, 15, false}, {6, 6, 2, 2, true},      {5, 30, 2, 2, false},
+                 {1, 1, 29, 29, true},    {25, 26, 29, 29, false}, {0, 20, 10, 10, false},
+                 {31, 20, 10, 10, false}, {20, 0, 10, 10, false},  {20, 31, 10, 10, false},
+                 {30, 30, 255, 255, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(inEnemyStartArea(c.row, c.col, c.playerRow, c.playerCol), c.allowed)
+            << c.row << "," << c.col << " with the player at " << c.playerRow << "," << c.playerCol;
+    }
 }
 
 TEST_F(EnemiesTest, OldPositionsOfLaterSlotsBlockTheirCellsForEarlierSlots) {

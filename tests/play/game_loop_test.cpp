@@ -9,6 +9,7 @@
 #include "play/playfield_view.h"
 #include "play/whip.h"
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "support/play_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(GameLoopTest, SetUpStartsLevelOneWithTwentyWhipsAndTheFieldOnScreen) {
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.enemyDue, 3.5f);
     EXPECT_EQ(textScreen.background, 0u);
-    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
     EXPECT_EQ(test::rowText(page(0), 33, 1, 10), "WHIPS =20 ");
 }
 
@@ -135,7 +136,7 @@ TEST_F(GameLoopTest, AnExitLeadsToTheNextLevelAndTheSameStepGoesOnThere) {
         EXPECT_GT(std::abs(col - 20), SPAWN_BAND);
     }
     EXPECT_EQ(test::rowText(page(0), 32, 1, 9), "LEVEL =6 ");
-    EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOUR, 0));
 }
 
 TEST_F(GameLoopTest, TheExitOfLevelNinetyFinishesTheGameAtOnce) {
@@ -188,7 +189,7 @@ TEST_F(GameLoopTest, AnEnemyStepOntoThePlayerEndsTheGameInThatPass) {
     EXPECT_EQ(slotCell(0), Cell(15, 15));
     EXPECT_NEAR(now(), 1.0, 0.003);  // the second step, half a second after the first
     // Sight never marks the player's own cell, so the enemy there is not drawn over him.
-    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
 }
 
 TEST_F(GameLoopTest, SpaceHeldSpinsUntilTheWhipsAreSpent) {
@@ -262,6 +263,22 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
     }
 }
 
+// Due times are single precision: at a clock of 100000.3 s the step due half a second later
+// falls due at 100000.796875, the float nearest 100000.8, so the enemies step at 100000.797 s.
+TEST_F(GameLoopTest, AnEnemyStepFallsDueAtTheSinglePrecisionTime) {
+    crossLevel(1);
+    headless::setClock(100000.3);
+    headless::setDeadline(100002);  // each pass ends waiting for the next step, half a second on
+    startGame();
+    putEnemy(0, 15, 1);
+    headless::setClock(100000.796);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(slotCell(0), Cell(15, 1));
+    headless::setClock(100000.797);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(slotCell(0), Cell(15, 2));
+}
+
 TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     const double start = 4 * 3600;
     crossLevel(1);
@@ -299,6 +316,102 @@ TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     for (size_t i = 1; i < steps.size(); ++i) {
         EXPECT_NEAR(steps[i] - steps[i - 1], ENEMY_STEP_SECONDS, 0.0011) << i;
     }
+}
+
+// P, the Pause key and a loss of the window's focus each pause the game until a key is pressed
+// and let go: the enemies stand still for the whole pause, "PAUSED" shows under the status
+// lines, and afterwards the step and the whip frame that were due fall due as much later, one
+// at a time.
+TEST_F(GameLoopTest, APauseHoldsTheClocksForItsWholeLength) {
+    struct Case {
+        const char* what;
+        int key;  // -1: the focus is lost
+    };
+    const Case cases[] = {{"P", KEY_P}, {"Pause", KEY_PAUSE}, {"focus loss", -1}};
+    constexpr uint8_t KEY_A = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool resumed : {false, true}) {
+            SetUp();
+            crossLevel(1);
+            startGame();  // the first step due at 0.5 s
+            putEnemy(0, 15, 10);
+            gameState.whipFrame = 3;  // a spin under way, its next frame due at 0.3 s
+            gameState.whipDue = 0.3f;
+            if (c.key >= 0) {
+                press(static_cast<uint8_t>(c.key), 0.2, 0.25);
+            } else {
+                headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, 0.25);
+            }
+            press(KEY_A, 5.0, 5.05);  // resumes: 4.8 s paused
+            if (!resumed) {
+                headless::setDeadline(4.9);
+                EXPECT_THROW(runUntil(5), headless::DeadlineReached);
+                EXPECT_EQ(test::rowText(page(0), 35, 1, 7), "PAUSED ");
+                EXPECT_TRUE(test::cellShows(page(0), 35, 1, 'P', LIT_COLOUR, 0));
+                EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
+                EXPECT_EQ(slotCell(0), Cell(15, 10));
+                EXPECT_EQ(gameState.whipFrame, 3);
+                continue;
+            }
+            ASSERT_TRUE(runUntil(5.08));
+            EXPECT_EQ(test::rowText(page(0), 35), std::string(100, ' '));
+            EXPECT_EQ(gameState.whipFrame, 3);
+            ASSERT_TRUE(runUntil(5.106));
+            EXPECT_EQ(gameState.whipFrame, 4);
+            ASSERT_TRUE(runUntil(5.28));
+            EXPECT_EQ(slotCell(0), Cell(15, 10));
+            ASSERT_TRUE(runUntil(5.32));
+            EXPECT_EQ(slotCell(0), Cell(15, 11));
+            ASSERT_TRUE(runUntil(5.78));
+            EXPECT_EQ(slotCell(0), Cell(15, 11));  // no step owed from the pause
+            ASSERT_TRUE(runUntil(5.82));
+            EXPECT_EQ(slotCell(0), Cell(15, 12));
+        }
+    }
+}
+
+// The first key let go ends a pause; one still held then counts in play as usual.
+TEST_F(GameLoopTest, AKeyLetGoEndsThePauseThoughAnotherIsHeld) {
+    crossLevel(1);
+    startGame();
+    press(KEY_P, 0.1, 0.15);
+    headless::queueKeyDown(KEY_SPACE, 1.0);
+    press(30, 2.0, 2.05);
+    headless::queueKeyUp(KEY_SPACE, 3.0);
+    ASSERT_TRUE(runUntil(0.2));  // the pass of the pause ends when A is let go
+    EXPECT_NEAR(now(), 2.05, 0.002);
+    EXPECT_EQ(gameState.whips, START_WHIPS);
+    ASSERT_TRUE(playPass());
+    EXPECT_EQ(gameState.whips, START_WHIPS - 1);
+}
+
+TEST_F(GameLoopTest, AFocusLostInTheMenuDoesNotPauseTheNextGame) {
+    headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0});
+    EXPECT_FALSE(isKeyDown(KEY_P));  // the menu polls and sees the loss
+    crossLevel(1);
+    startGame();
+    putEnemy(0, 15, 10);
+    headless::setDeadline(2);
+    ASSERT_TRUE(runUntil(0.6));
+    EXPECT_EQ(slotCell(0), Cell(15, 11));
+}
+
+// Escape, acted on when let go, gives the game up as if caught: the end of game asks for the
+// name, with the level and score reached.
+TEST_F(GameLoopTest, EscapeEndsTheGameWithTheScoreReached) {
+    crossLevel(1);
+    test::putTile(map, 14, 15, 1, EXIT_GLYPH);
+    crossLevel(2);
+    test::loadImage(map);
+    press(KEY_UP, 0.01, 0.05);
+    press(KEY_ESCAPE, 0.5, 0.6);
+    headless::setDeadline(1.5);
+    EXPECT_THROW(playGame(), headless::DeadlineReached);
+    EXPECT_EQ(gameState.level, 2);
+    EXPECT_EQ(gameState.score, EXIT_BONUS);
+    EXPECT_EQ(test::rowText(page(0), 1, 40, 62), "PLEASE ENTER YOUR NAME?");
+    EXPECT_EQ(test::rowText(page(0), 2, 40, 40), ">");
 }
 
 }  // namespace

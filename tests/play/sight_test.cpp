@@ -1,11 +1,13 @@
 #include "play/sight.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "play/playfield_view.h"
+#include "shell/colours.h"
 #include "support/play_fixture.h"
 
 namespace glyphcave {
@@ -42,13 +44,13 @@ struct SightTest : test::PlayTest {
     // The cells drawLitCells paints on the work page, as offsets; each must show its tile.
     static OffsetSet litOffsets(int row, int col) {
         clearScreen();
-        setColor(LIT_COLOR);
+        setColor(LIT_COLOUR);
         drawLitCells();
         OffsetSet cells;
         for (int r = 1; r <= SCREEN_ROWS; ++r) {
             for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
-                if (test::readCell(page(1), r, c).foreground == LIT_COLOR) {
-                    EXPECT_TRUE(test::cellShows(page(1), r, c, tileAt(r, c, 1), LIT_COLOR, 0))
+                if (test::readCell(page(1), r, c).foreground == LIT_COLOUR) {
+                    EXPECT_TRUE(test::cellShows(page(1), r, c, tileAt(r, c, 1), LIT_COLOUR, 0))
                         << r << "," << c;
                     cells.insert({r - row, c - col});
                 }
@@ -110,6 +112,49 @@ TEST_F(SightTest, The361RaysFollowTheFortyPaths) {
     EXPECT_EQ(sightRays.col[270][2], -3);
     EXPECT_EQ(sightRays.col[30][0], 0);
     EXPECT_EQ(sightRays.col[31][0], 1);
+}
+
+// The rays in the order they are cast, written out as the runs of angles that share a path.
+// The order decides where the cells of row 0 and column 0 land: each is printed below or beside
+// the glyph printed before it.
+TEST_F(SightTest, RaysAreCastInTheOrderOfTheirAngles) {
+    const struct {
+        int firstAngle;
+        Path path;
+    } runs[] = {
+        {0, {{1, 0}, {2, 0}, {3, 0}}},         {10, {{1, 0}, {2, 0}, {3, 1}}},
+        {15, {{1, 0}, {2, 1}, {3, 1}}},        {31, {{1, 1}, {2, 1}, {3, 2}}},
+        {34, {{1, 1}, {2, 1}, {2, 2}}},        {42, {{1, 1}, {1, 1}, {2, 2}}},
+        {49, {{1, 1}, {1, 2}, {2, 2}}},        {57, {{1, 1}, {1, 2}, {2, 3}}},
+        {61, {{0, 1}, {1, 2}, {1, 3}}},        {76, {{0, 1}, {0, 2}, {1, 3}}},
+        {81, {{0, 1}, {0, 2}, {0, 3}}},        {100, {{0, 1}, {0, 2}, {-1, 3}}},
+        {105, {{0, 1}, {-1, 2}, {-1, 3}}},     {121, {{-1, 1}, {-1, 2}, {-2, 3}}},
+        {124, {{-1, 1}, {-1, 2}, {-2, 2}}},    {132, {{-1, 1}, {-1, 1}, {-2, 2}}},
+        {139, {{-1, 1}, {-2, 1}, {-2, 2}}},    {147, {{-1, 1}, {-2, 1}, {-3, 2}}},
+        {151, {{-1, 0}, {-2, 1}, {-3, 1}}},    {166, {{-1, 0}, {-2, 0}, {-3, 1}}},
+        {171, {{-1, 0}, {-2, 0}, {-3, 0}}},    {190, {{-1, 0}, {-2, 0}, {-3, -1}}},
+        {195, {{-1, 0}, {-2, -1}, {-3, -1}}},  {211, {{-1, -1}, {-2, -1}, {-3, -2}}},
+        {214, {{-1, -1}, {-2, -1}, {-2, -2}}}, {222, {{-1, -1}, {-1, -1}, {-2, -2}}},
+        {229, {{-1, -1}, {-1, -2}, {-2, -2}}}, {237, {{-1, -1}, {-1, -2}, {-2, -3}}},
+        {241, {{0, -1}, {-1, -2}, {-1, -3}}},  {256, {{0, -1}, {0, -2}, {-1, -3}}},
+        {261, {{0, -1}, {0, -2}, {0, -3}}},    {280, {{0, -1}, {0, -2}, {1, -3}}},
+        {285, {{0, -1}, {1, -2}, {1, -3}}},    {301, {{1, -1}, {1, -2}, {2, -3}}},
+        {304, {{1, -1}, {1, -2}, {2, -2}}},    {312, {{1, -1}, {1, -1}, {2, -2}}},
+        {319, {{1, -1}, {2, -1}, {2, -2}}},    {327, {{1, -1}, {2, -1}, {3, -2}}},
+        {331, {{1, 0}, {2, -1}, {3, -1}}},     {346, {{1, 0}, {2, 0}, {3, -1}}},
+        {351, {{1, 0}, {2, 0}, {3, 0}}},
+    };
+    size_t run = 0;
+    for (int angle = 0; angle < RAY_COUNT; ++angle) {
+        if (run + 1 < std::size(runs) && runs[run + 1].firstAngle == angle) {
+            ++run;
+        }
+        Path cast;
+        for (int step = 0; step < SIGHT_RADIUS; ++step) {
+            cast.push_back({sightRays.row[angle][step], sightRays.col[angle][step]});
+        }
+        EXPECT_EQ(cast, runs[run].path) << "angle " << angle;
+    }
 }
 
 struct WallCase {
@@ -210,12 +255,14 @@ namespace glyphcave {
 namespace {
 
 // Every ray's every cell printed, as the rays are walked: what drawLitCells must look like.
-void printEveryReachedCell() {
+// Gives the cells reached, which markSeen must mark.
+std::set<std::pair<int, int>> printEveryReachedCell() {
+    std::set<std::pair<int, int>> reached;
     int level = gameState.level;
     int playerRow = playerRowOn(level);
     int playerCol = playerColOn(level);
     if (!isFloor(playerRow, playerCol, level)) {
-        return;
+        return reached;
     }
     for (int angle = 0; angle < RAY_COUNT; ++angle) {
         for (int step = 0; step < SIGHT_RADIUS; ++step) {
@@ -224,6 +271,7 @@ void printEveryReachedCell() {
             if (!onGrid(row, col, level)) {
                 break;
             }
+            reached.insert({row, col});
             locate(row, col);
             printGlyph(tileAt(row, col, level), END_LINE);
             if (!isFloor(row, col, level)) {
@@ -231,14 +279,16 @@ void printEveryReachedCell() {
             }
         }
     }
+    return reached;
 }
 
 using LitCellsTest = test::PlayTest;
 
-TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
+// Also the cells marked: sight may walk each distinct path once where the order cannot show.
+TEST_F(LitCellsTest, PageCursorAndMarksAreThoseOfWalkingEveryRayInFull) {
     uint32_t seed = 7;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (int trial = 0; trial < 60; ++trial) {
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int trial = 0; trial < 400; ++trial) {
         SCOPED_TRACE(trial);
         map = test::blankMap();
         test::openLevel(map, 1, 1, 1);
@@ -249,25 +299,43 @@ TEST_F(LitCellsTest, PageAndCursorAreThoseOfPrintingEveryRayInFull) {
         // Near the edges too, where row 0 and column 0 make the cursor matter.
         int row = static_cast<int>(next() % 32);
         int col = static_cast<int>(next() % 32);
+        // And close around him, where a wall decides which paths go on.
+        for (int wall = 0; wall < 14; ++wall) {
+            int wallRow = std::clamp(row + static_cast<int>(next() % 7) - 3, 0, LEVEL_SIDE - 1);
+            int wallCol = std::clamp(col + static_cast<int>(next() % 7) - 3, 0, LEVEL_SIDE - 1);
+            test::putTile(map, wallRow, wallCol, 1, 'W');
+        }
         test::putTile(map, row, col, 1, FLOOR_GLYPH);
         test::putStart(map, 1, row, col);
         load(1);
 
         resetTextScreenForTest();
-        setColor(0xFFFF80, 0);
+        setColor(LIT_COLOUR, BLACK);
         locate(20, 50);
-        printEveryReachedCell();
-        std::vector<uint32_t> expected(screenPages[1], screenPages[1] + SURFACE_PIXELS);
+        std::set<std::pair<int, int>> reached = printEveryReachedCell();
+        std::vector<uint32_t> expected(pagePicture(1), pagePicture(1) + SURFACE_PIXELS);
         TextScreen expectedScreen = textScreen;
 
         resetTextScreenForTest();
-        setColor(0xFFFF80, 0);
+        setColor(LIT_COLOUR, BLACK);
         locate(20, 50);
         drawLitCells();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), screenPages[1]));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pagePicture(1)));
         EXPECT_EQ(textScreen.cursorRow, expectedScreen.cursorRow);
         EXPECT_EQ(textScreen.cursorCol, expectedScreen.cursorCol);
         EXPECT_EQ(textScreen.pendingScroll, expectedScreen.pendingScroll);
+
+        clearSeen();
+        markSeen();
+        std::set<std::pair<int, int>> marked;
+        for (int r = 0; r < LEVEL_SIDE; ++r) {
+            for (int c = 0; c < LEVEL_SIDE; ++c) {
+                if (seenAt(r, c, 1)) {
+                    marked.insert({r, c});
+                }
+            }
+        }
+        EXPECT_EQ(marked, reached);
     }
 }
 

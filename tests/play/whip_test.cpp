@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "play/playfield_view.h"
+#include "shell/colours.h"
 #include "support/play_fixture.h"
 
 namespace glyphcave {
@@ -29,7 +30,7 @@ struct WhipTest : test::PlayTest {
         int white = 0;
         for (int row = 1; row <= SCREEN_ROWS; ++row) {
             for (int col = 1; col <= SCREEN_COLUMNS; ++col) {
-                white += test::readCell(page(0), row, col).foreground == WHIP_COLOR;
+                white += test::readCell(page(0), row, col).foreground == WHIP_COLOUR;
             }
         }
         return white;
@@ -49,15 +50,15 @@ TEST_F(WhipTest, ASpinShowsSevenStrokesClockwiseAndEndsOnACleanPlayfield) {
         SCOPED_TRACE(k);
         playFrame();
         const Frame& f = frames[k - 1];
-        EXPECT_TRUE(test::cellShows(page(0), f.row, f.col, f.glyph, WHIP_COLOR, 0));
+        EXPECT_TRUE(test::cellShows(page(0), f.row, f.col, f.glyph, WHIP_COLOUR, 0));
         EXPECT_EQ(whiteCells(), 1);
         EXPECT_EQ(gameState.whipFrame, k + 1);
     }
     playFrame();
     EXPECT_EQ(gameState.whipFrame, 0);
     EXPECT_EQ(whiteCells(), 0);  // the eighth stroke, left of the player, is never shown
-    EXPECT_TRUE(test::cellShows(page(0), 10, 9, FLOOR_GLYPH, LIT_COLOR, 0));
-    EXPECT_TRUE(test::cellShows(page(0), 10, 10, PLAYER_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 10, 9, FLOOR_GLYPH, LIT_COLOUR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 10, 10, PLAYER_GLYPH, LIT_COLOUR, 0));
     EXPECT_EQ(gameState.whips, 20);
 }
 
@@ -95,9 +96,9 @@ TEST_F(WhipTest, AKilledEnemyStaysOnScreenUntilTheNextRedraw) {
     gameState.whipFrame = 1;
     playFrame();
     EXPECT_EQ(slotCell(0), Cell(0, 0));
-    EXPECT_TRUE(test::cellShows(page(0), 11, 11, 'k', ENEMY_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 11, 11, 'k', ENEMY_COLOUR, 0));
     playFrame();
-    EXPECT_TRUE(test::cellShows(page(0), 11, 11, FLOOR_GLYPH, LIT_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 11, 11, FLOOR_GLYPH, LIT_COLOUR, 0));
 }
 
 TEST_F(WhipTest, TheStockIsHeldAtOneHundredAfterEachFrame) {
@@ -158,10 +159,10 @@ TEST_F(WhipTest, StrokesOfColumnZeroLandInThePlayersColumn) {
     openAt(10, 1);
     gameState.whipFrame = 1;
     playFrame();
-    EXPECT_TRUE(test::cellShows(page(0), 9, 1, 92, WHIP_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 9, 1, 92, WHIP_COLOUR, 0));
     gameState.whipFrame = 7;
     playFrame();
-    EXPECT_TRUE(test::cellShows(page(0), 11, 1, 47, WHIP_COLOR, 0));
+    EXPECT_TRUE(test::cellShows(page(0), 11, 1, 47, WHIP_COLOUR, 0));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "play/game_state.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -14,10 +15,6 @@ namespace {
 using test::cellShows;
 using test::readFile;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t RED = 0xFF0000;
 
 struct FinishGameTest : test::ShellTest {
     test::WorkFolder work;
@@ -79,6 +76,53 @@ TEST_F(FinishGameTest, RanksTheNamedResultAndWritesTheBoard) {
     EXPECT_EQ(textScreen.workPage, 1);
     EXPECT_EQ(textScreen.visiblePage, 0);
     EXPECT_EQ(titleArt.glyphs[0][0], 'K');
+}
+
+// The name's Enter is let go at 1.03 s; the end picture then stays shown until 4.03 s, unless a
+// key pressed meanwhile is let go first. A key still held at 4.03 s is waited out. Either way
+// the key reaches nothing after the picture: it is neither held nor queued as typed.
+TEST_F(FinishGameTest, TheEndPictureStaysUntilThreeSecondsOrAKeyIsLetGo) {
+    struct Case {
+        const char* what;
+        int scanCode;  // -1: no key
+        double pressAt;
+        double releaseAt;
+        double returnsFrom;
+        double returnsBy;
+    };
+    const Case cases[] = {
+        {"no key", -1, 0, 0, 4.03, 4.06},
+        {"Space let go early", KEY_SPACE, 2.0, 2.05, 2.05, 2.08},
+        {"a tap between two polls", KEY_SPACE, 2.0, 2.0, 2.0, 2.03},
+        {"Enter held past the time", KEY_ENTER, 3.9, 4.5, 4.5, 4.53},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        headless::queueTypedText("\r", 1.0);
+        if (c.scanCode >= 0) {
+            headless::queueKeyStroke(static_cast<uint8_t>(c.scanCode),
+                                     c.scanCode == KEY_SPACE ? ' ' : 13, c.pressAt,
+                                     c.releaseAt - c.pressAt);
+        }
+        finishGame();
+        EXPECT_GE(clockSeconds(), c.returnsFrom) << c.what;
+        EXPECT_LE(clockSeconds(), c.returnsBy) << c.what;
+        EXPECT_EQ(rowText(page(0), 1), std::string(100, 'D')) << c.what;
+        EXPECT_EQ(readFile(SCORE_BOARD_PATH).substr(0, 10), "612,\"\",0,7") << c.what;
+        EXPECT_FALSE(isKeyDown(KEY_SPACE) || isKeyDown(KEY_ENTER)) << c.what;
+        EXPECT_EQ(readKey(), "") << c.what;
+    }
+}
+
+TEST_F(FinishGameTest, AKeyHeldFromTheNameOnDoesNotEndThePictureEarly) {
+    headless::queueKeyDown(KEY_LEFT, 0.9);
+    headless::queueTypedText("\r", 1.0);
+    headless::queueKeyUp(KEY_LEFT, 2.0);
+    finishGame();
+    EXPECT_GE(clockSeconds(), 4.03);
 }
 
 TEST_F(FinishGameTest, AFinishedGameShowsTheWonPicture) {

@@ -191,37 +191,61 @@ TEST_F(FileTest, ANameTypedWith10000Characters) {
     EXPECT_EQ(scoreBoard.entries[0].name, kept);
 }
 
-// Root writes into any folder; a child that is nobody meets the read-only folder as a player
-// does. The end of game runs in it and must go on with the board kept in memory.
-TEST_F(FileTest, AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn) {
-    const std::string oldBoard = "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n";
-    writeFile(SCORE_BOARD_PATH, oldBoard);
-    std::filesystem::permissions(work.folder, std::filesystem::perms::all &
-                                                  ~std::filesystem::perms::others_write &
-                                                  ~std::filesystem::perms::group_write);
+// Root writes into any folder; a child that is nobody meets the read-only data folder as a
+// player does, and ends a game in it: 612 points for ANN on level 7. Returns the child's exit
+// status: 0 when the board in memory kept the result, 1 when not, 2 when it could not become
+// nobody.
+int endGameAsNobodyInAReadOnlyDataFolder(const std::filesystem::path& folder) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all &
+                                             ~std::filesystem::perms::others_write &
+                                             ~std::filesystem::perms::group_write);
     std::filesystem::permissions(
         "data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     std::fflush(nullptr);
     pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(2);
         }
         readScoreBoard();
-        typeName("ANN\r");
-        endGame(612, 7);
+        headless::queueTypedText("ANN\r", 1, 0.002);
+        gameState.score = 612;
+        gameState.level = 7;
+        setPages(1, 0);
+        finishGame();
         bool kept = scoreBoard.entries[0].name == "ANN" && scoreBoard.entries[1].name == "BOB";
         _exit(kept ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the board lost the result; 2: could not become nobody";
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// A board the player may not write stays as it was, and the game goes on with the board kept in
+// memory.
+TEST_F(FileTest, AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn) {
+    const std::string oldBoard = "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n";
+    writeFile(SCORE_BOARD_PATH, oldBoard);
+    std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0644));
+    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder), 0)
+        << "1: the board lost the result; 2: could not become nobody";
     EXPECT_EQ(readFile(SCORE_BOARD_PATH), oldBoard);
     EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n") << "no temporary file is left";
+}
+
+// A board the player may write is written in place when the folder takes no temporary file.
+TEST_F(FileTest, AWritableBoardInAReadOnlyDataFolderIsWrittenInPlace) {
+    writeFile(SCORE_BOARD_PATH,
+              "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n" + std::string(100, ' '));
+    std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
+    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder), 0)
+        << "1: the board lost the result; 2: could not become nobody";
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "612,\"ANN\",0,7\r\n500,\"BOB\",0,3\r\n0,\"\",0,0\r\n");
+    EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n");
 }
 
 // The board is rewritten again and again by a separate process, killed at random moments: the

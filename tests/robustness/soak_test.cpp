@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "../../fuzz/play_script.h"
+#include "play_script.h"
 #include "support/level_builder.h"
 #include "support/shell_fixture.h"
 

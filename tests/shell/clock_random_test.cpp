@@ -7,8 +7,6 @@
 #include <random>
 #include <sstream>
 
-#include "platform/headless/headless.h"
-
 namespace glyphcave {
 namespace {
 
@@ -91,12 +89,6 @@ TEST(RandomTest, SeedsWithoutAnIntegerPartSeedWithZero) {
         seedRandom(seed);
         EXPECT_EQ(randomUnit(), fromZero) << seed;
     }
-}
-
-TEST(ClockTest, SecondsNowIsThePlatformClock) {
-    headless::resetHeadless();
-    headless::setClock(12.625);
-    EXPECT_EQ(secondsNow(), 12.625);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "shell/clock_random.h"
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave {
@@ -10,8 +11,6 @@ namespace {
 using test::cellShows;
 using test::rowText;
 
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 const std::string ENTER = "\r";
 
 struct KeyboardTest : test::ShellTest {};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/colours.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave {
@@ -15,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::cellShows;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t BLUE = 0x0000FF;
 
 // A picture byte that is none of 7, 8, 9, 10, 13 and 26, different from its neighbours.
 uint8_t plainByte(int offset) {
@@ -222,6 +219,67 @@ TEST_F(DrawArtTest, ControlCodesInTheLastRowCanScrollInTheMiddle) {
         if (lateCol > c.col) {
             EXPECT_TRUE(cellShows(page(0), 1, lateCol, at(picture, 2, lateCol), WHITE, BLACK));
         }
+    }
+}
+
+// drawArt may paint row after row where that cannot be told apart from the column order its
+// prints are made in; random pictures with control codes, on random screens, must come out the
+// same as the column order made literally.
+TEST_F(DrawArtTest, DrawingRowByRowMatchesTheColumnOrder) {
+    uint32_t seed = 5;
+    auto next = [&seed](uint32_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+    const uint8_t controls[] = {7, 8, 9, 10, 13};
+    struct Outcome {
+        std::vector<uint32_t> page;
+        TextScreen screen;
+        int beeps;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> picture = plainPicture();
+        uint32_t controlsPerRow = next(4);  // none at all in some pictures
+        for (int row = 1; row <= ART_ROWS; ++row) {
+            for (uint32_t k = next(controlsPerRow + 1); k > 0; --k) {
+                picture[(row - 1) * ART_COLUMNS + next(ART_COLUMNS)] = controls[next(5)];
+            }
+        }
+        if (next(3) == 0) {  // the last row's end, where a code may scroll in the middle
+            picture[(ART_ROWS - 1) * ART_COLUMNS + 92 + next(8)] = controls[next(5)];
+        }
+        uint32_t screenSeed = seed;
+        auto run = [&](bool literally) {
+            test::resetShell();
+            uint32_t own = screenSeed;
+            auto draw = [&own](uint32_t n) { return ((own = own * 22695477u + 1u) >> 8) % n; };
+            setPages(static_cast<int>(draw(2)), 0);
+            setColor(0x0000FF, 0x00FF00);
+            for (int k = 0; k < 20; ++k) {
+                locate(static_cast<int>(draw(37)) + 1, static_cast<int>(draw(100)) + 1);
+                printText(std::string(draw(300), 'o'), END_NONE);  // may leave a scroll pending
+            }
+            setColor(0xFFFFFF, draw(2) ? 0x000000 : 0x800000);
+            std::memcpy(titleArt.glyphs, picture.data(), ART_BYTES);
+            if (literally) {
+                for (int col = 1; col <= ART_COLUMNS; ++col) {
+                    for (int row = 1; row <= ART_ROWS; ++row) {
+                        locate(row, col);
+                        printGlyph(titleArt.glyphs[row - 1][col - 1], END_LINE);
+                    }
+                }
+            } else {
+                drawArt();
+            }
+            const uint32_t* work = page(textScreen.workPage);
+            return Outcome{{work, work + SURFACE_PIXELS}, textScreen, headless::beepCount()};
+        };
+        Outcome literal = run(true);
+        Outcome drawn = run(false);
+        ASSERT_TRUE(drawn.page == literal.page);
+        EXPECT_EQ(drawn.screen.cursorRow, literal.screen.cursorRow);
+        EXPECT_EQ(drawn.screen.cursorCol, literal.screen.cursorCol);
+        EXPECT_EQ(drawn.screen.pendingScroll, literal.screen.pendingScroll);
+        EXPECT_EQ(drawn.screen.rowsScrolled, literal.screen.rowsScrolled);
+        EXPECT_EQ(drawn.beeps, literal.beeps);
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(StartUpTest, SeedsFromTheRunAndOpensOnTheTitleScreen) {
     EXPECT_EQ(WhipGlyphs[3], 196);
     EXPECT_EQ(textScreen.workPage, 1);
     EXPECT_EQ(textScreen.visiblePage, 0);
-    EXPECT_EQ(headless::shownPicture(), page(0));
+    EXPECT_TRUE(test::samePicture(headless::shownPicture(), page(0)));
     EXPECT_EQ(test::rowText(page(0), MENU_FIRST_ROW, MENU_COLUMN, MENU_COLUMN + 9), " PLAY MAP ");
 }
 

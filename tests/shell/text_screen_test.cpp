@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/colours.h"
+#include "support/plain_screen.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave {
@@ -10,9 +12,6 @@ namespace {
 using test::cellShows;
 using test::readCell;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
 
 struct TextScreenTest : test::ShellTest {
     void SetUp() override {
@@ -267,14 +266,15 @@ using PagesTest = test::ShellTest;
 TEST_F(PagesTest, ShowWhatWasPresented) {
     setPages(1, 0);
     printText("WORK", END_NONE);
-    EXPECT_EQ(headless::shownPicture(), page(0));
+    EXPECT_TRUE(test::samePicture(headless::shownPicture(), page(0)));
     EXPECT_EQ(rowText(page(0), 1, 1, 4), "    ");
     presentPage();
     EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 4), "WORK");
     EXPECT_EQ(textScreen.cursorCol, 5);
 
     setPages(1, 1);
-    EXPECT_EQ(headless::shownPicture(), page(1));
+    printText("!", END_NONE);
+    EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 5), "WORK!");
     setPages(0, 0);
     clearScreen();
     printText("DIRECT", END_NONE);
@@ -282,7 +282,7 @@ TEST_F(PagesTest, ShowWhatWasPresented) {
     EXPECT_EQ(rowText(page(1), 1, 1, 4), "WORK");
     setPages(1, 0);
     presentPage();
-    EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 6), "WORK  ");
+    EXPECT_EQ(rowText(headless::shownPicture(), 1, 1, 6), "WORK! ");
 }
 
 }  // namespace
@@ -290,6 +290,98 @@ TEST_F(PagesTest, ShowWhatWasPresented) {
 
 namespace glyphcave {
 namespace {
+
+// Pages are kept as rings that a scroll turns; a random mix of every operation, with scrolls of
+// every kind, must give the pages, cursor and flags of whole pages whose pixels are moved.
+TEST_F(PagesTest, EveryOperationMatchesPlainWholePages) {
+    uint32_t seed = 29;
+    auto next = [&seed](uint32_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+    const uint32_t colours[] = {0x000000, 0x000000, 0xFF0000, 0x492C0C, 0xFFFFFF};
+    const char bytes[] = {'x', 'y', ' ', 7, 8, 9, 10, 13, static_cast<char>(255), 0};
+    test::PlainScreen plain;
+    for (int op = 0; op < 4000; ++op) {
+        SCOPED_TRACE(op);
+        switch (next(12)) {
+            case 0: {
+                uint32_t foreground = colours[next(5)];
+                uint32_t background = colours[next(5)];
+                setColor(foreground, background);
+                plain.setColor(foreground, background);
+                break;
+            }
+            case 1:
+                clearScreen();
+                plain.clearScreen();
+                break;
+            case 2:
+                presentPage();
+                plain.presentPage();
+                break;
+            case 3: {
+                int work = static_cast<int>(next(3)) - (next(8) == 0 ? 1 : 0);
+                int visible = static_cast<int>(next(2));
+                setPages(work, visible);
+                plain.setPages(work, visible);
+                break;
+            }
+            case 4: {
+                int row = static_cast<int>(next(37)) + 1;
+                int col = static_cast<int>(next(100)) + 1;
+                drawInsertionMark(row, col);
+                plain.drawInsertionMark(row, col);
+                break;
+            }
+            case 5: {
+                std::vector<uint8_t> codes(next(120));
+                for (uint8_t& code : codes) {
+                    code = static_cast<uint8_t>(next(256));
+                }
+                int row = static_cast<int>(next(39));
+                int col = static_cast<int>(next(101));
+                drawGlyphRow(row, col, codes.data(), static_cast<int>(codes.size()));
+                plain.drawGlyphRow(row, col, codes.data(), static_cast<int>(codes.size()));
+                break;
+            }
+            case 6:
+                carryOutPendingScroll();
+                plain.carryOutPendingScroll();
+                break;
+            default: {
+                // Mostly near the bottom, where prints scroll.
+                int row =
+                    next(3) == 0 ? static_cast<int>(next(40)) - 1 : 34 + static_cast<int>(next(4));
+                int col = next(4) == 0 ? static_cast<int>(next(103)) - 1
+                                       : 90 + static_cast<int>(next(11));
+                if (next(4) != 0) {
+                    locate(row, col);
+                    plain.locate(row, col);
+                }
+                std::string text(next(4) == 0 ? next(400) : next(12), ' ');
+                for (char& c : text) {
+                    c = next(3) == 0 ? bytes[next(10)] : static_cast<char>(next(256));
+                }
+                auto end = static_cast<PrintEnd>(next(3));
+                printText(text, end);
+                plain.printText(text, end);
+                break;
+            }
+        }
+        ASSERT_EQ(textScreen.cursorRow, plain.row);
+        ASSERT_EQ(textScreen.cursorCol, plain.col);
+        ASSERT_EQ(textScreen.pendingScroll, plain.pendingScroll);
+        ASSERT_EQ(textScreen.rowsScrolled, plain.rowsScrolled);
+        ASSERT_EQ(textScreen.workPage, plain.workPage);
+        ASSERT_EQ(headless::beepCount(), plain.beeps);
+        // Now and then, so that the pages stay turned across many operations in between.
+        if (next(16) == 0) {
+            ASSERT_TRUE(
+                test::samePicture(headless::shownPicture(), plain.pages[plain.visiblePage].data()));
+            ASSERT_TRUE(inkIsTrueForTest());
+            ASSERT_TRUE(test::samePicture(page(0), plain.pages[0].data()));
+            ASSERT_TRUE(test::samePicture(page(1), plain.pages[1].data()));
+        }
+    }
+}
 
 // Clears and presents touch only what drawing touched; a random mix of every drawing operation
 // on both pages must leave the pixels exactly as whole-page clears and copies would.
@@ -321,7 +413,7 @@ TEST_F(PagesTest, ClearsAndPresentsMatchWholePageWork) {
                 setPages(static_cast<int>(next(2)), static_cast<int>(next(2)));
                 break;
             case 4:
-                markCell(static_cast<int>(next(37)) + 1, static_cast<int>(next(100)) + 1);
+                drawInsertionMark(static_cast<int>(next(37)) + 1, static_cast<int>(next(100)) + 1);
                 drawing = true;
                 break;
             default: {
@@ -338,11 +430,11 @@ TEST_F(PagesTest, ClearsAndPresentsMatchWholePageWork) {
         // Drawing is checked by the tests above; here the reference takes it over, so that
         // what is compared is the clears and presents done as whole pages.
         if (drawing) {
-            reference[work].assign(screenPages[work], screenPages[work] + SURFACE_PIXELS);
+            reference[work].assign(page(work), page(work) + SURFACE_PIXELS);
         }
         ASSERT_TRUE(inkIsTrueForTest());
-        ASSERT_TRUE(std::equal(reference[0].begin(), reference[0].end(), screenPages[0]));
-        ASSERT_TRUE(std::equal(reference[1].begin(), reference[1].end(), screenPages[1]));
+        ASSERT_TRUE(std::equal(reference[0].begin(), reference[0].end(), page(0)));
+        ASSERT_TRUE(std::equal(reference[1].begin(), reference[1].end(), page(1)));
     }
 }
 

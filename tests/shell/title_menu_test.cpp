@@ -8,6 +8,7 @@
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
 #include "records/score_board.h"
+#include "shell/colours.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -18,12 +19,6 @@ namespace {
 using test::cellShows;
 using test::readFile;
 using test::rowText;
-
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t GREEN = 0x00FF00;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t RED = 0xFF0000;
 
 // A picture whose every row differs, so a shifted or turned picture shows.
 char artGlyph(int artRow, int artCol) {
@@ -155,6 +150,36 @@ TEST_F(TitleMenuTest, HoldingSpaceGivesOneStep) {
     expectHighlight(MENU_LOAD);
 }
 
+// Space is looked at before Enter in every pass: with both held from the same moment on LOAD
+// MAP, Space moves the highlight first and Enter then runs EDIT MAP.
+TEST_F(TitleMenuTest, SpaceIsTakenBeforeEnterWhenBothAreHeld) {
+    pressSpace(1);
+    headless::queueKeyDown(KEY_SPACE, 1);
+    headless::queueKeyDown(KEY_ENTER, 1);
+    headless::queueKeyUp(KEY_SPACE, 1.1);
+    headless::queueKeyUp(KEY_ENTER, 1.3);
+    runMenuUntil(3);
+    EXPECT_EQ(headless::runCount(), 1);
+    expectHighlight(MENU_EDIT);
+}
+
+// Enter acts when it is let go: held on PLAY MAP, the title screen stays; let go, the game starts.
+TEST_F(TitleMenuTest, EnterActsOnItsRelease) {
+    test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
+    for (double until : {2.9, 3.5}) {
+        SCOPED_TRACE(until);
+        test::resetShell();
+        headless::queueKeyDown(KEY_ENTER, 1);
+        headless::queueKeyUp(KEY_ENTER, 3);
+        runMenuUntil(until);
+        const bool playing = rowText(page(0), 32, 1, 8) == "LEVEL =1";
+        EXPECT_EQ(playing, until > 3);
+        if (!playing) {
+            expectHighlight(MENU_PLAY);
+        }
+    }
+}
+
 TEST_F(TitleMenuTest, AfterPlayMapTheBoardIsUpdatedAndPlayMapHighlighted) {
     test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
     test::writeFile(SCORE_BOARD_PATH, "-1,\"A\",0,1\r\n-2,\"B\",0,1\r\n-3,\"C\",0,1\r\n");
@@ -188,6 +213,21 @@ TEST_F(TitleMenuTest, AfterLoadMapLoadMapIsHighlighted) {
     runMenuUntil(10);
     expectHighlight(MENU_LOAD);
     EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\nmaps/cave.map\n");
+}
+
+// PLAY MAP without the default map, and LOAD MAP with a name no map has, come back to their
+// item after "NO SUCH MAP", having created nothing.
+TEST_F(TitleMenuTest, NoSuchMapGoesBackToTheChosenItem) {
+    for (int item : {MENU_PLAY, MENU_LOAD}) {
+        SCOPED_TRACE(item);
+        test::resetShell();
+        pressSpace(item);
+        pressEnter(1);
+        headless::queueTypedText("nosuch\r", 2);
+        runMenuUntil(5);
+        expectHighlight(item);
+        EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\n");
+    }
 }
 
 TEST_F(TitleMenuTest, EditMapRunsTheEditorAndRedrawsNothing) {

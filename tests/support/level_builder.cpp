@@ -7,24 +7,24 @@
 
 namespace glyphcave::test {
 
-MapImage blankMap() {
-    return MapImage(MAP_FILE_BYTES, 0);
+MapBytes blankMap() {
+    return MapBytes(MAP_FILE_BYTES, 0);
 }
 
 size_t tileOffset(int row, int col, int level) {
-    return static_cast<size_t>(TILES_OFFSET + row * ROW_STRIDE + col * LEVEL_COUNT + level);
+    return static_cast<size_t>(mapTileOffset(row, col, level));
 }
 
-void putTile(MapImage& map, int row, int col, int level, uint8_t glyph) {
+void putTile(MapBytes& map, int row, int col, int level, uint8_t glyph) {
     map.at(tileOffset(row, col, level)) = glyph;
 }
 
-void putStart(MapImage& map, int level, int row, int col) {
-    map.at(static_cast<size_t>(level)) = static_cast<uint8_t>(col);
-    map.at(static_cast<size_t>(RECORD_SIZE + level)) = static_cast<uint8_t>(row);
+void putStart(MapBytes& map, int level, int row, int col) {
+    map.at(static_cast<size_t>(PLAYER_COLS_OFFSET + level)) = static_cast<uint8_t>(col);
+    map.at(static_cast<size_t>(PLAYER_ROWS_OFFSET + level)) = static_cast<uint8_t>(row);
 }
 
-void fillCells(MapImage& map, int level, int top, int left, int bottom, int right, uint8_t glyph) {
+void fillCells(MapBytes& map, int level, int top, int left, int bottom, int right, uint8_t glyph) {
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
             putTile(map, row, col, level, glyph);
@@ -32,13 +32,13 @@ void fillCells(MapImage& map, int level, int top, int left, int bottom, int righ
     }
 }
 
-void openLevel(MapImage& map, int level, int row, int col) {
+void openLevel(MapBytes& map, int level, int row, int col) {
     fillCells(map, level, 0, 0, LEVEL_SIDE - 1, LEVEL_SIDE - 1, WALL);
     fillCells(map, level, 1, 1, 30, 30, FLOOR_GLYPH);
     putStart(map, level, row, col);
 }
 
-void loadImage(const MapImage& map) {
+void loadImage(const MapBytes& map) {
     loadMapBytes(map.data(), map.size());
 }
 
@@ -47,6 +47,19 @@ void resetPlayState(uint32_t seed) {
     resetGameStateForTest();
     resetEnemiesForTest();
     seedRandom(seed);
+}
+
+MapBytes exitAboveMap() {
+    MapBytes map = blankMap();
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        openLevel(map, level, 15, 15);
+    }
+    putTile(map, 14, 15, 1, EXIT_GLYPH);
+    return map;
+}
+
+std::string mapText(const MapBytes& map) {
+    return std::string(map.begin(), map.end());
 }
 
 }  // namespace glyphcave::test

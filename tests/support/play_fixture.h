@@ -25,7 +25,7 @@ struct PlayTest : ShellTest {
         enemyTable.enemyCol[slot] = static_cast<uint8_t>(col);
         enemyTable.enemyGlyph[slot] = glyph;
     }
-    MapImage map;
+    MapBytes map;
 };
 
 }  // namespace glyphcave::test

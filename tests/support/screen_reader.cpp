@@ -47,20 +47,11 @@ int lookUp(const uint32_t* origin, uint32_t background) {
     return found == glyphsByBitmap().end() ? -1 : found->second;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
+
+bool samePicture(const uint32_t* a, const uint32_t* b) {
+    return a != nullptr && b != nullptr && std::memcmp(a, b, SURFACE_PIXELS * sizeof *a) == 0;
+}
 
 uint32_t pixelAt(const uint32_t* pixels, int x, int y) {
     return pixels[y * SURFACE_WIDTH + x] & 0xFFFFFF;

@@ -23,6 +23,8 @@ bool sameGlyph(int a, int b);
 std::string rowText(const uint32_t* pixels, int row, int fromCol = 1, int toCol = 100);
 // The whole grid, 37 lines, trailing blanks removed.
 std::string pageText(const uint32_t* pixels);
+// Whether two 800 x 600 pictures are the same, pixel for pixel; false when either is missing.
+bool samePicture(const uint32_t* a, const uint32_t* b);
 // The 24-bit colour of one pixel.
 uint32_t pixelAt(const uint32_t* pixels, int x, int y);
 

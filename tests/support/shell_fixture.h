@@ -22,7 +22,7 @@ inline void resetShell() {
 
 struct ShellTest : ::testing::Test {
     void SetUp() override { resetShell(); }
-    static const uint32_t* page(int n) { return screenPages[n]; }
+    static const uint32_t* page(int n) { return pagePicture(n); }
 };
 
 }  // namespace glyphcave::test

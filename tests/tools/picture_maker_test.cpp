@@ -4,6 +4,8 @@
 #include <string>
 
 #include "map_fixtures.h"
+#include "shell/colours.h"
+#include "shell/pictures.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave::tools {
@@ -22,7 +24,7 @@ std::string allProblems(const PictureResult& result) {
 TEST(PictureMakerTest, TextBecomesGlyphsPaddedWithBlanks) {
     const PictureResult result = makePicture("A☺∙↑█⌂╔═╗\r\n\n  x");
     ASSERT_TRUE(result.problems.empty()) << allProblems(result);
-    ASSERT_EQ(result.bytes.size(), static_cast<size_t>(PICTURE_BYTES));
+    ASSERT_EQ(result.bytes.size(), static_cast<size_t>(ART_BYTES));
     const uint8_t first[] = {'A', 1, 249, 24, 219, 127, 201, 205, 187, ' '};
     EXPECT_TRUE(std::equal(first, first + 10, result.bytes.begin()));
     EXPECT_EQ(result.bytes[99], ' ');
@@ -30,7 +32,7 @@ TEST(PictureMakerTest, TextBecomesGlyphsPaddedWithBlanks) {
     EXPECT_EQ(result.bytes[202], 'x');
     EXPECT_TRUE(std::all_of(result.bytes.begin() + 203, result.bytes.end(),
                             [](uint8_t byte) { return byte == ' '; }));
-    EXPECT_EQ(makePicture("").bytes, std::vector<uint8_t>(PICTURE_BYTES, ' '));
+    EXPECT_EQ(makePicture("").bytes, std::vector<uint8_t>(ART_BYTES, ' '));
 }
 
 TEST(PictureMakerTest, SourcesThatWouldMisdrawAreRefused) {
@@ -74,7 +76,7 @@ TEST(PictureMakerTest, ShippedPicturesAreMadeFromTheirSources) {
         ASSERT_TRUE(made.problems.empty()) << recipe.source << "\n" << allProblems(made);
         EXPECT_TRUE(std::string(made.bytes.begin(), made.bytes.end()) == picture)
             << recipe.path << " differs from its source; remake it with make_picture";
-        EXPECT_EQ(picture.size(), static_cast<size_t>(PICTURE_BYTES));
+        EXPECT_EQ(picture.size(), static_cast<size_t>(ART_BYTES));
         for (const char byte : std::string("\x07\x08\x09\x0a\x0d\x1a\x00\xff", 8)) {
             EXPECT_EQ(picture.find(byte), std::string::npos)
                 << recipe.path << " holds byte " << static_cast<int>(static_cast<uint8_t>(byte));
@@ -89,7 +91,7 @@ struct TitlePictureTest : glyphcave::test::ShellTest {};
 // places stay blank so the texts read cleanly.
 TEST_F(TitlePictureTest, TheTitleLeavesTheMenuAndTheBoardsCalm) {
     loadArt(std::string(PROJECT_SOURCE_DIR) + "/data/KM.asc");
-    setColor(0xFFFFFF, 0x000000);
+    setColor(WHITE, BLACK);
     drawArt();
     const uint32_t* screen = page(1);
     struct Area {
@@ -104,7 +106,7 @@ TEST_F(TitlePictureTest, TheTitleLeavesTheMenuAndTheBoardsCalm) {
     for (const Area& area : calm) {
         for (int row = area.top; row <= area.bottom; ++row) {
             for (int col = area.left; col <= area.right; ++col) {
-                EXPECT_TRUE(glyphcave::test::cellShows(screen, row, col, ' ', 0xFFFFFF, 0x000000))
+                EXPECT_TRUE(glyphcave::test::cellShows(screen, row, col, ' ', WHITE, BLACK))
                     << area.name << " at row " << row << ", column " << col;
             }
         }
@@ -113,12 +115,12 @@ TEST_F(TitlePictureTest, TheTitleLeavesTheMenuAndTheBoardsCalm) {
     int drawn = 0;
     for (int row = 3; row <= 10; ++row) {
         for (int col = 1; col <= 100; ++col) {
-            drawn += glyphcave::test::cellShows(screen, row, col, 219, 0xFFFFFF, 0x000000);
+            drawn += glyphcave::test::cellShows(screen, row, col, 219, WHITE, BLACK);
         }
     }
     EXPECT_GT(drawn, 150) << glyphcave::test::rowText(screen, 5) << int(titleArt.glyphs[5][10]);
     EXPECT_EQ(glyphcave::test::readCell(screen, 1, 1).glyph, titleArt.glyphs[1][0]);
-    EXPECT_TRUE(glyphcave::test::cellShows(screen, 36, 1, ' ', 0xFFFFFF, 0x000000));
+    EXPECT_TRUE(glyphcave::test::cellShows(screen, 36, 1, ' ', WHITE, BLACK));
 }
 
 }  // namespace

@@ -22,16 +22,20 @@ struct HeadlessState {
     double clock = 0;
     double seed = 0;
     double idleStep = 0.001;
+    bool stepOnlyWaits = false;
     double deadline = 3600;
     bool displayOpen = true;
     std::deque<ScheduledEvent> events;
     std::deque<ScheduledMouseEvent> mouseEvents;
     const uint32_t* shown = nullptr;
+    int shownTopLine = 0;
     int shows = 0;
     int beeps = 0;
     int runResult = -1;
     std::string runPath;
     int runs = 0;
+    bool holdClose = false;
+    double closeAt = -1;  // when the test's close request comes; -1 for never
 };
 
 HeadlessState state;
@@ -44,8 +48,9 @@ bool displayOpen() {
     return state.displayOpen;
 }
 
-void showPicture(const uint32_t* pixels) {
+void showPicture(const uint32_t* pixels, int topLine) {
     state.shown = pixels;
+    state.shownTopLine = topLine;
     ++state.shows;
 }
 
@@ -83,7 +88,7 @@ void waitForEvent(double untilSeconds) {
     if (!state.mouseEvents.empty()) {
         next = std::min(next, state.mouseEvents.front().atSeconds);
     }
-    if (next <= state.clock) {
+    if (next <= state.clock || state.stepOnlyWaits) {
         bool eventWaiting =
             (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
             (!state.mouseEvents.empty() && state.mouseEvents.front().atSeconds <= state.clock);
@@ -97,6 +102,14 @@ void waitForEvent(double untilSeconds) {
         throw headless::DeadlineReached{};
     }
     state.clock = next;
+}
+
+void holdCloseRequests() {
+    state.holdClose = true;
+}
+
+bool closeRequested() {
+    return state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt;
 }
 
 void beep() {
@@ -127,8 +140,15 @@ void setSeedSeconds(double seconds) {
 void setIdleStep(double seconds) {
     state.idleStep = seconds;
 }
+void setStepOnlyWaits(bool stepOnly) {
+    state.stepOnlyWaits = stepOnly;
+}
 void setDisplayOpen(bool open) {
     state.displayOpen = open;
+}
+
+void requestClose(double atSeconds) {
+    state.closeAt = atSeconds < 0 ? state.clock : atSeconds;
 }
 
 void setDeadline(double seconds) {
@@ -194,7 +214,18 @@ int pendingEvents() {
 }
 
 const uint32_t* shownPicture() {
-    return state.shown;
+    static uint32_t picture[SURFACE_PIXELS];
+    if (state.shown == nullptr) {
+        return nullptr;
+    }
+    // As the window shows it: the ring of grid rows from its top line on, the rest in place.
+    int top = std::clamp(state.shownTopLine, 0, GRID_LINES - 1);
+    const uint32_t* grid = state.shown;
+    std::copy(grid + top * SURFACE_WIDTH, grid + GRID_LINES * SURFACE_WIDTH, picture);
+    std::copy(grid, grid + top * SURFACE_WIDTH, picture + (GRID_LINES - top) * SURFACE_WIDTH);
+    std::copy(grid + GRID_LINES * SURFACE_WIDTH, grid + SURFACE_PIXELS,
+              picture + GRID_LINES * SURFACE_WIDTH);
+    return picture;
 }
 int showCount() {
     return state.shows;

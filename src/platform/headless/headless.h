@@ -23,6 +23,9 @@ void setSeedSeconds(double seconds);
 // it was given. When that time has already come, it moves the clock on by this step (1 ms
 // unless set), so a loop that waits for a due time it has reached but not passed goes on.
 void setIdleStep(double seconds);
+// With step-only waits, waitForEvent never jumps: it moves the clock on by the idle step alone,
+// for a driver that sets the clock itself between passes (the cave bot). Off unless set.
+void setStepOnlyWaits(bool stepOnly);
 // A wait that would take the clock past this reading throws DeadlineReached instead.
 void setDeadline(double seconds);
 // What displayOpen answers (true unless set).
@@ -42,10 +45,13 @@ void queueTypedText(const std::string& text, double atSeconds = -1, double gapSe
 // Queues a mouse event to be delivered once the clock has reached `atSeconds` (now by
 // default), after every mouse event queued before it. The caller gives cells inside the grid.
 void queueMouseEvent(MouseEvent event, double atSeconds = -1);
+// The window's close request, once the clock has reached `atSeconds` (now by default).
+void requestClose(double atSeconds = -1);
 // Key events not yet delivered.
 int pendingEvents();
 
-// The picture last handed to showPicture, or nullptr.
+// The picture last handed to showPicture as the window shows it (800 x 600, rows top first),
+// or nullptr. Valid until the next call.
 const uint32_t* shownPicture();
 int showCount();
 int beepCount();

@@ -39,6 +39,7 @@ struct Screen {
     int sharpFactor = 0;
     bool fullScreen = false;
     const uint32_t* shown = nullptr;
+    int shownTopLine = 0;
     bool dirty = false;
     Uint64 lastPresent = 0;
     Uint64 refreshTicks = 0;  // performance-counter ticks between two presents
@@ -65,9 +66,22 @@ void destroyTextures() {
     screen.sharpFactor = 0;
 }
 
-// The one place that hands the game's picture to the renderer.
-void uploadPicture() {
-    SDL_UpdateTexture(screen.picture, nullptr, screen.shown, SURFACE_WIDTH * 4);
+// Puts the shown picture into the texture in screen order: its ring of grid rows as two bands,
+// from the top line down and then from row 0, and the rows below the grid in place.
+void uploadShownPicture() {
+    const uint32_t* pixels = screen.shown;
+    int top = screen.shownTopLine;
+    constexpr int pitch = SURFACE_WIDTH * 4;
+    if (top == 0) {
+        SDL_UpdateTexture(screen.picture, nullptr, pixels, pitch);
+        return;
+    }
+    SDL_Rect upper = {0, 0, SURFACE_WIDTH, GRID_LINES - top};
+    SDL_UpdateTexture(screen.picture, &upper, pixels + top * SURFACE_WIDTH, pitch);
+    SDL_Rect lower = {0, GRID_LINES - top, SURFACE_WIDTH, top};
+    SDL_UpdateTexture(screen.picture, &lower, pixels, pitch);
+    SDL_Rect below = {0, GRID_LINES, SURFACE_WIDTH, SURFACE_HEIGHT - GRID_LINES};
+    SDL_UpdateTexture(screen.picture, &below, pixels + GRID_LINES * SURFACE_WIDTH, pitch);
 }
 
 bool createPictureTexture() {
@@ -112,7 +126,7 @@ int takeChanges(PixelSpan (&changes)[BANDS]) {
         PixelSpan changed{SURFACE_WIDTH, -1, -1, -1};
         int end = std::min(SURFACE_HEIGHT, (band + 1) * BAND_HEIGHT);
         for (int y = band * BAND_HEIGHT; y < end; ++y) {
-            const uint32_t* row = screen.shown + y * SURFACE_WIDTH;
+            const uint32_t* row = sdl::pictureRow(screen.shown, screen.shownTopLine, y);
             uint32_t* copy = presented + y * SURFACE_WIDTH;
             if (std::memcmp(row, copy, SURFACE_WIDTH * sizeof *row) == 0) {
                 continue;
@@ -273,7 +287,7 @@ void presentWithRenderer(bool everything) {
     prepareSharpTexture(textureFactorFor(target.w, target.h));
     SDL_Texture* source = screen.picture;
     if (screen.shown) {
-        uploadPicture();
+        uploadShownPicture();
         if (screen.sharp && SDL_SetRenderTarget(screen.renderer, screen.sharp) == 0) {
             SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
             SDL_SetRenderTarget(screen.renderer, nullptr);
@@ -316,8 +330,9 @@ void presentOnSurface(bool everything) {
     int count = screen.shown ? takeChanges(changes) : 0;
     if (everything) {
         if (screen.shown) {
-            sdl::scaleRegion(scale, screen.shown, {0, 0, scale.width - 1, scale.height - 1},
-                             surfaceOrigin(surface), surface->pitch / 4);
+            sdl::scaleRegion(scale, screen.shown, screen.shownTopLine,
+                             {0, 0, scale.width - 1, scale.height - 1}, surfaceOrigin(surface),
+                             surface->pitch / 4);
         }
         SDL_UpdateWindowSurface(screen.window);
         return;
@@ -329,7 +344,8 @@ void presentOnSurface(bool everything) {
         if (span.right < span.left || span.bottom < span.top) {
             continue;
         }
-        sdl::scaleRegion(scale, screen.shown, span, surfaceOrigin(surface), surface->pitch / 4);
+        sdl::scaleRegion(scale, screen.shown, screen.shownTopLine, span, surfaceOrigin(surface),
+                         surface->pitch / 4);
         rects[rectCount++] = {screen.box.x + span.left, screen.box.y + span.top,
                               span.right - span.left + 1, span.bottom - span.top + 1};
     }
@@ -466,8 +482,9 @@ bool displayOpen() {
     return screen.window != nullptr;
 }
 
-void showPicture(const uint32_t* pixels) {
+void showPicture(const uint32_t* pixels, int topLine) {
     screen.shown = pixels;
+    screen.shownTopLine = topLine >= 0 && topLine < GRID_LINES ? topLine : 0;
     screen.dirty = true;
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/code_page_437.h"
 #include "platform/platform.h"
@@ -39,7 +39,9 @@ struct Keys {
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
-    bool ctrlHeld = false;  // as of the last key event, so text sent with Ctrl is told apart
+    bool ctrlHeld = false;   // as of the last key event, so text sent with Ctrl is told apart
+    bool holdClose = false;  // the map editor reports close requests instead of ending
+    bool closeWanted = false;
     bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
@@ -49,6 +51,7 @@ struct Mouse {
     MouseEvent queue[MOUSE_QUEUE_SIZE];
     int start = 0;
     int count = 0;
+    bool arrived = false;  // an event came since the last wait for events
 };
 
 Keys keys;
@@ -83,6 +86,7 @@ void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, int x, int y) 
         mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
         --mouse.count;
     }
+    mouse.arrived = true;
     mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, cell.row,
                                                                    cell.col};
     ++mouse.count;
@@ -104,35 +108,21 @@ void mouseWheel(const SDL_MouseWheelEvent& wheel) {
 }
 
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
-[[noreturn]] void quitProgram() {
+void quitProgram() {
+    if (keys.holdClose) {
+        keys.closeWanted = true;
+        return;
+    }
     std::exit(0);
 }
 
 // Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
 void typeText(const char* text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t length = std::strlen(text);
-    size_t i = 0;
-    while (i < length) {
-        unsigned char lead = bytes[i];
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= length) {
-            ++i;
-            continue;
-        }
-        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra && valid; ++k) {
-            valid = (bytes[i + k] & 0xC0) == 0x80;
-            character = (character << 6) | (bytes[i + k] & 0x3F);
-        }
-        i += valid ? static_cast<size_t>(extra) + 1 : 1;
+    const std::string_view bytes(text);
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t character = 0;
         // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
-        int code = valid ? cp437FromUnicode(character) : -1;
+        int code = nextUtf8(bytes, at, character) ? cp437FromUnicode(character) : -1;
         if (code >= 32) {
             pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
         }
@@ -220,6 +210,7 @@ void windowEvent(const SDL_WindowEvent& window) {
             break;
         case SDL_WINDOWEVENT_CLOSE:
             quitProgram();
+            break;
         default:
             break;
     }
@@ -232,6 +223,7 @@ void handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quitProgram();
+            break;
         case SDL_KEYDOWN:
             keyPressed(event.key);
             break;
@@ -294,7 +286,7 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     sdl::presentIfDue();
     // The game stands still while the window has no focus, showing what it last drew.
-    while (keys.count == 0 && keys.focusLost) {
+    while (keys.count == 0 && keys.focusLost && !keys.closeWanted) {
         SDL_Event waited;
         if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
             handleEvent(waited);
@@ -334,8 +326,10 @@ void waitForEvent(double untilSeconds) {
         sleepSeconds(std::min(left, BLIND_WAIT_SECONDS));
         return;
     }
-    // Unread mouse events do not count: the game never reads them. New ones wake the wait.
-    if (keys.count > 0) {
+    // Mouse events that came since the last wait count once; unread ones do not keep waking it,
+    // since the game never reads them. A close request held for the editor ends every wait.
+    if (keys.count > 0 || mouse.arrived || keys.closeWanted) {
+        mouse.arrived = false;
         return;
     }
     while (true) {
@@ -367,9 +361,19 @@ void waitForEvent(double untilSeconds) {
             handleEvent(event);
             pumpEvents();
             keys.lastPump = ticksNow();
+            mouse.arrived = false;
             return;
         }
     }
+}
+
+void holdCloseRequests() {
+    keys.holdClose = true;
+}
+
+// The request arrives with the events that the key and mouse reads take in.
+bool closeRequested() {
+    return keys.closeWanted;
 }
 
 }  // namespace glyphcave

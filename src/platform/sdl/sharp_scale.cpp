@@ -77,16 +77,16 @@ PixelSpan outputSpanFor(const SharpScale& scale, PixelSpan changed) {
     return span;
 }
 
-void scaleRegion(const SharpScale& scale, const uint32_t* picture, PixelSpan span, uint32_t* out,
-                 int outPitch) {
+void scaleRegion(const SharpScale& scale, const uint32_t* picture, int topLine, PixelSpan span,
+                 uint32_t* out, int outPitch) {
     int left = std::max(span.left, 0);
     int right = std::min(span.right, scale.width - 1);
     int top = std::max(span.top, 0);
     int bottom = std::min(span.bottom, scale.height - 1);
     for (int y = top; y <= bottom; ++y) {
         const ScaleTap& row = scale.rows[y];
-        const uint32_t* upper = picture + row.first * SURFACE_WIDTH;
-        const uint32_t* lower = picture + row.second * SURFACE_WIDTH;
+        const uint32_t* upper = pictureRow(picture, topLine, row.first);
+        const uint32_t* lower = pictureRow(picture, topLine, row.second);
         uint32_t* target = out + static_cast<long>(y) * outPitch;
         for (int x = left; x <= right; ++x) {
             const ScaleTap& column = scale.columns[x];

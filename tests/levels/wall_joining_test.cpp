@@ -1,4 +1,4 @@
-#include "wall_glyphs.h"
+#include "levels/wall_joining.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,9 @@
 
 #include "platform/code_page_437.h"
 #include "shell/glyph_tables.h"
-#include "utf8_text.h"
 
-namespace glyphcave::tools {
+namespace glyphcave {
 namespace {
-
-TEST(WallGlyphsTest, ToolCodesAreTheGameTileGlyphs) {
-    fillGlyphTables();
-    const uint8_t tools[] = {
-        BLANK_GLYPH,      WALL_DOWN_RIGHT,     WALL_DOWN_LEFT,     WALL_UP_RIGHT,
-        WALL_UP_LEFT,     WALL_VERTICAL,       WALL_HORIZONTAL,    WALL_TEE_RIGHT,
-        WALL_TEE_DOWN,    WALL_TEE_LEFT,       WALL_TEE_UP,        WALL_CROSS,
-        WALL_END_FROM_UP, WALL_END_FROM_RIGHT, WALL_END_FROM_DOWN, WALL_END_FROM_LEFT};
-    for (int entry = 0; entry < 16; ++entry) {
-        EXPECT_EQ(tools[entry], TileGlyphs[entry]) << "entry " << entry;
-    }
-    EXPECT_EQ(FLOOR_GLYPH, TileGlyphs[FLOOR_ENTRY]);
-    EXPECT_EQ(EXIT_GLYPH, TileGlyphs[EXIT_ENTRY]);
-}
 
 // Rock drawn around open ground given as text ('.' open, anything else rock), as UTF-8 text.
 std::string drawnRock(std::initializer_list<std::string_view> rows) {
@@ -48,7 +33,7 @@ std::string drawnRock(std::initializer_list<std::string_view> rows) {
     return drawing;
 }
 
-TEST(WallGlyphsTest, WallsJoinAlongTheOpenGroundTheyEnclose) {
+TEST(WallJoiningTest, WallsJoinAlongTheOpenGroundTheyEnclose) {
     struct Case {
         const char* name;
         std::initializer_list<std::string_view> rows;
@@ -77,7 +62,7 @@ TEST(WallGlyphsTest, WallsJoinAlongTheOpenGroundTheyEnclose) {
     }
 }
 
-TEST(WallGlyphsTest, EveryArmSetHasItsGlyph) {
+TEST(WallJoiningTest, EveryArmSetHasItsGlyph) {
     for (int arms = 1; arms < 16; ++arms) {
         EXPECT_EQ(wallArmsOf(wallGlyphFor(arms)), arms);
     }
@@ -86,5 +71,52 @@ TEST(WallGlyphsTest, EveryArmSetHasItsGlyph) {
     EXPECT_EQ(wallArmsOf(BLANK_GLYPH), -1);
 }
 
+// Wall cells drawn as '#' on level 1 from row 0, column 0, each then given the glyph that joins
+// it to its wall neighbours; other cells stay as drawn ('.' floor).
+std::string joinedWalls(std::initializer_list<std::string_view> rows) {
+    resetLevelStoreForTest();
+    int row = 0;
+    for (std::string_view text : rows) {
+        for (size_t col = 0; col < text.size(); ++col) {
+            setTileAt(row, static_cast<int>(col), 1,
+                      text[col] == '#' ? WALL_HORIZONTAL : FLOOR_GLYPH);
+        }
+        ++row;
+    }
+    std::string drawing;
+    row = 0;
+    for (std::string_view text : rows) {
+        for (size_t col = 0; col < text.size(); ++col) {
+            const int c = static_cast<int>(col);
+            appendUtf8(drawing, text[col] == '#' ? CP437_UNICODE[joinedWallAt(row, c, 1)] : U'.');
+        }
+        drawing += '\n';
+        ++row;
+    }
+    return drawing;
+}
+
+TEST(WallJoiningTest, AWallDrawnByHandJoinsEachWallNeighbourBeside) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::string_view> rows;
+        std::string drawing;
+    };
+    const Case cases[] = {
+        {"a box", {"###", "#.#", "###"}, "╔═╗\n║.║\n╚═╝\n"},
+        {"a cross and its four ends", {".#.", "###", ".#."}, ".╥.\n╞╬╡\n.╨.\n"},
+        {"tees and ends", {"###", ".#.", "###"}, "╞╦╡\n.║.\n╞╩╡\n"},
+        {"a post", {"...", ".#.", "..."}, "...\n.╬.\n...\n"},
+        {"corners do not join across the diagonal", {"#.", ".#"}, "╬.\n.╬\n"},
+        {"the edge of the level joins nothing beyond it", {"##"}, "╞╡\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(joinedWalls(c.rows), c.drawing) << c.name;
+    }
+    setTileAt(0, 0, 1, FLOOR_GLYPH);
+    setTileAt(0, 0, 2, WALL_VERTICAL);  // another level is no neighbour
+    EXPECT_EQ(joinedWallAt(0, 1, 1), WALL_POST);
+}
+
 }  // namespace
-}  // namespace glyphcave::tools
+}  // namespace glyphcave

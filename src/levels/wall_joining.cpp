@@ -1,6 +1,7 @@
-#include "wall_glyphs.h"
+// Wall joining: by hand from the wall neighbours, or for generated rock from the open ground.
+#include "levels/wall_joining.h"
 
-namespace glyphcave::tools {
+namespace glyphcave {
 
 namespace {
 
@@ -70,6 +71,20 @@ int wallArmsOf(uint8_t glyph) {
     return -1;
 }
 
+bool isWallGlyph(uint8_t glyph) {
+    return wallArmsOf(glyph) >= 0;
+}
+
+uint8_t joinedWallAt(int row, int col, int level) {
+    // Off the grid a cell reads as glyph 0, which is no wall.
+    int arms = 0;
+    arms |= isWallGlyph(tileAt(row - 1, col, level)) ? ARM_UP : 0;
+    arms |= isWallGlyph(tileAt(row, col + 1, level)) ? ARM_RIGHT : 0;
+    arms |= isWallGlyph(tileAt(row + 1, col, level)) ? ARM_DOWN : 0;
+    arms |= isWallGlyph(tileAt(row, col - 1, level)) ? ARM_LEFT : 0;
+    return wallGlyphFor(arms);
+}
+
 uint8_t rockGlyph(const OpenGround& ground, int row, int col) {
     if (!isWall(ground, row, col)) {
         return BLANK_GLYPH;
@@ -82,4 +97,4 @@ uint8_t rockGlyph(const OpenGround& ground, int row, int col) {
     return wallGlyphFor(arms);
 }
 
-}  // namespace glyphcave::tools
+}  // namespace glyphcave

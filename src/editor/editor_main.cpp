@@ -1,0 +1,33 @@
+// The map editor: map_edit.exe, started by the game's EDIT MAP with one empty argument, or with
+// the name of a map in maps/.
+#include <cstdio>
+
+#include "editor/editor_loop.h"
+#include "platform/platform.h"
+#include "shell/clock_random.h"
+#include "shell/glyph_tables.h"
+#include "shell/text_screen.h"
+
+int main(int argc, char** argv) {
+    using namespace glyphcave;
+    seedRandom(seedSeconds());
+    fillGlyphTables();
+    if (!startEditor(argc, argv)) {
+        std::fputs(
+            "usage: map_edit.exe [NAME]\n"
+            "  opens maps/NAME.map; a name holds letters, digits, - and _ only\n",
+            stderr);
+        return 2;
+    }
+    openDisplay(false);
+    openDisplay(true);
+    if (!displayOpen()) {
+        std::fputs("map_edit: cannot open a window or the screen to edit on\n", stderr);
+        return 1;
+    }
+    holdCloseRequests();
+    setPages(1, 0);
+    openTextScreen();
+    runEditor();
+    return 0;
+}

@@ -1,0 +1,81 @@
+// editor_state.h -- the map editor's one record: the open map, the cursor, the brush, the mode
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levels/level_store.h"
+
+namespace glyphcave {
+
+inline constexpr int EDITOR_FIRST_LEVEL = 1;
+inline constexpr int EDITOR_LAST_LEVEL = 90;
+inline constexpr int CURSOR_LEAP = 4;  // cells a Ctrl + arrow moves
+
+// What the keys act on at the moment.
+enum class EditorMode : uint8_t {
+    CHOOSER,         // the list of maps, before one is open
+    EDITING,         // the level, the panel and every editing key
+    HELP,            // every key, until the next key
+    OVERVIEW,        // all 90 levels with their verdicts
+    PALETTE,         // the 20 tile glyphs to take a brush from
+    PROMPT,          // a line typed in the panel: a level number or a map name
+    CONFIRM_LEAVE,   // "Save changes? (Y/N)"
+    OFFER_RECOVERY,  // a recovery file of the map is there: restore it?
+    PLAYER_VIEW,     // what the player would see from the start, until the next key
+};
+
+// What a typed line is for.
+enum class PromptKind : uint8_t { GO_TO_LEVEL, COPY_LEVEL, NEW_MAP_NAME };
+
+// The glyphs of a copied rectangle, rows top first; empty before the first copy.
+struct Clipboard {
+    int rows, cols;
+    std::vector<uint8_t> glyphs;
+};
+
+// One instance for the run of the editor. The map's cells themselves live in the level store;
+// this holds everything around them. Set up by openEditor, changed by the editor's keys, mouse
+// and operations; the clipboard stays from one map to the next.
+struct EditorState {
+    EditorMode mode;
+    bool quit;            // the editor ends after this pass
+    bool startedByName;   // leaving the map ends the editor instead of going back to the chooser
+    std::string mapPath;  // "maps/NAME.map" or "data/default.map"; empty while none is open
+    std::string mapName;  // as shown in the panel
+    bool unsaved;         // changes since the map was opened or saved
+    int level;            // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
+    int cursorRow, cursorCol;  // 0..31
+    uint8_t brushGlyph;        // what Space, fill and the mouse paint
+    bool wallBrush;            // the wall brush: walls that join themselves
+    bool drawMode;             // every cell the cursor enters is painted
+    bool selecting;            // a rectangle from the anchor to the cursor is marked
+    int anchorRow, anchorCol;
+    Clipboard clipboard;
+    std::string message;  // the last outcome (saved, refused, ...), shown in the panel
+    bool messageIsError;
+    // The modes on top of editing.
+    PromptKind promptKind;
+    std::string promptText;
+    int paletteEntry;                       // 0..19
+    int overviewLevel;                      // the highlighted level of the overview
+    int chooserEntry;                       // the highlighted line of the chooser
+    std::vector<std::string> chooserPaths;  // listed maps; the "new map" line follows them
+    bool mouseStroke;                       // the left button went down on the level and is held
+    bool redraw;                            // the screen no longer shows the state
+};
+extern EditorState editorState;
+
+// A cell of the current level is in the marked rectangle.
+bool inSelection(int row, int col);
+// The marked rectangle, or the cursor's cell when none is marked; corners included.
+void selectionBounds(int& top, int& left, int& bottom, int& right);
+
+// Sets a message for the panel (an error shows in red).
+void tellUser(const std::string& text, bool isError = false);
+
+// Tests only: the state of an editor that has just started, clipboard included.
+void resetEditorForTest();
+
+}  // namespace glyphcave

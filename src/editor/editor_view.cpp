@@ -1,0 +1,382 @@
+// Every picture is drawn whole, then presented, as the game's playfield is.
+#include "editor/editor_view.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "levels/level_store.h"
+#include "levels/map_check.h"
+#include "play/enemies.h"
+#include "play/game_state.h"
+#include "play/playfield_view.h"
+#include "shell/glyph_tables.h"
+#include "shell/text_screen.h"
+
+namespace glyphcave {
+
+namespace {
+
+constexpr int PANEL_WIDTH = SCREEN_COLUMNS - PANEL_COLUMN + 1;
+constexpr uint8_t FRAME_TOP_LEFT = 218, FRAME_TOP_RIGHT = 191, FRAME_BOTTOM_LEFT = 192,
+                  FRAME_BOTTOM_RIGHT = 217, FRAME_ACROSS = 196, FRAME_DOWN = 179;
+
+const char* const LEGEND[] = {
+    "Arrows move, Ctrl+arrows 4 cells   PgUp/PgDn, G: level",
+    "1 floor  2 wall  3 blank  4 exit  5 block  B palette",
+    "C take glyph   Space paint   Tab draw mode   F fill",
+    "P start here   Shift+arrows select   L copy level",
+    "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
+    "Ctrl+S save   V player's view   O overview   F1 all keys",
+    "Esc leave      mouse: left paints, right takes, wheel level",
+};
+
+const char* const HELP[] = {
+    "MAP EDITOR: EVERY KEY (any key returns)",
+    "",
+    "Arrow keys        move the cursor one cell (held: they repeat)",
+    "Ctrl + arrow      move four cells",
+    "Page Up / Down    previous / next level",
+    "G                 go to a level: type its number, Enter",
+    "1 2 3 4 5         brush: floor, wall, blank (32), exit, full block (219)",
+    "B                 palette of all 20 tile glyphs: arrows, Enter takes one",
+    "C                 the glyph under the cursor becomes the brush",
+    "Space             paint the brush at the cursor",
+    "Tab               draw mode on / off: every cell the cursor enters is painted",
+    "F                 flood-fill the region of equal glyphs under the cursor",
+    "P                 put the player start on the cursor",
+    "Shift + arrows    mark a rectangle (also a mouse drag with Shift)",
+    "Ctrl+C / Ctrl+X   copy / cut the rectangle (cut leaves blanks)",
+    "Ctrl+V            paste at the cursor, also on another level or map",
+    "L                 copy the whole level to another level: type its number",
+    "Ctrl+Z / Ctrl+Y   undo / redo, without limit",
+    "V                 what the player sees from the start on entering the level",
+    "O                 overview of all 90 levels and their checks; Enter opens one",
+    "Ctrl+S            save the map",
+    "Esc               leave the map (asks to save unsaved changes)",
+    "F1                this page",
+    "",
+    "Mouse: the left button paints (drag to draw), the right button takes the glyph",
+    "under it as the brush, the wheel changes the level.",
+    "",
+    "The wall brush (2) draws double-line walls that join their wall neighbours.",
+    "The panel checks the level after every change: ok, odd or unplayable, and the",
+    "cells behind a finding are marked red. Closing the window keeps unsaved changes",
+    "in a recovery file beside the map, offered the next time the map is opened.",
+};
+
+void putText(int row, int col, const std::string& text, uint32_t fg,
+             uint32_t bg = EDITOR_BACKGROUND) {
+    setColor(fg, bg);
+    const int room = SCREEN_COLUMNS - col + 1;
+    const int count = std::min(static_cast<int>(text.size()), room);
+    if (count > 0) {
+        drawGlyphRow(row, col, reinterpret_cast<const uint8_t*>(text.data()), count);
+    }
+}
+
+void putGlyph(int row, int col, uint8_t glyph, uint32_t fg, uint32_t bg) {
+    setColor(fg, bg);
+    drawGlyphRow(row, col, &glyph, 1);
+}
+
+std::vector<std::string> wrapped(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    while (static_cast<int>(rest.size()) > width) {
+        size_t cut = rest.rfind(' ', static_cast<size_t>(width));
+        if (cut == std::string::npos || cut == 0) {
+            cut = static_cast<size_t>(width);
+        }
+        lines.push_back(rest.substr(0, cut));
+        rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+std::string glyphText(uint8_t glyph) {
+    return "glyph " + number(glyph) + " " + std::string(1, static_cast<char>(glyph));
+}
+
+const char* verdictName(Verdict verdict) {
+    return verdict == Verdict::OK ? "ok" : verdict == Verdict::ODD ? "odd" : "unplayable";
+}
+
+uint32_t verdictColour(Verdict verdict) {
+    return verdict == Verdict::OK    ? VERDICT_OK_COLOUR
+           : verdict == Verdict::ODD ? VERDICT_ODD_COLOUR
+                                     : VERDICT_UNPLAYABLE_COLOUR;
+}
+
+void drawFrame() {
+    const int first = LEVEL_SCREEN_OFFSET - 1;
+    const int last = LEVEL_SCREEN_OFFSET + LEVEL_SIDE;
+    for (int i = first + 1; i < last; ++i) {
+        putGlyph(first, i, FRAME_ACROSS, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(last, i, FRAME_ACROSS, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(i, first, FRAME_DOWN, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(i, last, FRAME_DOWN, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    }
+    putGlyph(first, first, FRAME_TOP_LEFT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    putGlyph(first, last, FRAME_TOP_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    putGlyph(last, first, FRAME_BOTTOM_LEFT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    putGlyph(last, last, FRAME_BOTTOM_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+}
+
+void drawLevel(const LevelCheck& check) {
+    const EditorState& s = editorState;
+    bool marked[LEVEL_SIDE][LEVEL_SIDE] = {};
+    for (const Finding& finding : check.findings) {
+        for (const GridCell& cell : finding.cells) {
+            if (cell.row >= 0 && cell.row < LEVEL_SIDE && cell.col >= 0 && cell.col < LEVEL_SIDE) {
+                marked[cell.row][cell.col] = true;
+            }
+        }
+    }
+    const int startRow = playerRowOn(s.level);
+    const int startCol = playerColOn(s.level);
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            const bool start = row == startRow && col == startCol;
+            const uint8_t glyph = start ? PLAYER_GLYPH : tileAt(row, col, s.level);
+            uint32_t fg = EDITOR_TILE_COLOUR;
+            uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
+                          : inSelection(row, col) ? SELECTION_BACKGROUND
+                                                  : EDITOR_BACKGROUND;
+            if (row == s.cursorRow && col == s.cursorCol) {
+                fg = EDITOR_BACKGROUND;
+                bg = EDITOR_TILE_COLOUR;
+            }
+            putGlyph(row + LEVEL_SCREEN_OFFSET, col + LEVEL_SCREEN_OFFSET, glyph, fg, bg);
+        }
+    }
+}
+
+std::string brushText() {
+    const EditorState& s = editorState;
+    if (s.wallBrush) {
+        return "Brush: 2 wall, joins its wall neighbours";
+    }
+    const char* name = s.brushGlyph == FLOOR_GLYPH        ? " floor"
+                       : s.brushGlyph == EXIT_GLYPH       ? " exit"
+                       : s.brushGlyph == BLANK_GLYPH      ? " blank"
+                       : s.brushGlyph == FULL_BLOCK_GLYPH ? " full block"
+                                                          : "";
+    return "Brush: " + glyphText(s.brushGlyph) + name;
+}
+
+void drawPalette() {
+    putText(PANEL_CURSOR_ROW, PANEL_COLUMN, "Palette: arrows choose, Enter takes, Esc returns",
+            EDITOR_TITLE_COLOUR);
+    for (int entry = 0; entry < TILE_GLYPH_COUNT; ++entry) {
+        const bool chosen = entry == editorState.paletteEntry;
+        const std::string line = (entry < 10 ? " " : "") + number(entry) + "  " +
+                                 std::string(1, static_cast<char>(TileGlyphs[entry])) + "  " +
+                                 number(TileGlyphs[entry]);
+        putText(PANEL_CURSOR_ROW + 1 + entry, PANEL_COLUMN, line + "      ",
+                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
+    }
+}
+
+std::string promptLabel() {
+    switch (editorState.promptKind) {
+        case PromptKind::GO_TO_LEVEL:
+            return "Go to level (1..90): ";
+        case PromptKind::COPY_LEVEL:
+            return "Copy level " + number(editorState.level) + " to level (1..90): ";
+        case PromptKind::NEW_MAP_NAME:
+            return "Name of the new map (letters, digits, - and _): ";
+    }
+    return "";
+}
+
+void drawMessage(int row, int col, int width, int lines) {
+    const EditorState& s = editorState;
+    std::string text;
+    uint32_t colour = s.messageIsError ? EDITOR_ERROR_COLOUR : EDITOR_TEXT_COLOUR;
+    switch (s.mode) {
+        case EditorMode::PROMPT:
+            text = promptLabel() + s.promptText + "_";
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        case EditorMode::CONFIRM_LEAVE:
+            text = "Save changes? (Y/N)";
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        case EditorMode::OFFER_RECOVERY:
+            text = "Unsaved changes of this map were kept. Restore them? (Y/N)";
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        default:
+            text = s.message;
+            break;
+    }
+    const std::vector<std::string> parts = wrapped(text, width);
+    for (int i = 0; i < lines && i < static_cast<int>(parts.size()); ++i) {
+        putText(row + i, col, parts[static_cast<size_t>(i)], colour);
+    }
+}
+
+void drawPanel(const LevelCheck& check) {
+    const EditorState& s = editorState;
+    putText(PANEL_TITLE_ROW, PANEL_COLUMN, "GLYPH CAVE MAP EDITOR", EDITOR_TITLE_COLOUR);
+    putText(PANEL_MAP_ROW, PANEL_COLUMN,
+            "Map: " + s.mapName + (s.unsaved ? "  * unsaved changes" : ""), EDITOR_TEXT_COLOUR);
+    putText(PANEL_LEVEL_ROW, PANEL_COLUMN, "Level " + number(s.level) + " of 90",
+            EDITOR_TEXT_COLOUR);
+    const Verdict verdict = verdictOf(check);
+    putText(PANEL_VERDICT_ROW, PANEL_COLUMN, "Check: ", EDITOR_TEXT_COLOUR);
+    putText(PANEL_VERDICT_ROW, PANEL_COLUMN + 7, verdictName(verdict), verdictColour(verdict));
+    int line = 0;
+    for (const Finding& finding : check.findings) {
+        for (const std::string& part : wrapped("- " + finding.message, PANEL_WIDTH - 1)) {
+            if (line < PANEL_FINDING_LINES) {
+                putText(PANEL_FINDINGS_ROW + line, PANEL_COLUMN, part,
+                        finding.unplayable ? VERDICT_UNPLAYABLE_COLOUR : VERDICT_ODD_COLOUR);
+            }
+            ++line;
+        }
+    }
+    if (s.mode == EditorMode::PALETTE) {
+        drawPalette();
+        return;
+    }
+    putText(PANEL_CURSOR_ROW, PANEL_COLUMN,
+            "Cursor: row " + number(s.cursorRow) + ", column " + number(s.cursorCol) + ", " +
+                glyphText(tileAt(s.cursorRow, s.cursorCol, s.level)),
+            EDITOR_TEXT_COLOUR);
+    putText(
+        PANEL_START_ROW, PANEL_COLUMN,
+        "Start: row " + number(playerRowOn(s.level)) + ", column " + number(playerColOn(s.level)),
+        EDITOR_TEXT_COLOUR);
+    putText(PANEL_BRUSH_ROW, PANEL_COLUMN, brushText(), EDITOR_TEXT_COLOUR);
+    putText(PANEL_DRAW_ROW, PANEL_COLUMN, s.drawMode ? "Draw mode: on" : "Draw mode: off",
+            EDITOR_TEXT_COLOUR);
+    int top, left, bottom, right;
+    selectionBounds(top, left, bottom, right);
+    std::string selection = s.selecting ? "Selection: rows " + number(top) + ".." + number(bottom) +
+                                              ", columns " + number(left) + ".." + number(right)
+                                        : "Selection: none";
+    if (!s.clipboard.glyphs.empty()) {
+        selection += "   Clipboard: " + number(s.clipboard.rows) + " x " + number(s.clipboard.cols);
+    }
+    putText(PANEL_SELECTION_ROW, PANEL_COLUMN, selection, EDITOR_TEXT_COLOUR);
+    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1, 2);
+    int row = PANEL_LEGEND_ROW;
+    for (const char* text : LEGEND) {
+        putText(row++, PANEL_COLUMN, text, EDITOR_FRAME_COLOUR);
+    }
+}
+
+void drawEditing() {
+    const LevelCheck check = checkLevel(levelGridOf(editorState.level), editorState.level);
+    drawFrame();
+    drawLevel(check);
+    drawPanel(check);
+}
+
+void drawChooser() {
+    const EditorState& s = editorState;
+    putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
+            EDITOR_TITLE_COLOUR);
+    const int lines = static_cast<int>(s.chooserPaths.size()) + 1;
+    const int first = std::clamp(s.chooserEntry - CHOOSER_LINES + 1, 0, lines);
+    for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
+        const std::string text = i < static_cast<int>(s.chooserPaths.size())
+                                     ? s.chooserPaths[static_cast<size_t>(i)]
+                                     : std::string("new map ...");
+        const bool chosen = i == s.chooserEntry;
+        putText(CHOOSER_FIRST_ROW + i - first, 3, " " + text + " ",
+                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
+    }
+    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
+}
+
+void drawHelp() {
+    int row = 1;
+    for (const char* text : HELP) {
+        putText(row, 3, text, row == 1 ? EDITOR_TITLE_COLOUR : EDITOR_TEXT_COLOUR);
+        ++row;
+    }
+}
+
+void drawOverview() {
+    putText(1, 1,
+            "ALL LEVELS OF " + editorState.mapName + ": arrows choose, Enter opens, Esc returns",
+            EDITOR_TITLE_COLOUR);
+    for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
+        const Verdict verdict = verdictOf(checkLevel(levelGridOf(level), level));
+        const int index = level - EDITOR_FIRST_LEVEL;
+        const int row = OVERVIEW_FIRST_ROW + index % 30;
+        const int col = 2 + index / 30 * OVERVIEW_COLUMN_WIDTH;
+        const bool chosen = level == editorState.overviewLevel;
+        const std::string label = (level < 10 ? " level " : "level ") + number(level) + " ";
+        putText(row, col, label, chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
+        putText(row, col + static_cast<int>(label.size()) + 1, verdictName(verdict),
+                verdictColour(verdict));
+    }
+}
+
+// The game's own picture of the level as the player enters it.
+void drawPlayerView() {
+    const GameState saved = gameState;
+    gameState.level = static_cast<uint8_t>(editorState.level);
+    gameState.whips = START_WHIPS;
+    gameState.score = 0;
+    clearSeen();
+    placeEnemies();
+    setColor(LIT_COLOUR, EDITOR_BACKGROUND);
+    drawPlayfield();
+    clearSeen();
+    gameState = saved;
+}
+
+}  // namespace
+
+bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col) {
+    row = screenRow - LEVEL_SCREEN_OFFSET;
+    col = screenCol - LEVEL_SCREEN_OFFSET;
+    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
+}
+
+void drawEditor() {
+    setColor(EDITOR_TEXT_COLOUR, EDITOR_BACKGROUND);
+    if (editorState.mode == EditorMode::PLAYER_VIEW) {
+        drawPlayerView();
+        return;
+    }
+    clearScreen();
+    switch (editorState.mode) {
+        case EditorMode::CHOOSER:
+            drawChooser();
+            break;
+        case EditorMode::HELP:
+            drawHelp();
+            break;
+        case EditorMode::OVERVIEW:
+            drawOverview();
+            break;
+        case EditorMode::PROMPT:
+            if (editorState.mapPath.empty()) {
+                drawChooser();
+            } else {
+                drawEditing();
+            }
+            break;
+        default:
+            drawEditing();
+            break;
+    }
+    presentPage();
+}
+
+}  // namespace glyphcave

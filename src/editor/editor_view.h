@@ -1,0 +1,54 @@
+// editor_view.h -- the editor's screen: the level in its frame, the panel, help, overview,
+// palette, chooser, and the player's view of a level
+#pragma once
+
+#include <cstdint>
+
+#include "shell/colours.h"
+
+namespace glyphcave {
+
+// Store row r, column c is drawn on screen row r + LEVEL_SCREEN_OFFSET, column
+// c + LEVEL_SCREEN_OFFSET, inside a one-cell frame, so rows and columns 0 and 31 show too.
+inline constexpr int LEVEL_SCREEN_OFFSET = 2;
+inline constexpr int PANEL_COLUMN = 37;
+inline constexpr int PANEL_TITLE_ROW = 1;
+inline constexpr int PANEL_MAP_ROW = 2;
+inline constexpr int PANEL_LEVEL_ROW = 3;
+inline constexpr int PANEL_VERDICT_ROW = 4;
+inline constexpr int PANEL_FINDINGS_ROW = 5;  // up to PANEL_FINDING_LINES lines
+inline constexpr int PANEL_FINDING_LINES = 7;
+inline constexpr int PANEL_CURSOR_ROW = 13;
+inline constexpr int PANEL_START_ROW = 14;
+inline constexpr int PANEL_BRUSH_ROW = 15;
+inline constexpr int PANEL_DRAW_ROW = 16;
+inline constexpr int PANEL_SELECTION_ROW = 17;
+inline constexpr int PANEL_MESSAGE_ROW = 19;  // two lines
+inline constexpr int PANEL_LEGEND_ROW = 22;
+inline constexpr int CHOOSER_FIRST_ROW = 3;
+inline constexpr int CHOOSER_LINES = 30;
+inline constexpr int CHOOSER_MESSAGE_ROW = 35;
+inline constexpr int OVERVIEW_FIRST_ROW = 3;
+inline constexpr int OVERVIEW_COLUMN_WIDTH = 33;
+
+inline constexpr uint32_t EDITOR_TILE_COLOUR = LIT_COLOUR;
+inline constexpr uint32_t EDITOR_TEXT_COLOUR = 0xC0C0C0;
+inline constexpr uint32_t EDITOR_TITLE_COLOUR = WHITE;
+inline constexpr uint32_t EDITOR_FRAME_COLOUR = 0x808080;
+inline constexpr uint32_t EDITOR_ERROR_COLOUR = 0xFF5050;
+inline constexpr uint32_t VERDICT_OK_COLOUR = 0x50D050;
+inline constexpr uint32_t VERDICT_ODD_COLOUR = 0xE0C040;
+inline constexpr uint32_t VERDICT_UNPLAYABLE_COLOUR = 0xFF5050;
+inline constexpr uint32_t SELECTION_BACKGROUND = 0x204080;
+inline constexpr uint32_t FINDING_BACKGROUND = 0x802020;  // cells behind a finding
+inline constexpr uint32_t EDITOR_BACKGROUND = BLACK;
+
+// Draws the whole screen of the editor's mode on the work page and presents it. The player's
+// view is the game's own playfield: sight from the level's start, enemies placed as on
+// entering the level, the game's colours; what it marks as seen is forgotten again.
+void drawEditor();
+
+// The screen row and column of a level cell, and back: false off the level.
+bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col);
+
+}  // namespace glyphcave

@@ -1,0 +1,70 @@
+#include "editor/map_chooser.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/editor_state.h"
+#include "editor/map_files.h"
+#include "levels/map_selection.h"
+
+namespace glyphcave {
+
+bool isValidMapName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
+
+void openChooser() {
+    namespace fs = std::filesystem;
+    EditorState& s = editorState;
+    s.chooserPaths.clear();
+    std::error_code fault;
+    if (fs::is_regular_file(DEFAULT_MAP_PATH, fault)) {
+        s.chooserPaths.push_back(DEFAULT_MAP_PATH);
+    }
+    std::vector<std::string> named;
+    for (fs::directory_iterator entry("maps", fault), end; !fault && entry != end;
+         entry.increment(fault)) {
+        const fs::path& path = entry->path();
+        if (path.extension() == MAP_EXTENSION && entry->is_regular_file(fault)) {
+            named.push_back("maps/" + path.filename().string());
+        }
+    }
+    std::sort(named.begin(), named.end());
+    s.chooserPaths.insert(s.chooserPaths.end(), named.begin(), named.end());
+    s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
+    s.mapPath.clear();
+    s.mapName.clear();
+    s.mode = EditorMode::CHOOSER;
+    s.redraw = true;
+}
+
+void chooseHighlightedMap() {
+    EditorState& s = editorState;
+    if (s.chooserEntry >= static_cast<int>(s.chooserPaths.size())) {
+        s.mode = EditorMode::PROMPT;
+        s.promptKind = PromptKind::NEW_MAP_NAME;
+        s.promptText.clear();
+        s.redraw = true;
+        return;
+    }
+    const std::string path = s.chooserPaths[static_cast<size_t>(s.chooserEntry)];
+    const std::string file = std::filesystem::path(path).filename().string();
+    openMap(path, file.substr(0, file.size() - std::string(MAP_EXTENSION).size()));
+}
+
+void chooseNewMapName(const std::string& name) {
+    if (!isValidMapName(name)) {
+        openChooser();
+        tellUser("\"" + name + "\" is refused: a map name holds letters, digits, - and _ only",
+                 true);
+        return;
+    }
+    if (!openMap(namedMapFile(name), name)) {
+        openChooser();
+    }
+}
+
+}  // namespace glyphcave

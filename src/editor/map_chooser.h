@@ -1,0 +1,20 @@
+// map_chooser.h -- the list of maps the editor starts with, and the names a new map may have
+#pragma once
+
+#include <string>
+
+namespace glyphcave {
+
+// Letters, digits, '-' and '_' only, at least one: such a name always stays inside maps/.
+bool isValidMapName(const std::string& name);
+
+// Shows the chooser: "data/default.map" when it is there, every "maps/*.map" in name order, and
+// a last line for a new map. Keeps the highlight where it was, held to the list.
+void openChooser();
+// The highlighted line: opens its map, or for the last line asks for a new map's name.
+void chooseHighlightedMap();
+// A typed name for a new map: opens maps/NAME.map (also when it is there already); anything
+// but a valid name is refused in the chooser's message line.
+void chooseNewMapName(const std::string& name);
+
+}  // namespace glyphcave

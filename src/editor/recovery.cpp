@@ -1,0 +1,43 @@
+#include "editor/recovery.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "levels/level_store.h"
+#include "shell/file_access.h"
+
+namespace glyphcave {
+
+std::string recoveryPathOf(const std::string& mapPath) {
+    return mapPath + ".recovered";
+}
+
+bool recoveryWaiting(const std::string& mapPath) {
+    struct stat info;
+    return stat(recoveryPathOf(mapPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool writeRecovery() {
+    return writeFileAtomically(recoveryPathOf(editorState.mapPath), mapFileBytes());
+}
+
+bool restoreRecovery() {
+    std::vector<uint8_t> bytes;
+    if (!readFileStart(recoveryPathOf(editorState.mapPath), MAP_FILE_BYTES, bytes)) {
+        return false;
+    }
+    loadMapBytes(bytes.data(), bytes.size());
+    editorState.unsaved = true;
+    editorState.redraw = true;
+    return true;
+}
+
+void discardRecovery(const std::string& mapPath) {
+    unlink(recoveryPathOf(mapPath).c_str());
+}
+
+}  // namespace glyphcave

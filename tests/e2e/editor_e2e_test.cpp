@@ -1,0 +1,214 @@
+// The map editor under Xvfb with real key presses: the game's EDIT MAP starts it, a map made
+// with keys is saved and then played through LOAD MAP, and a window closed with unsaved changes
+// leaves a recovery file that the next start offers.
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/game_fixture.h"
+#include "editor/editor_view.h"
+#include "levels/level_store.h"
+#include "shell/colours.h"
+#include "shell/glyph_tables.h"
+#include "shell/title_menu.h"
+#include "support/screen_reader.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+using e2e::highlighted;
+using e2e::shows;
+
+// The process whose parent is `parent`, or -1 while there is none.
+pid_t childOf(pid_t parent) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ppid ...: the command may hold blanks, so read after the last ')'.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        char state = 0;
+        long ppid = -1;
+        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 &&
+            ppid == parent) {
+            return static_cast<pid_t>(std::stol(name));
+        }
+    }
+    return -1;
+}
+
+bool panelShows(const uint32_t* pixels, int row, const std::string& text) {
+    return test::rowText(pixels, row, PANEL_COLUMN).find(text) != std::string::npos;
+}
+
+struct EditorE2eTest : e2e::GameE2eTest {
+    e2e::XSession editor;  // the editor's process and window on the same X server
+
+    void SetUp() override {
+        GameE2eTest::SetUp();
+        std::filesystem::create_symlink(MAP_EDIT_BINARY, "map_edit.exe");
+    }
+    void TearDown() override {
+        if (editor.program > 0 && editor.program != session.program) {
+            kill(editor.program, SIGKILL);
+        }
+        GameE2eTest::TearDown();
+    }
+    void pressInEditor(const std::string& key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(e2e::pressKey(editor, key)) << editor.failure;
+        }
+    }
+    void waitForEditor(const char* what, const std::function<bool(const uint32_t*)>& test) {
+        ASSERT_TRUE(e2e::waitForScreen(editor, test, screen))
+            << "never showed " << what << "; the screen shows:\n"
+            << test::pageText(screen.data()) << editor.failure << e2e::programOutput(editor);
+    }
+    void closeEditorWindow() {
+        const std::string command = "DISPLAY=:" + std::to_string(session.display) + " " +
+                                    CLOSE_WINDOW + " " + editor.windowId;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+TEST_F(EditorE2eTest, EditMapMakesAMapThatLoadMapPlays) {
+    startGame();
+    waitFor("the title screen", [](const uint32_t* p) { return highlighted(p, MENU_PLAY); });
+    press("space");
+    press("space");
+    waitFor("EDIT MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_EDIT); });
+    press("Return");
+
+    // The editor, started by the game, on a screen of its own.
+    editor = session;
+    editor.windowId.clear();
+    for (int tries = 0; tries < 300 && (editor.program = childOf(session.program)) < 0; ++tries) {
+        usleep(100000);
+    }
+    ASSERT_GT(editor.program, 0) << "the game started no editor";
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitFor("the chooser", [](const uint32_t* p) {
+        return test::rowText(p, 1).find("choose a map") != std::string::npos &&
+               shows(p, 3, 3, " new map ... ", BLACK, LIT_COLOUR);
+    });
+    pressInEditor("Return");
+    waitFor("the name entry", [](const uint32_t* p) {
+        return test::pageText(p).find("Name of the new map") != std::string::npos;
+    });
+    ASSERT_TRUE(e2e::typeText(editor, "corridor\r")) << editor.failure;
+    waitFor("the new map",
+            [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: corridor"); });
+
+    // A floor corridor on row 10 from column 5 to 11, the exit at its east end, the start at 8.
+    pressInEditor("Down", 10);
+    pressInEditor("Right", 5);
+    pressInEditor("Tab");
+    pressInEditor("space");
+    pressInEditor("Right", 6);
+    pressInEditor("Tab");
+    pressInEditor("4");
+    pressInEditor("Right");
+    pressInEditor("space");
+    pressInEditor("Left", 4);
+    pressInEditor("p");
+    waitFor("the start on the corridor", [](const uint32_t* p) {
+        return panelShows(p, PANEL_START_ROW, "Start: row 10, column 8") &&
+               panelShows(p, PANEL_VERDICT_ROW, "Check: odd");
+    });
+    pressInEditor("ctrl+s");
+    waitFor("the save", [](const uint32_t* p) {
+        return panelShows(p, PANEL_MESSAGE_ROW, "Saved maps/corridor.map");
+    });
+    pressInEditor("Escape");
+    waitFor("the chooser again", [](const uint32_t* p) {
+        return shows(p, 3, 3, " maps/corridor.map ", BLACK, LIT_COLOUR);
+    });
+    pressInEditor("Escape");
+    for (int tries = 0; tries < 100 && kill(editor.program, 0) == 0 && childOf(session.program) > 0;
+         ++tries) {
+        usleep(100000);
+    }
+    EXPECT_LT(childOf(session.program), 0) << "the editor did not end";
+
+    const std::string saved = test::readFile("maps/corridor.map");
+    ASSERT_EQ(saved.size(), static_cast<size_t>(MAP_FILE_BYTES));
+    EXPECT_EQ(static_cast<uint8_t>(saved[PLAYER_COLS_OFFSET + 1]), 8);
+    EXPECT_EQ(static_cast<uint8_t>(saved[PLAYER_ROWS_OFFSET + 1]), 10);
+    EXPECT_EQ(static_cast<uint8_t>(saved[mapTileOffset(10, 5, 1)]), FLOOR_GLYPH);
+    EXPECT_EQ(static_cast<uint8_t>(saved[mapTileOffset(10, 12, 1)]), EXIT_GLYPH);
+
+    // Back in the game: LOAD MAP plays the new map from its start.
+    ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+    waitFor("the title screen again", [](const uint32_t* p) { return highlighted(p, MENU_EDIT); });
+    for (int item : {MENU_QUIT, MENU_PLAY, MENU_LOAD}) {
+        press("space");
+        waitFor("the next item", [item](const uint32_t* p) { return highlighted(p, item); });
+    }
+    press("Return");
+    waitFor("the name prompt",
+            [](const uint32_t* p) { return shows(p, 1, 1, "LOAD FILE NAME?", WHITE, BLACK); });
+    ASSERT_TRUE(e2e::typeText(session, "corridor\r")) << session.failure;
+    waitFor("the player on the new start", [](const uint32_t* p) {
+        return shows(p, 32, 1, "LEVEL =1", REMEMBERED_COLOUR, BLACK) &&
+               test::cellShows(p, 10, 8, PLAYER_GLYPH, LIT_COLOUR, BLACK) &&
+               test::cellShows(p, 10, 9, FLOOR_GLYPH, LIT_COLOUR, BLACK);
+    });
+    e2e::signalProgram(session, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
+}
+
+TEST_F(EditorE2eTest, ClosingTheWindowWithUnsavedChangesKeepsThemForTheNextStart) {
+    editor = session;
+    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"cave"}, work.folder.string()))
+        << editor.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitForEditor("the new map",
+                  [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: cave"); });
+    pressInEditor("Right", 3);
+    pressInEditor("4");
+    pressInEditor("space");
+    waitForEditor("the change", [](const uint32_t* p) {
+        return panelShows(p, PANEL_MAP_ROW, "unsaved changes") &&
+               test::cellShows(p, 2, 5, EXIT_GLYPH, BLACK, LIT_COLOUR);
+    });
+    closeEditorWindow();
+    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
+    EXPECT_FALSE(test::fileExists("maps/cave.map"));
+    const std::string kept = test::readFile("maps/cave.map.recovered");
+    ASSERT_EQ(kept.size(), static_cast<size_t>(MAP_FILE_BYTES));
+    EXPECT_EQ(static_cast<uint8_t>(kept[mapTileOffset(0, 3, 1)]), EXIT_GLYPH);
+
+    // The next start offers the changes; Y brings them back.
+    editor.windowId.clear();
+    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"cave"}, work.folder.string()))
+        << editor.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitForEditor("the offer", [](const uint32_t* p) {
+        return panelShows(p, PANEL_MESSAGE_ROW, "Restore them? (Y/N)");
+    });
+    pressInEditor("y");
+    waitForEditor("the restored exit", [](const uint32_t* p) {
+        // Marked: no floor leads to it.
+        return test::cellShows(p, 2, 5, EXIT_GLYPH, LIT_COLOUR, FINDING_BACKGROUND) &&
+               panelShows(p, PANEL_MAP_ROW, "unsaved changes");
+    });
+    // Closing again without a change since leaves the same file; nothing is lost.
+    closeEditorWindow();
+    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
+    EXPECT_EQ(test::readFile("maps/cave.map.recovered"), kept);
+}
+
+}  // namespace
+}  // namespace glyphcave

@@ -1,0 +1,110 @@
+#include "levels/map_check.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "shell/glyph_tables.h"
+#include "support/level_builder.h"
+
+namespace glyphcave {
+namespace {
+
+constexpr int LEVEL = 4;
+
+// Draws rows onto LEVEL of the store from row `top`, column `left`: '.' floor, '^' exit, '@'
+// the start on floor, anything else a wall.
+void drawInStore(int top, int left, std::initializer_list<std::string_view> rows) {
+    int row = top;
+    for (std::string_view text : rows) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const int col = left + static_cast<int>(i);
+            const char mark = text[i];
+            setTileAt(row, col, LEVEL,
+                      mark == '.' || mark == '@' ? FLOOR_GLYPH
+                      : mark == '^'              ? EXIT_GLYPH
+                                                 : test::WALL);
+            if (mark == '@') {
+                setPlayerCell(LEVEL, row, col);
+            }
+        }
+        ++row;
+    }
+}
+
+struct Marked {
+    FindingKind kind;
+    std::vector<std::pair<int, int>> cells;
+};
+
+std::vector<Marked> markedOf(const LevelCheck& check) {
+    std::vector<Marked> marked;
+    for (const Finding& finding : check.findings) {
+        Marked entry{finding.kind, {}};
+        for (const GridCell& cell : finding.cells) {
+            entry.cells.emplace_back(cell.row, cell.col);
+        }
+        marked.push_back(entry);
+    }
+    return marked;
+}
+
+struct MapCheckOnStoreTest : ::testing::Test {
+    void SetUp() override { test::resetPlayState(); }
+};
+
+TEST_F(MapCheckOnStoreTest, FindingsNameTheCellsBehindThem) {
+    // A walled-off exit: the exit cell is marked.
+    drawInStore(10, 10, {"#####", "#@.#^", "#####"});
+    LevelCheck check = checkLevel(levelGridOf(LEVEL), LEVEL);
+    std::vector<Marked> marked = markedOf(check);
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[0].kind, FindingKind::NO_REACHABLE_EXIT);
+    EXPECT_EQ(marked[0].cells, (std::vector<std::pair<int, int>>{{11, 14}}));
+    EXPECT_EQ(marked[1].kind, FindingKind::FEW_ENEMY_CELLS);
+    EXPECT_TRUE(marked[1].cells.empty());
+    EXPECT_EQ(verdictOf(check), Verdict::UNPLAYABLE);
+
+    // Floor on row 0 marks each such cell; a start on a wall marks the start.
+    test::resetPlayState();
+    for (int row = 1; row <= 30; ++row) {
+        drawInStore(row, 1, {std::string_view("..............................")});
+    }
+    drawInStore(0, 5, {".."});
+    drawInStore(30, 30, {"^"});
+    drawInStore(15, 15, {"#"});
+    setPlayerCell(LEVEL, 15, 15);
+    check = checkLevel(levelGridOf(LEVEL), LEVEL);
+    marked = markedOf(check);
+    ASSERT_EQ(marked.size(), 4u);
+    EXPECT_EQ(marked[0].kind, FindingKind::START_NOT_FLOOR);
+    EXPECT_EQ(marked[0].cells, (std::vector<std::pair<int, int>>{{15, 15}}));
+    EXPECT_EQ(marked[1].kind, FindingKind::FLOOR_ON_EDGE);
+    EXPECT_EQ(marked[1].cells, (std::vector<std::pair<int, int>>{{0, 5}, {0, 6}}));
+    EXPECT_EQ(marked[2].kind, FindingKind::FLOOR_ON_EDGE);  // row 1
+    EXPECT_EQ(marked[2].cells.size(), 30u);
+    EXPECT_EQ(marked[3].kind, FindingKind::FLOOR_ON_EDGE);  // column 1
+    EXPECT_EQ(marked[3].cells.size(), 30u);
+    EXPECT_EQ(verdictOf(check), Verdict::ODD);
+}
+
+TEST_F(MapCheckOnStoreTest, AStoreLevelIsCheckedWithItsOwnStart) {
+    for (int row = 2; row <= 29; ++row) {
+        drawInStore(row, 2, {std::string_view("............................")});
+    }
+    drawInStore(29, 29, {"^"});
+    setPlayerCell(LEVEL, 2, 2);
+    setPlayerCell(LEVEL + 1, 29, 28);  // another level's start changes nothing here
+    const LevelCheck check = checkLevel(levelGridOf(LEVEL), LEVEL);
+    EXPECT_EQ(verdictOf(check), Verdict::OK);
+    EXPECT_EQ(check.exitSteps, 54);
+    EXPECT_EQ(check.level, LEVEL);
+    const LevelGrid none = levelGridOf(LEVEL_COUNT);
+    EXPECT_EQ(none.startRow, 0);
+    EXPECT_EQ(none.tiles[2][2], 0);
+}
+
+}  // namespace
+}  // namespace glyphcave

@@ -1,0 +1,522 @@
+#include "cave_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <utility>
+
+#include "levels/level_store.h"
+#include "platform/headless/headless.h"
+#include "play/enemies.h"
+#include "play/game_loop.h"
+#include "play/game_state.h"
+#include "play/playfield_view.h"
+#include "shell/clock_random.h"
+#include "shell/glyph_tables.h"
+#include "shell/keyboard.h"
+#include "shell/text_screen.h"
+#include "tool_random.h"
+
+namespace glyphcave::tools {
+
+namespace {
+
+constexpr int SIDE = LEVEL_SIDE;
+// A key is let go after one idle step of the clock, so the game's wait for the release sees
+// it held once and released at the next poll.
+constexpr double KEY_HOLD_SECONDS = 0.001;
+// Due times are passed by this much: the game acts once the clock is strictly past them.
+constexpr double PAST_DUE = 1e-6;
+// How long after something changes on the screen the bot acts on it: never sooner than the
+// quickest reaction, mostly a little later, now and then much later, as attention wanders.
+// About one reaction in seventy is too slow to whip an enemy that has just come beside him
+// before its next step.
+constexpr double QUICKEST_REACTION_SECONDS = 0.15;
+constexpr double MEAN_DELAY_SECONDS = 0.08;
+// How long the bot waits beside enemies in its way that it has never seen step before it
+// steps next to one anyway.
+constexpr double PATIENCE_SECONDS = 3;
+// Steps onto a cell beside an enemy cost this much more than a plain step, and a way through
+// an enemy, which must be whipped first, more still; much more for a player without whips.
+constexpr int DANGER_COST = 2;
+constexpr int ENEMY_COST = 6;
+constexpr int UNARMED_DANGER_COST = 12;
+constexpr int UNARMED_ENEMY_COST = 40;
+// Enemies step together every ENEMY_STEP_SECONDS, a beat a player soon feels: up to this long
+// before the next beat there is still time to step beside one and whip before it.
+constexpr double BEAT_MARGIN_SECONDS = 0.2;
+// A new place to explore must be this much cheaper to reach than the one aimed at.
+constexpr int KEEP_AIM_COST = 20;
+constexpr double NEVER = std::numeric_limits<double>::infinity();
+
+// The bot's own reactions, seeded with every game it starts.
+Random reactions{0};
+
+double reactionSeconds(const BotStyle& style) {
+    if (style.tireless) {
+        return QUICKEST_REACTION_SECONDS;
+    }
+    const double uniform = (static_cast<double>(nextRandom(reactions) >> 11) + 0.5) * 0x1.0p-53;
+    return QUICKEST_REACTION_SECONDS - MEAN_DELAY_SECONDS * std::log(uniform);
+}
+
+// The arrows in the order the game's pass looks at them.
+struct Arrow {
+    uint8_t key;
+    int rowStep, colStep;
+};
+constexpr Arrow ARROWS[4] = {
+    {KEY_UP, -1, 0}, {KEY_DOWN, 1, 0}, {KEY_LEFT, 0, -1}, {KEY_RIGHT, 0, 1}};
+constexpr int NO_ARROW = -1;
+constexpr int SPACE = 4;
+
+enum class Known : uint8_t { UNSEEN, WALL, FLOOR, EXIT };
+
+// The floor cell beside unseen ground that the bot explores towards; -1 for none yet.
+struct Aim {
+    int row, col;
+};
+
+// What the bot keeps in mind over one level: where it is going, and for a wasteful player
+// which enemies he has already spun at while they were still two cells away.
+struct Memory {
+    Aim aim;
+    bool spunEarly[ENEMY_SLOTS];
+};
+
+// What the player can know now: the seen cells of his level and the enemies standing on them,
+// as the playfield shows them.
+struct View {
+    Known known[SIDE][SIDE];
+    bool enemy[SIDE][SIDE];
+    int enemyRow[ENEMY_SLOTS], enemyCol[ENEMY_SLOTS], enemySlot[ENEMY_SLOTS];
+    int enemies;
+    int row, col;
+};
+
+bool onSide(int row, int col) {
+    return row >= 0 && row < SIDE && col >= 0 && col < SIDE;
+}
+
+// The only place the bot reads the cave: a tile counts only once the player has seen it.
+Known knownAt(int row, int col, int level) {
+    if (!seenAt(row, col, level)) {
+        return Known::UNSEEN;
+    }
+    if (isFloor(row, col, level)) {
+        return Known::FLOOR;
+    }
+    return isExit(row, col, level) ? Known::EXIT : Known::WALL;
+}
+
+void look(View& view) {
+    const int level = gameState.level;
+    view.row = playerRowOn(level);
+    view.col = playerColOn(level);
+    for (int row = 0; row < SIDE; ++row) {
+        for (int col = 0; col < SIDE; ++col) {
+            view.known[row][col] = knownAt(row, col, level);
+            view.enemy[row][col] = false;
+        }
+    }
+    // He stands on his own cell, which sight never marks.
+    if (onSide(view.row, view.col)) {
+        view.known[view.row][view.col] = Known::FLOOR;
+    }
+    view.enemies = 0;
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        const int row = enemyTable.enemyRow[slot], col = enemyTable.enemyCol[slot];
+        if (seenAt(row, col, level)) {
+            view.enemy[row][col] = true;
+            view.enemyRow[view.enemies] = row;
+            view.enemyCol[view.enemies] = col;
+            view.enemySlot[view.enemies] = slot;
+            ++view.enemies;
+        }
+    }
+}
+
+bool walkable(const View& view, int row, int col) {
+    return onSide(row, col) && view.known[row][col] == Known::FLOOR && !view.enemy[row][col];
+}
+
+bool seenFloor(const View& view, int row, int col) {
+    return onSide(row, col) && view.known[row][col] == Known::FLOOR;
+}
+
+// The nearest seen enemy by the larger of the row and column distances; a large number for none.
+int nearestEnemy(const View& view, int row, int col) {
+    int nearest = 2 * SIDE;
+    for (int i = 0; i < view.enemies; ++i) {
+        nearest = std::min(
+            nearest, std::max(std::abs(view.enemyRow[i] - row), std::abs(view.enemyCol[i] - col)));
+    }
+    return nearest;
+}
+
+// A cell where a seen enemy can be next step: beside one along a row or column (enemies step
+// along one axis), or, for a player without whips, anywhere within two cells of one.
+bool dangerous(const View& view, int row, int col, bool unarmed) {
+    for (int i = 0; i < view.enemies; ++i) {
+        const int dr = std::abs(view.enemyRow[i] - row), dc = std::abs(view.enemyCol[i] - col);
+        if (dr + dc <= 1 || (unarmed && dr + dc <= 2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int floorSides(const View& view, int row, int col) {
+    int sides = 0;
+    for (const Arrow& arrow : ARROWS) {
+        sides += onSide(row + arrow.rowStep, col + arrow.colStep) &&
+                 view.known[row + arrow.rowStep][col + arrow.colStep] == Known::FLOOR;
+    }
+    return sides;
+}
+
+bool frontier(const View& view, int row, int col) {
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            if (onSide(row + dr, col + dc) && view.known[row + dr][col + dc] == Known::UNSEEN) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The first arrow of the cheapest way over seen floor to a seen exit, or else to floor beside
+// unseen ground: the cell aimed at before while it is not much dearer than the nearest, so the
+// bot does not swing between two aims as the enemies move; NO_ARROW when there is none. Cells
+// where an enemy may step next cost more, and cells with an enemy, which must be whipped out of
+// the way, much more.
+int wayOn(const View& view, bool unarmed, Aim& aim) {
+    int cost[SIDE][SIDE];
+    int firstArrow[SIDE][SIDE];
+    for (auto& row : cost) {
+        std::fill(std::begin(row), std::end(row), -1);
+    }
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    cost[view.row][view.col] = 0;
+    firstArrow[view.row][view.col] = NO_ARROW;
+    queue.emplace(0, view.row * SIDE + view.col);
+    Aim nearest{-1, -1};
+    const int dangerCost = unarmed ? UNARMED_DANGER_COST : DANGER_COST;
+    const int enemyCost = unarmed ? UNARMED_ENEMY_COST : ENEMY_COST;
+    while (!queue.empty()) {
+        const auto [reached, cell] = queue.top();
+        queue.pop();
+        const int row = cell / SIDE, col = cell % SIDE;
+        if (reached != cost[row][col]) {
+            continue;
+        }
+        if (nearest.row < 0 && frontier(view, row, col)) {
+            nearest = Aim{row, col};
+        }
+        for (int arrow = 0; arrow < 4; ++arrow) {
+            const int nextRow = row + ARROWS[arrow].rowStep, nextCol = col + ARROWS[arrow].colStep;
+            const int first = row == view.row && col == view.col ? arrow : firstArrow[row][col];
+            if (onSide(nextRow, nextCol) && view.known[nextRow][nextCol] == Known::EXIT) {
+                return first;
+            }
+            if (!seenFloor(view, nextRow, nextCol)) {
+                continue;
+            }
+            const int step = 1 + (dangerous(view, nextRow, nextCol, unarmed) ? dangerCost : 0) +
+                             (view.enemy[nextRow][nextCol] ? enemyCost : 0);
+            if (cost[nextRow][nextCol] < 0 || reached + step < cost[nextRow][nextCol]) {
+                cost[nextRow][nextCol] = reached + step;
+                firstArrow[nextRow][nextCol] = first;
+                queue.emplace(reached + step, nextRow * SIDE + nextCol);
+            }
+        }
+    }
+    if (nearest.row < 0) {
+        return NO_ARROW;
+    }
+    const bool keep = aim.row >= 0 && cost[aim.row][aim.col] >= 0 &&
+                      frontier(view, aim.row, aim.col) &&
+                      cost[aim.row][aim.col] <= cost[nearest.row][nearest.col] + KEEP_AIM_COST;
+    if (!keep) {
+        aim = nearest;
+    }
+    return firstArrow[aim.row][aim.col];
+}
+
+// The step that takes him farthest from the enemies he sees, rather not into a dead end;
+// NO_ARROW when staying is as good.
+int wayAway(const View& view, bool unarmed) {
+    int best = NO_ARROW;
+    int bestScore = 4 * nearestEnemy(view, view.row, view.col) -
+                    8 * dangerous(view, view.row, view.col, unarmed);
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        const int row = view.row + ARROWS[arrow].rowStep, col = view.col + ARROWS[arrow].colStep;
+        if (!walkable(view, row, col)) {
+            continue;
+        }
+        const int score = 4 * nearestEnemy(view, row, col) -
+                          8 * dangerous(view, row, col, unarmed) +
+                          std::min(floorSides(view, row, col), 3);
+        if (score > bestScore) {
+            best = arrow, bestScore = score;
+        }
+    }
+    return best;
+}
+
+// A nervous player spins once at every enemy that comes within two cells, too early to reach
+// it; marks those enemies.
+bool spinsEarly(const View& view, Memory& memory) {
+    bool spins = false;
+    for (int i = 0; i < view.enemies; ++i) {
+        const int far =
+            std::max(std::abs(view.enemyRow[i] - view.row), std::abs(view.enemyCol[i] - view.col));
+        bool& spun = memory.spunEarly[view.enemySlot[i]];
+        if (far == 2 && !spun) {
+            spun = spins = true;
+        }
+    }
+    return spins;
+}
+
+// What the bot does now: an arrow, SPACE, or NO_ARROW to wait for the next change. `waited`
+// is how long it has waited for its way to clear, `sinceEnemiesMoved` how long ago it last saw
+// enemies step.
+int choose(const BotStyle& style, double waited, double sinceEnemiesMoved, Memory& memory) {
+    View view;
+    look(view);
+    const int nearest = nearestEnemy(view, view.row, view.col);
+    if (gameState.whipFrame > 0) {
+        return NO_ARROW;
+    }
+    if (gameState.whips > 0 && (nearest <= 1 || (style.wastesWhips && spinsEarly(view, memory)))) {
+        return SPACE;
+    }
+    const bool unarmed = gameState.whips == 0;
+    const bool threatened = dangerous(view, view.row, view.col, unarmed);
+    const int arrow = wayOn(view, unarmed, memory.aim);
+    if (arrow == NO_ARROW) {
+        return threatened ? wayAway(view, unarmed) : NO_ARROW;
+    }
+    const int row = view.row + ARROWS[arrow].rowStep, col = view.col + ARROWS[arrow].colStep;
+    if (view.enemy[row][col]) {
+        return threatened ? wayAway(view, unarmed) : NO_ARROW;
+    }
+    if (view.known[row][col] == Known::EXIT || !dangerous(view, row, col, unarmed)) {
+        return arrow;
+    }
+    if (unarmed) {
+        return threatened ? wayAway(view, unarmed) : NO_ARROW;
+    }
+    // Armed, he steps beside an enemy early in the beat of their steps, so that his whip comes
+    // before their next step; never having seen them step, only after waiting long.
+    const bool earlyInBeat =
+        std::isfinite(sinceEnemiesMoved) &&
+        std::fmod(sinceEnemiesMoved, ENEMY_STEP_SECONDS) < ENEMY_STEP_SECONDS - BEAT_MARGIN_SECONDS;
+    const bool neverSeen = !std::isfinite(sinceEnemiesMoved) && waited >= PATIENCE_SECONDS;
+    return earlyInBeat || neverSeen ? arrow : NO_ARROW;
+}
+
+// Whether an enemy the player can see stepped between `before` and now; kills do not count.
+bool seenEnemyStepped(const EnemyTable& before, int level) {
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        const int row = enemyTable.enemyRow[slot], col = enemyTable.enemyCol[slot];
+        const bool moved = row != before.enemyRow[slot] || col != before.enemyCol[slot];
+        if (moved && (row != 0 || col != 0) && seenAt(row, col, level)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+BotEnd causeOfDeath() {
+    if (gameState.whips == 0) {
+        return BotEnd::OUT_OF_WHIPS;
+    }
+    const int level = gameState.level;
+    const int row = playerRowOn(level), col = playerColOn(level);
+    int sides = 0;
+    for (const Arrow& arrow : ARROWS) {
+        sides += isFloor(row + arrow.rowStep, col + arrow.colStep, level);
+    }
+    return sides <= 1 ? BotEnd::CAUGHT_AT_DEAD_END : BotEnd::CAUGHT_EXPLORING;
+}
+
+void press(uint8_t key) {
+    const double now = secondsNow();
+    headless::queueKeyDown(key, now);
+    headless::queueKeyUp(key, now + KEY_HOLD_SECONDS);
+}
+
+// The next moment something can change without the bot: an enemy step or a whip frame.
+double nextDue() {
+    double due = static_cast<double>(gameState.enemyDue) + PAST_DUE;
+    if (gameState.whipFrame > 0) {
+        due = std::min(due, static_cast<double>(gameState.whipDue) + PAST_DUE);
+    }
+    return due;
+}
+
+void advanceTo(double seconds) {
+    if (seconds > secondsNow()) {
+        headless::setClock(seconds);
+    }
+}
+
+// A fresh clock and no keys held for the next game.
+void restartClock() {
+    headless::resetHeadless();
+    headless::setDeadline(NEVER);
+    // The bot moves the clock itself, to its next look or the game's next due time; a wait in
+    // the game must not jump past a look.
+    headless::setStepOnlyWaits(true);
+    headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0});
+    isKeyDown(KEY_SPACE);
+    gameState.whipFrame = 0;
+}
+
+}  // namespace
+
+const char* botEndName(BotEnd end) {
+    switch (end) {
+        case BotEnd::CLEARED:
+            return "cleared";
+        case BotEnd::CAUGHT_EXPLORING:
+            return "caught while exploring";
+        case BotEnd::CAUGHT_AT_DEAD_END:
+            return "caught at a dead end";
+        case BotEnd::OUT_OF_WHIPS:
+            return "out of whips";
+        case BotEnd::TIMED_OUT:
+            return "timed out";
+        case BotEnd::FINISHED_GAME:
+            return "finished the game";
+    }
+    return "";
+}
+
+void prepareBotPlay() {
+    restartClock();
+    setPages(1, 0);
+    openTextScreen();
+    fillGlyphTables();
+}
+
+void startBotGame(uint32_t placementSeed) {
+    restartClock();
+    reactions = seededRandom(placementSeed, 0xB07, 0);
+    seedRandom(placementSeed);
+    setUpGame();
+}
+
+void startBotLevel(int level, int whips, uint32_t placementSeed) {
+    startBotGame(placementSeed);
+    gameState.level = static_cast<uint8_t>(std::clamp(level, 1, LEVEL_COUNT - 1));
+    gameState.whips = static_cast<uint8_t>(std::clamp(whips, 0, static_cast<int>(MAX_WHIPS)));
+    placeEnemies();
+    drawPlayfield();
+}
+
+BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves) {
+    const int level = gameState.level;
+    const double start = secondsNow();
+    const int whipsAtStart = gameState.whips;
+    BotLevelResult result{BotEnd::TIMED_OUT, 0, 0, 0, 0, 0};
+    double looksAt = start;     // when the bot next looks at the picture
+    double keyAllowed = start;  // and when it may press its next key
+    double waitingSince = start;
+    double enemiesMoved = -NEVER;
+    Memory memory{};
+    memory.aim = Aim{-1, -1};
+    for (;;) {
+        const double now = secondsNow();
+        if (now - start > BOT_LEVEL_SECONDS) {
+            break;
+        }
+        if (now >= looksAt && now >= keyAllowed) {
+            const int action = choose(style, now - waitingSince, now - enemiesMoved, memory);
+            looksAt = NEVER;  // nothing new to see until the picture changes
+            if (action == SPACE) {
+                press(KEY_SPACE);
+                ++result.whipsSpent;
+                keyAllowed = looksAt = now + BOT_KEY_GAP_SECONDS;
+            } else if (action != NO_ARROW) {
+                const Arrow& arrow = ARROWS[action];
+                const int row = playerRowOn(level), col = playerColOn(level);
+                press(arrow.key);
+                ++result.steps;
+                if (moves != nullptr) {
+                    moves->push_back(BotMove{arrow.key, level, row, col, row + arrow.rowStep,
+                                             col + arrow.colStep});
+                }
+                keyAllowed = looksAt = now + BOT_KEY_GAP_SECONDS;
+                waitingSince = keyAllowed;
+            }
+        }
+        EnemyTable before = enemyTable;
+        const bool goesOn = playPass();
+        // What the bot sees change is an enemy stepping; it acts on that a reaction later.
+        if (seenEnemyStepped(before, level)) {
+            enemiesMoved = secondsNow();
+            looksAt = std::min(looksAt, enemiesMoved + reactionSeconds(style));
+        }
+        if (gameState.level != level) {
+            result.end = gameState.level == FINAL_LEVEL ? BotEnd::FINISHED_GAME : BotEnd::CLEARED;
+            break;
+        }
+        if (!goesOn) {
+            result.end = causeOfDeath();
+            break;
+        }
+        // On to whatever comes first: the bot's next look, or the next thing the game does.
+        advanceTo(std::min(std::max(looksAt, keyAllowed), nextDue()));
+    }
+    result.seconds = secondsNow() - start;
+    result.whipsLeft = gameState.whips;
+    result.whipsGained = result.whipsLeft - whipsAtStart + result.whipsSpent;
+    return result;
+}
+
+WaitingResult waitAtStart(double seconds) {
+    const double start = secondsNow();
+    const int level = gameState.level;
+    WaitingResult result{0, seconds + 1};
+    bool came[ENEMY_SLOTS] = {};
+    double keyAllowed = start;
+    // Whether an enemy stands next to him now; counts those that come for the first time.
+    auto lookAround = [&]() {
+        const int row = playerRowOn(level), col = playerColOn(level);
+        bool next = false;
+        for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+            const int dr = std::abs(enemyTable.enemyRow[slot] - row);
+            const int dc = std::abs(enemyTable.enemyCol[slot] - col);
+            if (std::max(dr, dc) <= 1 && !came[slot]) {
+                came[slot] = true;
+                ++result.arrivals;
+                result.firstArrival = std::min(result.firstArrival, secondsNow() - start);
+            }
+            next |= std::max(dr, dc) <= 1;
+        }
+        return next && gameState.whips > 0 && gameState.whipFrame == 0;
+    };
+    bool whips = lookAround();
+    while (secondsNow() - start <= seconds) {
+        if (whips && secondsNow() >= keyAllowed) {
+            press(KEY_SPACE);
+            keyAllowed = secondsNow() + BOT_KEY_GAP_SECONDS;
+        }
+        if (!playPass() || gameState.level != level) {
+            break;
+        }
+        whips = lookAround();
+        advanceTo(whips ? std::min(keyAllowed, nextDue()) : nextDue());
+    }
+    return result;
+}
+
+}  // namespace glyphcave::tools

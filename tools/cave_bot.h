@@ -1,0 +1,81 @@
+// cave_bot.h -- a careful player at human speed, playing the map in the level store with the game's
+// code
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace glyphcave::tools {
+
+// A human's pace: one key stroke (press and release) at most every this many seconds.
+inline constexpr double BOT_KEY_GAP_SECONDS = 0.15;
+// A level the bot has not left after this long counts as lost: it walks in circles or waits
+// for enemies that never move.
+inline constexpr double BOT_LEVEL_SECONDS = 300;
+
+// How a level played by the bot ended.
+enum class BotEnd : uint8_t {
+    CLEARED,
+    CAUGHT_EXPLORING,    // caught out in the cave, with whips in hand
+    CAUGHT_AT_DEAD_END,  // caught on a cell with one way out or none
+    OUT_OF_WHIPS,        // caught with no whip left
+    TIMED_OUT,
+    FINISHED_GAME,  // the exit of level 90: the whole game is won
+};
+inline constexpr int BOT_END_KINDS = 6;
+const char* botEndName(BotEnd end);
+
+// How the bot plays. A careful player spins only with an enemy next to him; a wasteful one
+// also once at every enemy that comes within two cells, too early to reach it, as a nervous
+// player does. A tireless one always reacts as fast as he can; the others now and then late.
+struct BotStyle {
+    bool wastesWhips;
+    bool tireless;
+};
+inline constexpr BotStyle CAREFUL_PLAYER{false, false};
+inline constexpr BotStyle WASTEFUL_PLAYER{true, false};
+inline constexpr BotStyle TIRELESS_PLAYER{false, true};
+
+// One level as the bot played it: how it ended, the game seconds and the arrow strokes it took,
+// whips spun and whips won back (after the cap), and the whips left.
+struct BotLevelResult {
+    BotEnd end;
+    double seconds;
+    int steps;
+    int whipsSpent;
+    int whipsGained;
+    int whipsLeft;
+};
+
+// Where the player stood after each arrow stroke, and the key's scan code; for tests.
+struct BotMove {
+    uint8_t key;
+    int level, fromRow, fromCol, toRow, toCol;
+};
+
+// Readies the shell for headless play: pages, text grid, glyph tables, a clock the bot drives.
+// Call once per process before any game.
+void prepareBotPlay();
+
+// Starts a game as the game does, seeded with `placementSeed` (which also seeds the bot's
+// reaction times), and then moves it to `level`
+// (1..90) with `whips` in hand: nothing seen, the level's enemies placed afresh by the game.
+void startBotLevel(int level, int whips, uint32_t placementSeed);
+// Starts a whole game from level 1, as the game does, seeded with `placementSeed`.
+void startBotGame(uint32_t placementSeed);
+
+// Plays the current level until it is left, the player is caught, or BOT_LEVEL_SECONDS pass.
+// The bot knows only what the player has seen: the seen cells of the level and the enemies on
+// them. When `moves` is given, every arrow stroke is appended to it.
+BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves = nullptr);
+
+// What a player who stands at the start and whips whatever comes next to him meets in the
+// first `seconds`: how many enemies come next to him, and when the first one came (seconds
+// + 1 for none). The game must have been started with startBotLevel.
+struct WaitingResult {
+    int arrivals;
+    double firstArrival;
+};
+WaitingResult waitAtStart(double seconds);
+
+}  // namespace glyphcave::tools

@@ -1,0 +1,69 @@
+// cave_shapes.h -- the ground of one level as the generator plans it, and the shapes it carves
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "cave_generator.h"
+#include "tool_random.h"
+
+namespace glyphcave::tools {
+
+inline constexpr int ROW_STEP[4] = {-1, 0, 1, 0};  // up, right, down, left
+inline constexpr int COL_STEP[4] = {0, 1, 0, -1};
+
+enum Ground : uint8_t { ROCK, FLOOR, EXIT };
+
+// One level while it is made: rock, floor and the exit, and the start once it is chosen.
+// Made all rock by value-initialisation and owned by the level being built.
+struct Plan {
+    uint8_t ground[LEVEL_SIDE][LEVEL_SIDE];
+    int startRow, startCol;
+};
+
+// Rows top..bottom and columns left..right, both ends included.
+struct Box {
+    int top, left, bottom, right;
+};
+
+inline int randomBetween(Random& random, int low, int high) {
+    return low + randomBelow(random, high - low + 1);
+}
+
+inline int roundToInt(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+// Rows and columns FLOOR_FIRST..FLOOR_LAST, the only cells that may become floor.
+inline bool inside(int row, int col) {
+    return row >= FLOOR_FIRST && row <= FLOOR_LAST && col >= FLOOR_FIRST && col <= FLOOR_LAST;
+}
+
+inline bool isFloorIn(const Plan& plan, int row, int col) {
+    return inside(row, col) && plan.ground[row][col] == FLOOR;
+}
+
+// Floor or rock at a cell; ignored outside FLOOR_FIRST..FLOOR_LAST.
+void carve(Plan& plan, int row, int col);
+void fillRock(Plan& plan, int row, int col);
+void carveBox(Plan& plan, const Box& box);
+
+// Carves a level of the shape into an all-rock plan, drawing from `random`; `depth` runs
+// from 0 (the first level, easy) to 1 (the hardest the cave reaches). Floor may come in
+// several pieces and meet at corners; the generator tidies that afterwards.
+void carveShape(Plan& plan, Random& random, LevelShape shape, double depth);
+
+// Floor that meets floor only at a corner would let sight through where no one can walk:
+// opens one of the two rock cells between them, wherever that happens.
+void openCornerContacts(Plan& plan, Random& random);
+
+// Steps over floor from one cell to every other, at most `limit`; -1 where it cannot go.
+using Steps = std::array<std::array<int, LEVEL_SIDE>, LEVEL_SIDE>;
+Steps stepsFrom(const Plan& plan, int fromRow, int fromCol, int limit);
+
+// Keeps the largest piece of floor that hangs together, turning the rest to rock; returns its
+// size.
+int keepLargestPiece(Plan& plan);
+
+}  // namespace glyphcave::tools
