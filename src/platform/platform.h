@@ -87,10 +87,10 @@ double seedSeconds();
 
 // Sleeps until something can have changed: a key, mouse or window event arrives, or the clock
 // reaches `untilSeconds` (a clockSeconds reading; a negative one waits for an event alone),
-// whichever comes first. Returns at once when a key event is already waiting; mouse events
-// already queued do not count, a new one wakes it. Called by polling loops that found nothing
-// new, so a game at rest does not spin a core. Shows a changed picture meanwhile, at most once
-// per refresh.
+// whichever comes first. Returns at once when a key event is waiting, when mouse events came
+// since the last wait (unread ones count only once), or when a held close request waits. Called by
+// polling loops that found nothing new, so a game at rest does not spin a core. Shows a changed
+// picture meanwhile, at most once per refresh.
 void waitForEvent(double untilSeconds);
 
 // Sounds a short tone; silent without an audio device. The first beep opens the device, saying

@@ -13,6 +13,7 @@
 #include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
+#include "shell/timing_trace.h"
 
 namespace glyphcave {
 
@@ -151,11 +152,13 @@ bool playPass() {
         return false;
     }
     if (gameState.whipFrame > 0 && secondsNow() > gameState.whipDue) {
+        traceClock('w', gameState.whipFrame, gameState.whipDue);
         gameState.whipDue = dueAfter(WHIP_FRAME_SECONDS);
         drawPlayfield();
         advanceWhip();
     }
     if (secondsNow() > gameState.enemyDue) {
+        traceClock('e', 0, gameState.enemyDue);
         moveEnemies();
         gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
         drawPlayfield();

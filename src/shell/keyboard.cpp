@@ -44,18 +44,31 @@ void pushEntry(uint8_t first, int size, uint8_t second = 0) {
 }
 
 void pumpKeyEvents() {
+    if (keyboard.deferredRelease != 0) {
+        keyboard.held[keyboard.deferredRelease] = false;
+        keyboard.deferredRelease = 0;
+        keyboard.eventSinceIdle = true;
+    }
+    bool pressedInThisLook[SCAN_CODES] = {};
     KeyEvent event;
     while (nextKeyEvent(event)) {
         keyboard.eventSinceIdle = true;
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
-            case KeyEventKind::KEY_UP:
                 if (event.code < SCAN_CODES) {
-                    keyboard.held[event.code] = event.kind == KeyEventKind::KEY_DOWN;
+                    keyboard.held[event.code] = true;
+                    pressedInThisLook[event.code] = true;
                 }
-                if (event.kind == KeyEventKind::KEY_DOWN) {
-                    ++keyboard.keyPresses;
-                    keyboard.focusLost = false;
+                ++keyboard.keyPresses;
+                keyboard.focusLost = false;
+                break;
+            case KeyEventKind::KEY_UP:
+                if (event.code < SCAN_CODES && pressedInThisLook[event.code] && event.code != 0) {
+                    keyboard.deferredRelease = event.code;
+                    return;  // the events behind it wait for the next look
+                }
+                if (event.code < SCAN_CODES) {
+                    keyboard.held[event.code] = false;
                 }
                 break;
             case KeyEventKind::TYPED_BYTE:

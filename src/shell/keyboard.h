@@ -39,10 +39,14 @@ struct Keyboard {
     bool eventSinceIdle;
     uint32_t keyPresses;  // key-down events so far, so a press and release between polls counts
     bool focusLost;       // the focus was lost, and no key pressed since; cleared by takeFocusLoss
+    // A release held back for the next look, because its key went down in the same look (a game
+    // asleep between passes can find a whole tap waiting); 0 for none.
+    uint8_t deferredRelease;
 };
 extern Keyboard keyboard;
 
-// True while the key is held; a code outside 0..127 is never held. Consumes nothing.
+// True while the key is held; a code outside 0..127 is never held. Consumes nothing. A key
+// pressed and released between two looks is held for one look.
 bool isKeyDown(int scanCode);
 // Removes the oldest typed entry: one byte, 255 and a scan code, or "" when none. Never waits.
 std::string readKey();

@@ -8,6 +8,7 @@
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
+#include "shell/timing_trace.h"
 #include "shell/title_menu.h"
 
 namespace glyphcave {
@@ -15,6 +16,7 @@ namespace glyphcave {
 void startProgram() {
     // The game clock starts near zero every run, so it would give every run the same enemies.
     seedRandom(seedSeconds());
+    openTimingTrace();
     openDisplay(false);
     openDisplay(true);
     if (!displayOpen()) {

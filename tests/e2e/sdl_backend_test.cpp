@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/sharp_scale.h"
 
 namespace glyphcave {
 namespace {
@@ -155,6 +156,78 @@ TEST(LetterboxTest, APointerPixelGivesTheCellShownUnderIt) {
         sdl::CellPosition cell = sdl::cellAt(c.box, c.x, c.y);
         EXPECT_EQ(cell.row, c.row) << c.x << ", " << c.y;
         EXPECT_EQ(cell.col, c.col) << c.x << ", " << c.y;
+    }
+}
+
+// A picture of single-pixel checks in many colours: every pixel differs from its neighbours.
+const std::vector<uint32_t>& checkedPicture() {
+    static const std::vector<uint32_t> picture = [] {
+        std::vector<uint32_t> pixels(SURFACE_PIXELS);
+        for (int i = 0; i < SURFACE_PIXELS; ++i) {
+            pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+        }
+        return pixels;
+    }();
+    return picture;
+}
+
+std::vector<uint32_t> scaledWhole(const sdl::SharpScale& scale, const uint32_t* picture) {
+    std::vector<uint32_t> out(static_cast<size_t>(scale.width) * scale.height);
+    sdl::scaleRegion(scale, picture, 0, {0, 0, scale.width - 1, scale.height - 1}, out.data(),
+                     scale.width);
+    return out;
+}
+
+TEST(SharpScaleTest, AWholeFactorCopiesPixelsAndOthersMixOnlyNeighbours) {
+    static sdl::SharpScale scale;
+    const uint32_t* picture = checkedPicture().data();
+    sdl::prepareSharpScale(scale, 1600, 1200, sdl::sharpFactorFor(1600, 1200, 6));
+    std::vector<uint32_t> doubled = scaledWhole(scale, picture);
+    for (int y = 0; y < 1200; y += 7) {
+        for (int x = 0; x < 1600; x += 5) {
+            ASSERT_EQ(doubled[y * 1600 + x], picture[(y / 2) * SURFACE_WIDTH + x / 2])
+                << x << ", " << y;
+        }
+    }
+    // 1.8 times: each output column shows one picture column or mixes two neighbours, and the
+    // picture's edges land on the output's edges.
+    sdl::prepareSharpScale(scale, 1440, 1080, sdl::sharpFactorFor(1440, 1080, 6));
+    EXPECT_EQ(scale.factor, 2);
+    int mixed = 0;
+    for (int x = 0; x < scale.width; ++x) {
+        const sdl::ScaleTap& tap = scale.columns[x];
+        ASSERT_LE(tap.second - tap.first, 1) << x;
+        ASSERT_EQ(tap.weight == 0, tap.first == tap.second) << x;
+        mixed += tap.weight != 0;
+    }
+    EXPECT_GT(mixed, 0);
+    EXPECT_LT(mixed, scale.width / 2);  // most columns stay sharp
+    EXPECT_EQ(scale.columns[0].first, 0);
+    EXPECT_EQ(scale.columns[scale.width - 1].second, SURFACE_WIDTH - 1);
+    EXPECT_EQ(scale.rows[scale.height - 1].second, SURFACE_HEIGHT - 1);
+}
+
+// What a present draws again for a changed part is exactly what drawing everything gives.
+TEST(SharpScaleTest, RedrawingTheChangedPartMatchesRedrawingAll) {
+    static sdl::SharpScale scale;
+    const struct {
+        int width, height;
+    } sizes[] = {{1440, 1080}, {1024, 768}, {800, 600}, {640, 480}, {2400, 1800}};
+    for (auto size : sizes) {
+        sdl::prepareSharpScale(scale, size.width, size.height,
+                               sdl::sharpFactorFor(size.width, size.height, 6));
+        std::vector<uint32_t> before(SURFACE_PIXELS, 0x102030);
+        std::vector<uint32_t> out = scaledWhole(scale, before.data());
+        std::vector<uint32_t> after = before;
+        const sdl::PixelSpan changed{397, 17, 411, 40};
+        for (int y = changed.top; y <= changed.bottom; ++y) {
+            for (int x = changed.left; x <= changed.right; ++x) {
+                after[y * SURFACE_WIDTH + x] = checkedPicture()[y * SURFACE_WIDTH + x];
+            }
+        }
+        sdl::scaleRegion(scale, after.data(), 0, sdl::outputSpanFor(scale, changed), out.data(),
+                         scale.width);
+        EXPECT_EQ(out, scaledWhole(scale, after.data())) << size.width << " x " << size.height;
     }
 }
 

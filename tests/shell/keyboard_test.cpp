@@ -33,6 +33,17 @@ TEST_F(KeyboardTest, HeldFlagsFollowPressesReleasesAndFocusLoss) {
     }
 }
 
+// A game that slept through a whole tap still sees the key held for one look, released in the
+// next, with what came after the release.
+TEST_F(KeyboardTest, ATapWithinOneLookIsHeldForThatLook) {
+    headless::queueKeyDown(KEY_SPACE);
+    headless::queueKeyUp(KEY_SPACE);
+    headless::queueKeyDown(KEY_ENTER);
+    EXPECT_TRUE(isKeyDown(KEY_SPACE));
+    EXPECT_FALSE(isKeyDown(KEY_SPACE));
+    EXPECT_TRUE(isKeyDown(KEY_ENTER));
+}
+
 TEST_F(KeyboardTest, HeldFlagsChangeOnlyWhenTheirEventIsDue) {
     headless::queueKeyDown(KEY_LEFT, 1.0);
     EXPECT_FALSE(isKeyDown(KEY_LEFT));

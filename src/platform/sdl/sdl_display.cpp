@@ -1,5 +1,7 @@
 // The SDL backend's display: the window or full screen, the sharp 4:3 picture on black, and
-// presenting it at most once per refresh.
+// presenting it at most once per refresh, only when it changed. With a graphics processor the
+// renderer enlarges the picture; without one the backend enlarges only the part that changed,
+// straight into the window's own image.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,9 +13,16 @@
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_shared.h"
+#include "platform/sdl/sharp_scale.h"
 
 namespace glyphcave {
 namespace {
+
+using sdl::Letterbox;
+using sdl::letterboxFor;
+using sdl::PixelSpan;
+using sdl::sharpFactorFor;
+using sdl::SharpScale;
 
 constexpr double DEFAULT_REFRESH_HZ = 60;
 constexpr int MAX_SHARP_FACTOR = 6;
@@ -22,9 +31,11 @@ constexpr int MAX_SHARP_FACTOR = 6;
 struct Screen {
     bool videoReady = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;  // the 800 x 600 page as the game drew it
-    SDL_Texture* sharp = nullptr;    // the page enlarged by a whole factor without filtering
+    SDL_Renderer* renderer = nullptr;  // none when the picture goes to the window's image
+    SDL_Surface* surface = nullptr;    // the window's image, as last drawn into
+    Letterbox box{};                   // where the picture stands on it
+    SDL_Texture* picture = nullptr;    // the 800 x 600 page as the game drew it
+    SDL_Texture* sharp = nullptr;      // the page enlarged by a whole factor without filtering
     int sharpFactor = 0;
     bool fullScreen = false;
     const uint32_t* shown = nullptr;
@@ -35,6 +46,9 @@ struct Screen {
 };
 
 Screen screen;
+// The picture as last presented, to find what changed since.
+uint32_t presented[SURFACE_PIXELS];
+SharpScale scale;
 
 Uint64 ticksNow() {
     return SDL_GetPerformanceCounter();
@@ -52,6 +66,24 @@ void destroyTextures() {
     screen.sharpFactor = 0;
 }
 
+// Puts the shown picture into the texture in screen order: its ring of grid rows as two bands,
+// from the top line down and then from row 0, and the rows below the grid in place.
+void uploadShownPicture() {
+    const uint32_t* pixels = screen.shown;
+    int top = screen.shownTopLine;
+    constexpr int pitch = SURFACE_WIDTH * 4;
+    if (top == 0) {
+        SDL_UpdateTexture(screen.picture, nullptr, pixels, pitch);
+        return;
+    }
+    SDL_Rect upper = {0, 0, SURFACE_WIDTH, GRID_LINES - top};
+    SDL_UpdateTexture(screen.picture, &upper, pixels + top * SURFACE_WIDTH, pitch);
+    SDL_Rect lower = {0, GRID_LINES - top, SURFACE_WIDTH, top};
+    SDL_UpdateTexture(screen.picture, &lower, pixels, pitch);
+    SDL_Rect below = {0, GRID_LINES, SURFACE_WIDTH, SURFACE_HEIGHT - GRID_LINES};
+    SDL_UpdateTexture(screen.picture, &below, pixels + GRID_LINES * SURFACE_WIDTH, pitch);
+}
+
 bool createPictureTexture() {
     // RGB888 is the page's own 0x00RRGGBB layout: the upload is a plain copy.
     screen.picture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB888,
@@ -59,12 +91,18 @@ bool createPictureTexture() {
     return screen.picture != nullptr;
 }
 
-// The whole factor the page is enlarged by before the final, filtered scaling: the smallest
-// one at least as large as the final size, so the last step only ever shrinks a little.
-int sharpFactorFor(int width, int height) {
-    double scale = std::min(static_cast<double>(width) / SURFACE_WIDTH,
-                            static_cast<double>(height) / SURFACE_HEIGHT);
-    int factor = std::clamp(static_cast<int>(std::ceil(scale - 1e-9)), 1, MAX_SHARP_FACTOR);
+// The size in pixels of what the picture is shown on.
+bool outputSize(int& width, int& height) {
+    if (screen.renderer) {
+        return SDL_GetRendererOutputSize(screen.renderer, &width, &height) == 0;
+    }
+    SDL_GetWindowSizeInPixels(screen.window, &width, &height);
+    return width > 0 && height > 0;
+}
+
+// The whole factor for the renderer's enlarged copy, as large as its textures may be.
+int textureFactorFor(int width, int height) {
+    int factor = sharpFactorFor(width, height, MAX_SHARP_FACTOR);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(screen.renderer, &info) == 0 && info.max_texture_width > 0) {
         while (factor > 1 && (SURFACE_WIDTH * factor > info.max_texture_width ||
@@ -73,6 +111,45 @@ int sharpFactorFor(int width, int height) {
         }
     }
     return factor;
+}
+
+// Changes are gathered per band of one text row, so a whip frame near the top and a score at
+// the bottom are drawn again as two small rectangles, not as everything between them.
+constexpr int BAND_HEIGHT = 16;
+constexpr int BANDS = (SURFACE_HEIGHT + BAND_HEIGHT - 1) / BAND_HEIGHT;
+
+// What of the shown picture differs from the one last presented, in picture pixels, one span
+// per band that changed; the count. Brings the copy up to date.
+int takeChanges(PixelSpan (&changes)[BANDS]) {
+    int count = 0;
+    for (int band = 0; band < BANDS; ++band) {
+        PixelSpan changed{SURFACE_WIDTH, -1, -1, -1};
+        int end = std::min(SURFACE_HEIGHT, (band + 1) * BAND_HEIGHT);
+        for (int y = band * BAND_HEIGHT; y < end; ++y) {
+            const uint32_t* row = sdl::pictureRow(screen.shown, screen.shownTopLine, y);
+            uint32_t* copy = presented + y * SURFACE_WIDTH;
+            if (std::memcmp(row, copy, SURFACE_WIDTH * sizeof *row) == 0) {
+                continue;
+            }
+            int left = 0;
+            while (row[left] == copy[left]) {
+                ++left;
+            }
+            int right = SURFACE_WIDTH - 1;
+            while (row[right] == copy[right]) {
+                --right;
+            }
+            std::memcpy(copy + left, row + left, (right - left + 1) * sizeof *row);
+            changed.left = std::min(changed.left, left);
+            changed.right = std::max(changed.right, right);
+            changed.top = changed.top < 0 ? y : changed.top;
+            changed.bottom = y;
+        }
+        if (changed.top >= 0) {
+            changes[count++] = changed;
+        }
+    }
+    return count;
 }
 
 void prepareSharpTexture(int factor) {
@@ -97,8 +174,8 @@ void prepareSharpTexture(int factor) {
     screen.sharpFactor = factor;
 }
 
-// True when OpenGL is drawn by the processor (llvmpipe and the like, as under Xvfb): then the
-// plain software renderer into the window's own X11 image costs a tenth of the processor time.
+// True when OpenGL is drawn by the processor (llvmpipe and the like, as under Xvfb): then
+// drawing into the window's own X11 image costs a fraction of the processor time.
 bool drawsOnTheProcessor(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) {
@@ -129,7 +206,15 @@ void createRenderer() {
         renderer = nullptr;
     }
     if (!renderer) {
-        renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+        // The picture goes straight into the window's image, where its layout is the page's.
+        SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+        bool pageLayout = surface && !SDL_MUSTLOCK(surface) &&
+                          surface->format->BytesPerPixel == 4 &&
+                          surface->format->Rmask == 0xFF0000 &&
+                          surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+        if (!pageLayout) {
+            renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     screen.renderer = renderer;
 }
@@ -180,51 +265,11 @@ bool switchMode(bool fullScreen) {
     return true;
 }
 
-void closeDisplay() {
-    sdl::closeSound();
-    destroyTextures();
-    if (screen.renderer) {
-        SDL_DestroyRenderer(screen.renderer);
-        screen.renderer = nullptr;
-    }
-    if (screen.window) {
-        SDL_DestroyWindow(screen.window);
-        screen.window = nullptr;
-    }
-    screen.videoReady = false;
-    SDL_Quit();
-}
-
-// Puts the shown picture into the texture in screen order: its ring of grid rows as two bands,
-// from the top line down and then from row 0, and the rows below the grid in place.
-void uploadShownPicture() {
-    const uint32_t* pixels = screen.shown;
-    int top = screen.shownTopLine;
-    constexpr int pitch = SURFACE_WIDTH * 4;
-    if (top == 0) {
-        SDL_UpdateTexture(screen.picture, nullptr, pixels, pitch);
-        return;
-    }
-    SDL_Rect upper = {0, 0, SURFACE_WIDTH, GRID_LINES - top};
-    SDL_UpdateTexture(screen.picture, &upper, pixels + top * SURFACE_WIDTH, pitch);
-    SDL_Rect lower = {0, GRID_LINES - top, SURFACE_WIDTH, top};
-    SDL_UpdateTexture(screen.picture, &lower, pixels, pitch);
-    SDL_Rect below = {0, GRID_LINES, SURFACE_WIDTH, SURFACE_HEIGHT - GRID_LINES};
-    SDL_UpdateTexture(screen.picture, &below, pixels + GRID_LINES * SURFACE_WIDTH, pitch);
-}
-
-}  // namespace
-
-namespace sdl {
-
-bool videoReady() {
-    return screen.videoReady;
-}
-
-void presentNow() {
-    screen.dirty = false;
-    screen.lastPresent = ticksNow();
-    if (!screen.renderer) {
+// The picture through the renderer, enlarged by a whole factor and then filtered.
+void presentWithRenderer(bool everything) {
+    PixelSpan changes[BANDS];
+    bool anyChange = screen.shown && takeChanges(changes) > 0;
+    if (!everything && !anyChange) {
         return;
     }
     if (!screen.picture && !createPictureTexture()) {
@@ -239,7 +284,7 @@ void presentNow() {
     Letterbox box = letterboxFor(width, height);
     SDL_Rect target{box.x, box.y, box.width, box.height};
 
-    prepareSharpTexture(sharpFactorFor(target.w, target.h));
+    prepareSharpTexture(textureFactorFor(target.w, target.h));
     SDL_Texture* source = screen.picture;
     if (screen.shown) {
         uploadShownPicture();
@@ -257,9 +302,98 @@ void presentNow() {
     SDL_RenderPresent(screen.renderer);
 }
 
+// Where the picture's top-left pixel lies in the window's image (a surface that needs no lock,
+// as a window's image on X never does).
+uint32_t* surfaceOrigin(SDL_Surface* surface) {
+    return static_cast<uint32_t*>(surface->pixels) +
+           static_cast<long>(screen.box.y) * (surface->pitch / 4) + screen.box.x;
+}
+
+// The picture straight into the window's image: only the output pixels that show a changed
+// picture pixel are drawn again, and only their rectangle goes to the display.
+void presentOnSurface(bool everything) {
+    SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        return;
+    }
+    if (surface != screen.surface || surface->w != screen.box.width + 2 * screen.box.x ||
+        surface->h != screen.box.height + 2 * screen.box.y) {
+        screen.surface = surface;
+        screen.box = letterboxFor(surface->w, surface->h);
+        sdl::prepareSharpScale(
+            scale, screen.box.width, screen.box.height,
+            sharpFactorFor(screen.box.width, screen.box.height, MAX_SHARP_FACTOR));
+        SDL_FillRect(surface, nullptr, 0);
+        everything = true;
+    }
+    PixelSpan changes[BANDS];
+    int count = screen.shown ? takeChanges(changes) : 0;
+    if (everything) {
+        if (screen.shown) {
+            sdl::scaleRegion(scale, screen.shown, screen.shownTopLine,
+                             {0, 0, scale.width - 1, scale.height - 1}, surfaceOrigin(surface),
+                             surface->pitch / 4);
+        }
+        SDL_UpdateWindowSurface(screen.window);
+        return;
+    }
+    SDL_Rect rects[BANDS];
+    int rectCount = 0;
+    for (int i = 0; i < count; ++i) {
+        PixelSpan span = sdl::outputSpanFor(scale, changes[i]);
+        if (span.right < span.left || span.bottom < span.top) {
+            continue;
+        }
+        sdl::scaleRegion(scale, screen.shown, screen.shownTopLine, span, surfaceOrigin(surface),
+                         surface->pitch / 4);
+        rects[rectCount++] = {screen.box.x + span.left, screen.box.y + span.top,
+                              span.right - span.left + 1, span.bottom - span.top + 1};
+    }
+    if (rectCount > 0) {
+        SDL_UpdateWindowSurfaceRects(screen.window, rects, rectCount);
+    }
+}
+
+void present(bool everything) {
+    screen.dirty = false;
+    screen.lastPresent = ticksNow();
+    if (screen.renderer) {
+        presentWithRenderer(everything);
+    } else if (screen.window) {
+        presentOnSurface(everything);
+    }
+}
+
+void closeDisplay() {
+    sdl::closeSound();
+    destroyTextures();
+    if (screen.renderer) {
+        SDL_DestroyRenderer(screen.renderer);
+        screen.renderer = nullptr;
+    }
+    if (screen.window) {
+        SDL_DestroyWindow(screen.window);
+        screen.window = nullptr;
+    }
+    screen.videoReady = false;
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace sdl {
+
+bool videoReady() {
+    return screen.videoReady;
+}
+
+void presentNow() {
+    present(true);
+}
+
 void presentIfDue() {
     if (screen.dirty && ticksNow() - screen.lastPresent >= screen.refreshTicks) {
-        presentNow();
+        present(false);
     }
 }
 
@@ -268,8 +402,7 @@ CellPosition cellUnderPointer(int x, int y) {
     int windowHeight = 0;
     int width = 0;
     int height = 0;
-    if (!screen.window || !screen.renderer ||
-        SDL_GetRendererOutputSize(screen.renderer, &width, &height) != 0) {
+    if (!screen.window || !outputSize(width, height)) {
         return {1, 1};
     }
     SDL_GetWindowSize(screen.window, &windowWidth, &windowHeight);

@@ -26,6 +26,8 @@ constexpr int EVENT_ROOM = 40;
 constexpr Uint32 FOCUS_WAIT_MS = 10;
 // The game asks for events in tight loops; asking the X server more often than this costs a core.
 constexpr double PUMP_SECONDS = 0.00025;
+// How close to the loop's own due time a wait no longer presents a changed picture.
+constexpr double PRESENT_HOLD_SECONDS = 0.002;
 // How long a wait for an event lasts when no event can ever come (no display).
 constexpr double BLIND_WAIT_SECONDS = 0.1;
 
@@ -49,6 +51,7 @@ struct Mouse {
     MouseEvent queue[MOUSE_QUEUE_SIZE];
     int start = 0;
     int count = 0;
+    bool arrived = false;  // an event came since the last wait for events
 };
 
 Keys keys;
@@ -83,6 +86,7 @@ void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, int x, int y) 
         mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
         --mouse.count;
     }
+    mouse.arrived = true;
     mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, cell.row,
                                                                    cell.col};
     ++mouse.count;
@@ -322,19 +326,25 @@ void waitForEvent(double untilSeconds) {
         sleepSeconds(std::min(left, BLIND_WAIT_SECONDS));
         return;
     }
-    // Unread mouse events do not count: the game never reads them. New ones wake the wait.
-    if (keys.count > 0) {
+    // Mouse events that came since the last wait count once; unread ones do not keep waking it,
+    // since the game never reads them. A close request held for the editor ends every wait.
+    if (keys.count > 0 || mouse.arrived || keys.closeWanted) {
+        mouse.arrived = false;
         return;
     }
     while (true) {
-        sdl::presentIfDue();
         double now = clockSeconds();
         double left = untilSeconds < 0 ? -1 : untilSeconds - now;
         if (untilSeconds >= 0 && left <= 0) {
             return;
         }
+        // A present takes a while on a large screen; one due just before the loop's own due
+        // time waits until after it, so the whip frame is not late for it.
+        if (left < 0 || left > PRESENT_HOLD_SECONDS) {
+            sdl::presentIfDue();
+        }
         double present = sdl::secondsUntilPresent();
-        if (present >= 0 && (left < 0 || present < left)) {
+        if (present >= 0 && (left < 0 || present < left - PRESENT_HOLD_SECONDS)) {
             left = std::max(present, 0.0);
         }
         // SDL waits in whole milliseconds; the last fraction is slept more finely, deaf to
@@ -351,6 +361,7 @@ void waitForEvent(double untilSeconds) {
             handleEvent(event);
             pumpEvents();
             keys.lastPump = ticksNow();
+            mouse.arrived = false;
             return;
         }
     }

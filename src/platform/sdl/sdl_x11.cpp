@@ -65,12 +65,15 @@ void placeWithoutWindowManager(SDL_Window* window, bool fullScreen, int windowWi
         XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y,
                           static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
         XRaiseWindow(display, info.info.x11.window);
-        XFlush(display);
     } else {
         // SDL still takes the window for the screen's size it never had.
         SDL_SetWindowSize(window, windowWidth, windowHeight);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    // SDL learns the new size from the server's answer; taken now, a quick switch back cannot
+    // leave it with the size of the switch before.
+    XSync(display, False);
+    SDL_PumpEvents();
 }
 
 }  // namespace sdl
