@@ -7,7 +7,7 @@ play=$("$install_deps" --list play)
 test=$("$install_deps" --list test)
 status=0
 
-test_tools=$(grep -E 'gtest|gmock|googletest|benchmark|clang|fuzz|xvfb|xdotool|x11-|xauth|lintian|appstream|desktop-file' <<<"$play" || true)
+test_tools=$(grep -E 'gtest|gmock|googletest|benchmark|clang|fuzz|xvfb|xdotool|^x11-|xauth|lintian|appstream|desktop-file' <<<"$play" || true)
 if [ -n "$test_tools" ]; then
     echo "the play list holds test packages: $test_tools"
     status=1
