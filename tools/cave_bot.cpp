@@ -51,6 +51,10 @@ constexpr double BEAT_MARGIN_SECONDS = 0.2;
 // A new place to explore must be this much cheaper to reach than the one aimed at.
 constexpr int KEEP_AIM_COST = 20;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
+// Far beyond any game the bot plays, which the headless clock must never reach.
+constexpr double LAST_CLOCK_SECONDS = 1e8;
+// A scan code no key has: its release wakes the game's loop and means nothing to it.
+constexpr uint8_t UNUSED_KEY = 0;
 
 // The bot's own reactions, seeded with every game it starts.
 Random reactions{0};
@@ -371,13 +375,25 @@ void advanceTo(double seconds) {
 // A fresh clock and no keys held for the next game.
 void restartClock() {
     headless::resetHeadless();
-    headless::setDeadline(NEVER);
+    headless::setDeadline(LAST_CLOCK_SECONDS);
     // The bot moves the clock itself, to its next look or the game's next due time; a wait in
     // the game must not jump past a look.
     headless::setStepOnlyWaits(true);
-    headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0});
+    // Released one by one: a release of all keys at once would read as a lost focus, which
+    // pauses the game.
+    for (const Arrow& arrow : ARROWS) {
+        headless::queueKeyUp(arrow.key);
+    }
+    headless::queueKeyUp(KEY_SPACE);
     isKeyDown(KEY_SPACE);
     gameState.whipFrame = 0;
+}
+
+// One pass of the game's loop, which then does not wait for the next key or due time: the bot
+// keeps the clock, and its own looks fall between the game's due times.
+bool passNow() {
+    headless::queueKeyUp(UNUSED_KEY);
+    return playPass();
 }
 
 }  // namespace
@@ -459,7 +475,7 @@ BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves) 
             }
         }
         EnemyTable before = enemyTable;
-        const bool goesOn = playPass();
+        const bool goesOn = passNow();
         // What the bot sees change is an enemy stepping; it acts on that a reaction later.
         if (seenEnemyStepped(before, level)) {
             enemiesMoved = secondsNow();
@@ -510,7 +526,7 @@ WaitingResult waitAtStart(double seconds) {
             press(KEY_SPACE);
             keyAllowed = secondsNow() + BOT_KEY_GAP_SECONDS;
         }
-        if (!playPass() || gameState.level != level) {
+        if (!passNow() || gameState.level != level) {
             break;
         }
         whips = lookAround();

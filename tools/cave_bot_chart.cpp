@@ -60,6 +60,17 @@ void drawLevelAxis(int row) {
     }
 }
 
+// The clear rate at the foot of the chart: 0 %, or when every level is cleared more often, the
+// tens below the lowest rate, at most 90 %, so that small differences show.
+int clearScaleBottom(const CaveFigures& figures) {
+    double lowest = 100;
+    for (int level = 1; level < LEVEL_COUNT; ++level) {
+        const LevelFigures& one = figures.levels[static_cast<size_t>(level)];
+        lowest = std::min(lowest, one.plays > 0 ? 100.0 * one.cleared / one.plays : 0);
+    }
+    return std::min(90, static_cast<int>(lowest / 10) * 10);
+}
+
 // A round scale above the longest median time.
 int timeScale(const CaveFigures& figures) {
     double longest = 0;
@@ -85,9 +96,13 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
                 " plays of each level from its start",
             WHITE);
     printAt(2, 1, "levels cleared", LIT_COLOUR);
+    const int lowest = clearScaleBottom(figures);
+    char label[16];
     printAt(CLEAR_TOP_ROW, 1, "100%", WHITE);
-    printAt((CLEAR_TOP_ROW + CLEAR_BOTTOM_ROW) / 2, 1, " 50%", WHITE);
-    printAt(CLEAR_BOTTOM_ROW, 1, "  0%", WHITE);
+    std::snprintf(label, sizeof label, "%3d%%", (lowest + 100) / 2);
+    printAt((CLEAR_TOP_ROW + CLEAR_BOTTOM_ROW) / 2, 1, label, WHITE);
+    std::snprintf(label, sizeof label, "%3d%%", lowest);
+    printAt(CLEAR_BOTTOM_ROW, 1, label, WHITE);
     const int scale = timeScale(figures);
     printAt(TIME_TOP_ROW - 1, 1, "median seconds to clear", WHITE);
     printAt(TIME_TOP_ROW, 1, std::to_string(scale) + "s", WHITE);
@@ -95,9 +110,9 @@ void drawFiguresChart(const CaveFigures& figures, const std::string& mapName) {
     for (int level = 1; level < LEVEL_COUNT; ++level) {
         const LevelFigures& one = figures.levels[static_cast<size_t>(level)];
         const int col = CHART_FIRST_COL + level - 1;
-        const double cleared = one.plays > 0 ? static_cast<double>(one.cleared) / one.plays : 0;
-        drawBar(col, CLEAR_TOP_ROW, CLEAR_BOTTOM_ROW, cleared, LIT_COLOUR, LIGHT_SHADE,
-                ENEMY_COLOUR);
+        const double cleared = one.plays > 0 ? 100.0 * one.cleared / one.plays : 0;
+        drawBar(col, CLEAR_TOP_ROW, CLEAR_BOTTOM_ROW, (cleared - lowest) / (100 - lowest),
+                LIT_COLOUR, LIGHT_SHADE, ENEMY_COLOUR);
         drawBar(col, TIME_TOP_ROW, TIME_BOTTOM_ROW, one.medianSeconds / scale, WHITE, 0, BLACK);
     }
     drawLevelAxis(CLEAR_BOTTOM_ROW + 1);

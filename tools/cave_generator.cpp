@@ -20,16 +20,20 @@ namespace {
 
 constexpr int SIDE = LEVEL_SIDE;
 constexpr int ATTEMPTS = 400;
+// Attempts that must also give the start as many visitors as asked for.
+constexpr int STRICT_ATTEMPTS = 40;
 constexpr int MIN_FLOOR = 160;
 
 bool enemyCellFor(int row, int col, int startRow, int startCol) {
     return inEnemyStartArea(row, col, startRow, startCol);
 }
 
-// The start goes where greedy enemies arrive late and few at a time: first a cheap look at
-// how many enemy cells lie a short walk away and how open the ground is, then a run of the
-// pursuit itself for the most promising places.
-bool chooseStart(Plan& plan, Random& random) {
+// The start goes where as many greedy enemies come to a waiting player as the level's depth
+// asks for (`waiting`), or, asked for none, where they arrive late and few at a time: first a
+// cheap look at how many enemy cells lie a short walk away and how open the ground is, then a
+// run of the pursuit itself for the most promising places, from the quietest to the busiest
+// when some are asked for. A start the shape has set stays, if enemies can be placed.
+bool chooseStart(Plan& plan, Random& random, double waiting) {
     std::vector<std::pair<int, int>> floor;
     FloorGrid grid{};
     for (int row = FLOOR_FIRST; row <= FLOOR_LAST; ++row) {
@@ -44,9 +48,12 @@ bool chooseStart(Plan& plan, Random& random) {
         int score, row, col;
     };
     std::vector<Place> places;
-    for (int sample = 0; sample < 90 && !floor.empty(); ++sample) {
+    const bool preset = plan.startRow != 0;
+    for (int sample = 0; sample < (preset ? 1 : 90) && !floor.empty(); ++sample) {
         const auto [row, col] =
-            floor[static_cast<size_t>(randomBelow(random, static_cast<int>(floor.size())))];
+            preset
+                ? std::pair{plan.startRow, plan.startCol}
+                : floor[static_cast<size_t>(randomBelow(random, static_cast<int>(floor.size())))];
         int enemyCells = 0;
         for (const auto& [r, c] : floor) {
             enemyCells += enemyCellFor(r, c, row, col);
@@ -73,13 +80,22 @@ bool chooseStart(Plan& plan, Random& random) {
     // Stable, so that ties fall the same way with every standard library.
     std::stable_sort(places.begin(), places.end(),
                      [](const Place& a, const Place& b) { return a.score < b.score; });
-    places.resize(std::min<size_t>(places.size(), 8));
+    constexpr size_t TRIED = 8;
+    if (waiting > 0 && places.size() > TRIED) {
+        std::vector<Place> spread;
+        for (size_t index = 0; index < TRIED; ++index) {
+            spread.push_back(places[index * (places.size() - 1) / (TRIED - 1)]);
+        }
+        places = spread;
+    }
+    places.resize(std::min(places.size(), TRIED));
     const uint64_t placementSeed = nextRandom(random);
     double best = 0;
     for (size_t index = 0; index < places.size(); ++index) {
         const Place& place = places[index];
         const Pressure pressure = waitingPressure(grid, place.row, place.col, 24, 3, placementSeed);
-        const double weight = pressure.arrivals - 0.1 * pressure.firstArrival;
+        const double weight = waiting > 0 ? std::abs(pressure.arrivals - waiting)
+                                          : pressure.arrivals - 0.1 * pressure.firstArrival;
         if (index == 0 || weight < best) {
             best = weight;
             plan.startRow = place.row;
@@ -176,28 +192,38 @@ void writePlan(MapImage& image, int level, const Plan& plan) {
                static_cast<uint8_t>(plan.startCol));
 }
 
-bool meetsPromise(const LevelCheck& check, const Profile& profile, double depth) {
+// Every level plays without a finding; its enemies stay within their budgets, where the cave
+// has them, and a start asked to be busy is at least half as busy as asked.
+bool meetsPromise(const LevelCheck& check, const Profile& profile, double depth, double waiting,
+                  bool bounded) {
     return check.findings.empty() && check.enemyCells >= MIN_ENEMY_CELLS &&
-           (!profile.meetingsBounded || (check.walkingArrivals <= meetingBudget(depth) &&
-                                         check.waitingArrivals <= waitingBudget(depth))) &&
+           (!bounded || (check.walkingArrivals <= meetingBudget(depth) &&
+                         check.waitingArrivals <= waitingBudget(depth))) &&
+           check.waitingArrivals >= waiting / 2 &&
+           (waiting == 0 || check.walkingArrivals >= meetingFloor(depth)) &&
            check.floorTop >= FLOOR_FIRST && check.floorLeft >= FLOOR_FIRST &&
            check.floorBottom <= FLOOR_LAST && check.floorRight <= FLOOR_LAST &&
            check.exitSteps >= profile.minExitSteps;
 }
 
+// `strict`: the start must also be as busy as asked; late attempts let that go before a level
+// falls back to an open hall.
 bool buildLevel(MapImage& image, int level, LevelShape shape, double depth, const Profile& profile,
-                Random& random) {
+                Random& random, bool strict) {
     Plan plan{};
     carveShape(plan, random, shape, depth);
     openCornerContacts(plan, random);
-    if (keepLargestPiece(plan) < MIN_FLOOR || !chooseStart(plan, random)) {
+    const double waiting = waitingTarget(profile, level);
+    if (keepLargestPiece(plan) < MIN_FLOOR || !chooseStart(plan, random, waiting)) {
         return false;
     }
     if (!chooseExit(plan, random, exitReach(profile, depth), profile.minExitSteps)) {
         return false;
     }
     writePlan(image, level, plan);
-    return meetsPromise(checkLevel(image, level), profile, depth);
+    // The finale is meant to be the most crowded level of all.
+    const bool bounded = profile.meetingsBounded && shape != LevelShape::FINALE;
+    return meetsPromise(checkLevel(image, level), profile, depth, strict ? waiting : 0, bounded);
 }
 
 // Never needed in practice: an open hall with the exit in the far corner, which always passes.
@@ -221,7 +247,8 @@ MapImage generateCave(CaveKind kind, uint64_t seed) {
         for (int attempt = 0; attempt < ATTEMPTS && !built; ++attempt) {
             Random random =
                 seededRandom(seed, static_cast<uint64_t>(level), static_cast<uint64_t>(attempt));
-            built = buildLevel(image, level, shapes[level], depth, profile, random);
+            built = buildLevel(image, level, shapes[level], depth, profile, random,
+                               attempt < STRICT_ATTEMPTS);
         }
         if (!built) {
             buildFallback(image, level);

@@ -12,7 +12,8 @@ namespace glyphcave::tools {
 enum class CaveKind : uint8_t { DEFAULT_CAVE, TUTORIAL, ARENA };
 
 // The shapes a level takes.
-enum class LevelShape : uint8_t { ROOMS, CAVERN, MAZE, HALLS, ARENA_FLOOR };
+enum class LevelShape : uint8_t { ROOMS, CAVERN, MAZE, HALLS, ARENA_FLOOR, FINALE };
+inline constexpr int LEVEL_SHAPES = 6;
 
 // The cave files the project ships, each with the seed it is made from.
 struct CaveRecipe {

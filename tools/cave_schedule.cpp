@@ -8,16 +8,25 @@
 
 namespace glyphcave::tools {
 
+namespace {
+
+constexpr int BUSY_FROM = 20;
+
+constexpr LevelShape CYCLE[4] = {LevelShape::ROOMS, LevelShape::CAVERN, LevelShape::MAZE,
+                                 LevelShape::HALLS};
+
+}  // namespace
+
 Profile profileOf(CaveKind kind) {
     switch (kind) {
         case CaveKind::TUTORIAL:
-            return Profile{0.35, 0.12, 0.45, 6, true};
+            return Profile{0.35, 0.12, 0.45, 6, true, 0, 0, 0, false};
         case CaveKind::ARENA:
-            return Profile{1.0, 0.75, 1.0, 12, false};
+            return Profile{1.0, 0.75, 1.0, 12, false, 0, 0, 0, false};
         case CaveKind::DEFAULT_CAVE:
             break;
     }
-    return Profile{1.0, 0.3, 1.0, 10, true};
+    return Profile{1.0, 0.3, 1.0, 10, true, BUSY_FROM, 1.8, 4.5, true};
 }
 
 double depthOf(const Profile& profile, int level) {
@@ -32,20 +41,31 @@ double exitReach(const Profile& profile, double depth) {
     return std::min(reach, 1.0);
 }
 
+double waitingTarget(const Profile& profile, int level) {
+    if (profile.busyFrom == 0 || level < FIRST_PLAYED_LEVEL + 10) {
+        return 0;
+    }
+    // The first ten levels are quiet; then a few enemies come now and then before they come
+    // every time.
+    if (level < profile.busyFrom) {
+        return profile.busyFirst / 2.5;
+    }
+    const double share =
+        static_cast<double>(level - profile.busyFrom) / (LAST_PLAYED_LEVEL - 1 - profile.busyFrom);
+    return profile.busyFirst + (profile.busyLast - profile.busyFirst) * std::min(share, 1.0);
+}
+
 double meetingBudget(double depth) {
     return 8 + 32 * depth;
+}
+
+double meetingFloor(double depth) {
+    return std::max(0.0, 40 * (depth - 0.45));
 }
 
 double waitingBudget(double depth) {
     return 1.5 + 3 * depth;
 }
-
-namespace {
-
-constexpr LevelShape CYCLE[4] = {LevelShape::ROOMS, LevelShape::CAVERN, LevelShape::MAZE,
-                                 LevelShape::HALLS};
-
-}  // namespace
 
 std::array<LevelShape, LEVEL_COUNT> shapeSchedule(CaveKind kind, uint64_t seed) {
     std::array<LevelShape, LEVEL_COUNT> shapes{};
@@ -69,6 +89,9 @@ std::array<LevelShape, LEVEL_COUNT> shapeSchedule(CaveKind kind, uint64_t seed) 
             shapes[first + i] = block[i];
         }
     }
+    if (profileOf(kind).finale) {
+        shapes[LAST_PLAYED_LEVEL] = LevelShape::FINALE;
+    }
     return shapes;
 }
 
@@ -88,6 +111,8 @@ const char* shapeName(LevelShape shape) {
             return "pillared halls";
         case LevelShape::ARENA_FLOOR:
             return "arena";
+        case LevelShape::FINALE:
+            return "finale";
     }
     return "";
 }

@@ -468,6 +468,23 @@ void buildArena(Plan& plan, Random& random, double depth) {
     }
 }
 
+// The last level: the longest way there is, through every enemy of the level. Corridors run
+// across the whole level, each joined to the next at alternate ends; the start is at the
+// closed end of the first, and the far end of the last keeps wall niches for the exit.
+// Whoever stands in the corridor the player walks comes straight at him.
+void carveFinale(Plan& plan) {
+    constexpr int LEFT = FLOOR_FIRST + 1, RIGHT = FLOOR_LAST - 1;
+    int lane = 0;
+    for (int row = FLOOR_FIRST; row <= FLOOR_LAST - 1; row += 2, ++lane) {
+        carveStraight(plan, row, LEFT, row, RIGHT);
+        if (row + 2 <= FLOOR_LAST - 1) {
+            carve(plan, row + 1, lane % 2 == 0 ? RIGHT : LEFT);
+        }
+    }
+    plan.startRow = FLOOR_FIRST;
+    plan.startCol = LEFT;
+}
+
 }  // namespace
 
 void carveShape(Plan& plan, Random& random, LevelShape shape, double depth) {
@@ -486,6 +503,9 @@ void carveShape(Plan& plan, Random& random, LevelShape shape, double depth) {
             break;
         case LevelShape::ARENA_FLOOR:
             buildArena(plan, random, depth);
+            break;
+        case LevelShape::FINALE:
+            carveFinale(plan);
             break;
     }
 }

@@ -51,7 +51,8 @@ void carveBox(Plan& plan, const Box& box);
 
 // Carves a level of the shape into an all-rock plan, drawing from `random`; `depth` runs
 // from 0 (the first level, easy) to 1 (the hardest the cave reaches). Floor may come in
-// several pieces and meet at corners; the generator tidies that afterwards.
+// several pieces and meet at corners; the generator tidies that afterwards. A shape may set
+// the start; otherwise it stays at row 0, column 0 for the generator to choose.
 void carveShape(Plan& plan, Random& random, LevelShape shape, double depth);
 
 // Floor that meets floor only at a corner would let sight through where no one can walk:

@@ -44,12 +44,12 @@ int makeCave(CaveKind kind, uint64_t seed, const std::string& path, std::ostream
         unplayable += isUnplayable(checkLevel(image, level));
     }
     out << "make_cave: wrote " << path << " (seed " << seed << "): ";
-    int counts[5] = {};
+    int counts[LEVEL_SHAPES] = {};
     for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
         ++counts[static_cast<int>(levelShape(kind, seed, level))];
     }
     bool first = true;
-    for (int shape = 0; shape < 5; ++shape) {
+    for (int shape = 0; shape < LEVEL_SHAPES; ++shape) {
         if (counts[shape] > 0) {
             out << (first ? "" : ", ") << counts[shape] << " "
                 << shapeName(static_cast<LevelShape>(shape));

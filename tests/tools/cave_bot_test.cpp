@@ -268,5 +268,28 @@ TEST_F(CaveBotTest, TheChartShowsEachLevelsShareCleared) {
     }
 }
 
+TEST_F(CaveBotTest, TheChartZoomsInWhenEveryLevelIsClearedOften) {
+    CaveFigures figures{};
+    for (int level = 1; level < LEVEL_COUNT; ++level) {
+        figures.levels[static_cast<size_t>(level)].plays = 100;
+        figures.levels[static_cast<size_t>(level)].cleared = level == 1 ? 91 : 95;
+    }
+    drawFiguresChart(figures, "often.map");
+    const uint32_t* shown = page(0);
+    EXPECT_EQ(glyphcave::test::rowText(shown, CLEAR_BOTTOM_ROW, 1, 4), " 90%");
+    // 91 % on a scale from 90 to 100: a tenth of the fifteen rows, a row and a half.
+    const int col = CHART_FIRST_COL;
+    EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW, col, 219, LIT_COLOUR, 0));
+    EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW - 1, col, 220, LIT_COLOUR, 0));
+    EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW - 2, col, 176, ENEMY_COLOUR, 0));
+    // 95 %: half the rows, seven and a half.
+    EXPECT_TRUE(
+        glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW - 6, col + 1, 219, LIT_COLOUR, 0));
+    EXPECT_TRUE(
+        glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW - 7, col + 1, 220, LIT_COLOUR, 0));
+    EXPECT_TRUE(
+        glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW - 8, col + 1, 176, ENEMY_COLOUR, 0));
+}
+
 }  // namespace
 }  // namespace glyphcave::tools

@@ -178,26 +178,58 @@ TEST_P(GeneratedCaveTest, LevelsDifferAndDeeperWaysAreLongerAndTwistier) {
     }
 }
 
-TEST_P(GeneratedCaveTest, StartsKeepAwayFromCrowdsExceptInArenas) {
-    const MapImage image = generateCave(GetParam().kind, GetParam().seed);
-    double waiting = 0;
-    for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
-        const LevelCheck check = checkLevel(image, level);
-        waiting += check.waitingArrivals;
-        if (GetParam().kind == CaveKind::ARENA) {
-            continue;
-        }
-        EXPECT_LE(check.waitingArrivals, level <= 10 ? 2.0 : 5.0) << "level " << level;
-        if (level <= 10) {
-            EXPECT_LE(check.walkingArrivals, 12.0) << "level " << level;
+double meanOf(const std::vector<LevelCheck>& checks, int first, int last,
+              double LevelCheck::*field) {
+    double sum = 0;
+    for (int level = first; level <= last; ++level) {
+        sum += checks[static_cast<size_t>(level)].*field;
+    }
+    return sum / (last - first + 1);
+}
+
+TEST_P(GeneratedCaveTest, StartsGrowBusierWithDepthInTheDefaultCave) {
+    const CaveKind kind = GetParam().kind;
+    const MapImage image = generateCave(kind, GetParam().seed);
+    std::vector<LevelCheck> checks;
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        checks.push_back(checkLevel(image, level));
+        if (kind != CaveKind::ARENA && level >= FIRST_PLAYED_LEVEL) {
+            EXPECT_LE(checks.back().waitingArrivals, level <= 10 ? 2.0 : 5.0) << "level " << level;
+            if (level <= 10) {
+                EXPECT_LE(checks.back().walkingArrivals, 12.0) << "level " << level;
+            }
         }
     }
+    const double waiting = meanOf(checks, 1, 90, &LevelCheck::waitingArrivals);
     // Open ground is deadly: in an arena the enemies find a waiting player soon, on average
-    // more than one in the first 10 s; elsewhere hardly any do.
-    if (GetParam().kind == CaveKind::ARENA) {
-        EXPECT_GT(waiting / LAST_PLAYED_LEVEL, 1.0);
+    // more than one in the first 10 s; in the tutorial hardly any do. The default cave starts
+    // as quietly, then sends them to a waiting player from level 20 on, more the deeper.
+    if (kind == CaveKind::ARENA) {
+        EXPECT_GT(waiting, 1.0);
+    } else if (kind == CaveKind::TUTORIAL) {
+        EXPECT_LT(waiting, 0.5);
     } else {
-        EXPECT_LT(waiting / LAST_PLAYED_LEVEL, 0.5);
+        EXPECT_LT(meanOf(checks, 1, 10, &LevelCheck::waitingArrivals), 0.5);
+        const double middle = meanOf(checks, 20, 40, &LevelCheck::waitingArrivals);
+        EXPECT_GE(middle, 1.0);
+        EXPECT_GT(meanOf(checks, 61, 89, &LevelCheck::waitingArrivals), 1.2 * middle);
+    }
+}
+
+TEST_P(GeneratedCaveTest, TheDefaultCaveEndsInTheLongestAndBusiestWay) {
+    const CaveKind kind = GetParam().kind;
+    if (kind != CaveKind::DEFAULT_CAVE) {
+        EXPECT_NE(levelShape(kind, GetParam().seed, LAST_PLAYED_LEVEL), LevelShape::FINALE);
+        return;
+    }
+    const MapImage image = generateCave(kind, GetParam().seed);
+    EXPECT_EQ(levelShape(kind, GetParam().seed, LAST_PLAYED_LEVEL), LevelShape::FINALE);
+    const LevelCheck finale = checkLevel(image, LAST_PLAYED_LEVEL);
+    for (int level = FIRST_PLAYED_LEVEL; level < LAST_PLAYED_LEVEL; ++level) {
+        const LevelCheck check = checkLevel(image, level);
+        EXPECT_GT(finale.exitSteps, check.exitSteps) << "level " << level;
+        EXPECT_GT(finale.walkingArrivals, check.walkingArrivals) << "level " << level;
+        EXPECT_NE(levelShape(kind, GetParam().seed, level), LevelShape::FINALE);
     }
 }
 
