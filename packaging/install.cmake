@@ -61,9 +61,11 @@ function(glyphcave_install_editor)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL glyphcave_install_editor)
-# Listed by name: a score board left in data/ by playing in the project folder stays out.
-file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*.asc)
-file(GLOB sample_maps CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/maps/*.map)
+# Listed by name: a score board left in data/ and maps a player made in maps/ by playing in
+# the project folder stay out.
+set(pictures ${PROJECT_SOURCE_DIR}/data/KM.asc ${PROJECT_SOURCE_DIR}/data/WON.asc
+    ${PROJECT_SOURCE_DIR}/data/DIED.asc)
+set(sample_maps ${PROJECT_SOURCE_DIR}/maps/tutorial.map ${PROJECT_SOURCE_DIR}/maps/arena.map)
 install(FILES ${pictures} ${PROJECT_SOURCE_DIR}/data/default.map
         DESTINATION ${GLYPHCAVE_SHARED_DIR}/data)
 install(FILES ${sample_maps} DESTINATION ${GLYPHCAVE_SHARED_DIR}/maps)

@@ -78,8 +78,8 @@ struct EditorE2eTest : e2e::GameE2eTest {
             << test::pageText(screen.data()) << editor.failure << e2e::programOutput(editor);
     }
     void closeEditorWindow() {
-        const std::string command = "DISPLAY=:" + std::to_string(session.display) + " " +
-                                    CLOSE_WINDOW + " " + editor.windowId;
+        const std::string command = "DISPLAY=:" + std::to_string(session.display) + " '" +
+                                    CLOSE_WINDOW + "' " + editor.windowId;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 };

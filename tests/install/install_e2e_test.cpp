@@ -117,6 +117,11 @@ struct InstalledCopy {
         gameFolder = home / ".local" / "share" / "glyphcave";
         fs::create_directories(home);
         fs::create_directories(elsewhere);
+        // The read-only home is tried as another user, who must be able to enter the folders
+        // whatever the umask.
+        for (const fs::path& folder : {home, elsewhere}) {
+            fs::permissions(folder, static_cast<fs::perms>(0755));
+        }
         placeAt(root / "pre fix");
         Finished installed =
             run({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.string()}, "/", {});
