@@ -1,3 +1,4 @@
+// The editor's record: what is open, where the cursor and the brush stand.
 #include "editor/editor_state.h"
 
 #include <algorithm>

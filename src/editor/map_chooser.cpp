@@ -1,3 +1,4 @@
+// The list of maps the editor starts with, and the names a new map may have.
 #include "editor/map_chooser.h"
 
 #include <algorithm>
@@ -10,10 +11,11 @@
 namespace glyphcave {
 
 bool isValidMapName(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_';
-    });
+    return !name.empty() && name.size() <= MAP_NAME_LIMIT &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+           });
 }
 
 void openChooser() {
@@ -58,7 +60,8 @@ void chooseHighlightedMap() {
 void chooseNewMapName(const std::string& name) {
     if (!isValidMapName(name)) {
         openChooser();
-        tellUser("\"" + name + "\" is refused: a map name holds letters, digits, - and _ only",
+        tellUser("\"" + name.substr(0, 40) +
+                     "\" is refused: a map name holds up to 100 letters, digits, - and _ only",
                  true);
         return;
     }

@@ -1,11 +1,14 @@
 // map_chooser.h -- the list of maps the editor starts with, and the names a new map may have
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace glyphcave {
 
-// Letters, digits, '-' and '_' only, at least one: such a name always stays inside maps/.
+// Letters, digits, '-' and '_' only, at least one and at most MAP_NAME_LIMIT: such a name always
+// stays inside maps/, and its file and the file's temporary twin always fit a file name.
+inline constexpr size_t MAP_NAME_LIMIT = 100;
 bool isValidMapName(const std::string& name);
 
 // Shows the chooser: "data/default.map" when it is there, every "maps/*.map" in name order, and

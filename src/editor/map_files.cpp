@@ -1,3 +1,4 @@
+// Opening and saving the map being edited.
 #include "editor/map_files.h"
 
 #include <sys/stat.h>

@@ -1,9 +1,12 @@
+// Unsaved changes kept beside the map when the window is closed, and offered again.
 #include "editor/recovery.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -22,6 +25,12 @@ bool recoveryWaiting(const std::string& mapPath) {
 }
 
 bool writeRecovery() {
+    // A new map's folder may not be there yet; the changes are kept all the same.
+    const std::filesystem::path folder = std::filesystem::path(editorState.mapPath).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) {
+        std::filesystem::create_directory(folder, ignored);
+    }
     return writeFileAtomically(recoveryPathOf(editorState.mapPath), mapFileBytes());
 }
 

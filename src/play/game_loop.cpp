@@ -1,6 +1,7 @@
 // The play loop: keys, the two clocks, contact and the end of a game.
 #include "play/game_loop.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "levels/level_store.h"
@@ -63,9 +64,8 @@ bool stepTowards(const ArrowKey& arrow) {
 }
 
 // Holds the game with "PAUSED" under the status lines until a key is pressed and let go; the
-// clocks stand still, so no enemy step or whip frame is owed afterwards.
-void pauseGame() {
-    double pausedAt = secondsNow();
+// clocks stand still from `pausedAt` on, so no enemy step or whip frame is owed afterwards.
+void pauseGame(double pausedAt) {
     setColor(LIT_COLOUR);
     locate(PAUSED_ROW, 1);
     printText("PAUSED", END_NONE);
@@ -91,10 +91,11 @@ bool carryOutGameKeys() {
         if (key == KEY_ESCAPE) {
             return false;
         }
-        pauseGame();
+        pauseGame(secondsNow());
     }
     if (takeFocusLoss()) {
-        pauseGame();
+        // The time away from the window counts as paused too.
+        pauseGame(std::min(keyboard.focusLostAt, secondsNow()));
     }
     return true;
 }

@@ -190,8 +190,10 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary = target + ".tmp" + std::to_string(getpid());
     int fd = openTemporary(temporary);
     if (fd < 0) {
-        // A writable file in a folder that takes no new file is still written, in place.
-        return writeInPlace(target, bytes);
+        // A writable file in a folder that takes no new file is still written, in place. Any
+        // other failure (a full disk, a name too long for the temporary) keeps the old file.
+        bool folderRefuses = errno == EACCES || errno == EPERM;
+        return replacing && folderRefuses && writeInPlace(target, bytes);
     }
     bool ok = writeAll(fd, bytes);
     ok = ok && (!replacing || fchmod(fd, old.st_mode & 07777) == 0);

@@ -30,10 +30,11 @@ std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit
 
 // Writes `bytes` to the file at `path`: to a temporary file beside it, synced, renamed over it,
 // and the folder synced. A symbolic link is followed, so the file it names is replaced and the
-// link stays; a file replaced keeps its permission bits. When no temporary file can be made
-// there (a folder that takes no new file), the file itself is truncated and written. False, with
-// the old file untouched, when writing the temporary file fails, or when the path names no
-// regular file; false too when the write in place fails.
+// link stays; a file replaced keeps its permission bits. When the folder refuses a new file
+// (no right to write in it) but the file exists, the file itself is truncated and written.
+// False, with the old file untouched, when the temporary file cannot be made for any other
+// reason (a full disk, a name too long) or cannot be written, or when the path names no regular
+// file; false too when the write in place fails.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace glyphcave

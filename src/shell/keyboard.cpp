@@ -84,6 +84,8 @@ void pumpKeyEvents() {
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
                 keyboard.focusLost = true;
+                // The backend then waits for the focus with the clock running.
+                keyboard.focusLostAt = clockSeconds();
                 break;
         }
     }

@@ -39,6 +39,7 @@ struct Keyboard {
     bool eventSinceIdle;
     uint32_t keyPresses;  // key-down events so far, so a press and release between polls counts
     bool focusLost;       // the focus was lost, and no key pressed since; cleared by takeFocusLoss
+    double focusLostAt;   // the clock when the focus was last lost
     // A release held back for the next look, because its key went down in the same look (a game
     // asleep between passes can find a whole tap waiting); 0 for none.
     uint8_t deferredRelease;
@@ -55,7 +56,7 @@ std::string readLine(const std::string& prompt);
 // When waitForKeyStroke ends: at the first key let go, or once every key pressed meanwhile is
 // let go, also past the time, so that none of them acts afterwards.
 enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };
-// Waits, polling, until a key pressed meanwhile is let go, or until the clock passes `until`;
+// Waits for key events until a key pressed meanwhile is let go, or until the clock passes `until`;
 // keys already held when it starts count once let go and pressed again. Discards what was typed
 // meanwhile.
 void waitForKeyStroke(double until, KeyStrokeEnd end);

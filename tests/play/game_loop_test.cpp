@@ -386,6 +386,23 @@ TEST_F(GameLoopTest, AKeyLetGoEndsThePauseThoughAnotherIsHeld) {
     EXPECT_EQ(gameState.whips, START_WHIPS - 1);
 }
 
+// The window waits for its focus with the clock running; that time counts as paused, so the
+// player who comes back and lets go of a key is not met by the step that fell due meanwhile.
+TEST_F(GameLoopTest, TheTimeAwayFromTheWindowCountsAsPaused) {
+    crossLevel(1);
+    startGame();  // the first step due at 0.5 s
+    putEnemy(0, 15, 10);
+    headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, 0.25);
+    headless::setClock(0.25);
+    EXPECT_FALSE(isKeyDown(KEY_P));  // the loss arrives
+    headless::setClock(4.0);         // the focus is back
+    press(30, 4.5, 4.55);
+    ASSERT_TRUE(runUntil(4.6));
+    EXPECT_EQ(slotCell(0), Cell(15, 10));  // 4.3 s paused: the step falls due at 4.8 s
+    ASSERT_TRUE(runUntil(4.85));
+    EXPECT_EQ(slotCell(0), Cell(15, 11));
+}
+
 TEST_F(GameLoopTest, AFocusLostInTheMenuDoesNotPauseTheNextGame) {
     headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0});
     EXPECT_FALSE(isKeyDown(KEY_P));  // the menu polls and sees the loss

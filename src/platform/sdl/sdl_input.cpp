@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -30,6 +31,8 @@ constexpr double PUMP_SECONDS = 0.00025;
 constexpr double PRESENT_HOLD_SECONDS = 0.002;
 // How long a wait for an event lasts when no event can ever come (no display).
 constexpr double BLIND_WAIT_SECONDS = 0.1;
+// A wait for a far due time wakes after this at the latest and looks again.
+constexpr double MAX_WAIT_SECONDS = 3600;
 
 // Keyboard events waiting for the game, and what the window's focus allows. Kept for the run.
 struct Keys {
@@ -320,6 +323,9 @@ bool nextMouseEvent(MouseEvent& event) {
 }
 
 void waitForEvent(double untilSeconds) {
+    if (!std::isfinite(untilSeconds)) {
+        untilSeconds = -1;  // no due time: until an event
+    }
     if (!sdl::videoReady()) {
         // Running blind: no event can come, so only time passes.
         double left = untilSeconds < 0 ? BLIND_WAIT_SECONDS : untilSeconds - clockSeconds();
@@ -349,7 +355,8 @@ void waitForEvent(double untilSeconds) {
         }
         // SDL waits in whole milliseconds; the last fraction is slept more finely, deaf to
         // events for under a millisecond.
-        int milliseconds = left < 0 ? -1 : static_cast<int>(left * 1000);
+        int milliseconds =
+            left < 0 ? -1 : static_cast<int>(std::min(left, MAX_WAIT_SECONDS) * 1000);
         if (milliseconds == 0) {
             sleepSeconds(left);
             continue;
