@@ -33,6 +33,8 @@ struct Screen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // none when the picture goes to the window's image
     SDL_Surface* surface = nullptr;    // the window's image, as last drawn into
+    int surfaceWidth = 0;              // its size then
+    int surfaceHeight = 0;
     Letterbox box{};                   // where the picture stands on it
     SDL_Texture* picture = nullptr;    // the 800 x 600 page as the game drew it
     SDL_Texture* sharp = nullptr;      // the page enlarged by a whole factor without filtering
@@ -316,9 +318,12 @@ void presentOnSurface(bool everything) {
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         return;
     }
-    if (surface != screen.surface || surface->w != screen.box.width + 2 * screen.box.x ||
-        surface->h != screen.box.height + 2 * screen.box.y) {
+    // The size is kept apart from the letterbox, whose margins are rounded down.
+    if (surface != screen.surface || surface->w != screen.surfaceWidth ||
+        surface->h != screen.surfaceHeight) {
         screen.surface = surface;
+        screen.surfaceWidth = surface->w;
+        screen.surfaceHeight = surface->h;
         screen.box = letterboxFor(surface->w, surface->h);
         sdl::prepareSharpScale(
             scale, screen.box.width, screen.box.height,
