@@ -35,9 +35,9 @@ struct Screen {
     SDL_Surface* surface = nullptr;    // the window's image, as last drawn into
     int surfaceWidth = 0;              // its size then
     int surfaceHeight = 0;
-    Letterbox box{};                   // where the picture stands on it
-    SDL_Texture* picture = nullptr;    // the 800 x 600 page as the game drew it
-    SDL_Texture* sharp = nullptr;      // the page enlarged by a whole factor without filtering
+    Letterbox box{};                 // where the picture stands on it
+    SDL_Texture* picture = nullptr;  // the 800 x 600 page as the game drew it
+    SDL_Texture* sharp = nullptr;    // the page enlarged by a whole factor without filtering
     int sharpFactor = 0;
     bool fullScreen = false;
     const uint32_t* shown = nullptr;
