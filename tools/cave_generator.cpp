@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "cave_ground.h"
 #include "cave_schedule.h"
 #include "cave_shapes.h"
 #include "map_check.h"
