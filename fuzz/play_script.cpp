@@ -309,13 +309,16 @@ const char* brokenAfterGame(const uint8_t* loadedTiles) {
 
 constexpr uint8_t ARROWS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
 constexpr uint8_t RESUME_KEY = 30;  // A: no meaning in play
+constexpr uint8_t PAUSE_KEYS[] = {KEY_P, KEY_PAUSE};
+// Whether this game's script has pressed Escape, which gives the game up.
+bool escapePressed = false;
 
 // Queues the keys of one script step at the present moment or moves the clock; returns how
 // many passes to run after it.
 int queueScriptStep(FuzzInput& input) {
     const double now = -1;  // after whatever is still queued
     uint8_t op = takeByte(input);
-    switch (op % 10) {
+    switch (op % 11) {
         case 0:
         case 1: {
             uint8_t key = ARROWS[takeBelow(input, 4)];
@@ -364,6 +367,18 @@ int queueScriptStep(FuzzInput& input) {
         case 9:
             headless::queueTypedByte(takeByte(input), now);
             break;
+        case 10: {
+            // P or Pause, then a key that resumes a while later; or now and then Escape.
+            if (takeBelow(input, 8) == 0) {
+                headless::queueKeyStroke(KEY_ESCAPE, 27, now);
+                escapePressed = true;
+                break;
+            }
+            headless::queueKeyStroke(PAUSE_KEYS[takeBelow(input, 2)], -1, now);
+            double resume = clockSeconds() + 0.06 + takeByte(input) * 0.01;
+            headless::queueKeyStroke(RESUME_KEY, 'a', resume);
+            break;
+        }
     }
     return 1;
 }
@@ -385,6 +400,7 @@ const char* playScript(FuzzInput& input, const std::vector<uint8_t>& file, long 
     while (passes < passBudget && drawingWork() < workLimit) {
         headless::setDeadline(clockSeconds() + 60);
         setUpGame();
+        escapePressed = false;
         if (const char* broken = brokenInPlay()) {
             return broken;
         }
@@ -409,8 +425,8 @@ const char* playScript(FuzzInput& input, const std::vector<uint8_t>& file, long 
                 }
             }
         }
-        if (!goesOn && gameState.level != FINAL_LEVEL && touchesEnemy() != 1) {
-            return "a game ends only on contact or after the last exit";
+        if (!goesOn && gameState.level != FINAL_LEVEL && touchesEnemy() != 1 && !escapePressed) {
+            return "a game ends only on contact, after the last exit, or on Escape";
         }
         if (const char* broken = brokenAfterGame(loadedTiles)) {
             return broken;
