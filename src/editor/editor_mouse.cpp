@@ -1,0 +1,99 @@
+#include "editor/editor_mouse.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/edit_operations.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/undo_history.h"
+#include "levels/level_store.h"
+#include "platform/platform.h"
+
+namespace glyphcave {
+
+namespace {
+
+// The left button's drag, cell by cell along a line, so that a fast stroke leaves no gaps.
+void strokeTo(int row, int col) {
+    EditorState& s = editorState;
+    while (s.cursorRow != row || s.cursorCol != col) {
+        const int rows = row - s.cursorRow;
+        const int cols = col - s.cursorCol;
+        if (std::abs(rows) >= std::abs(cols)) {
+            s.cursorRow += rows > 0 ? 1 : -1;
+            if (cols != 0 && std::abs(cols) * 2 >= std::abs(rows)) {
+                s.cursorCol += cols > 0 ? 1 : -1;
+            }
+        } else {
+            s.cursorCol += cols > 0 ? 1 : -1;
+            if (rows != 0 && std::abs(rows) * 2 >= std::abs(cols)) {
+                s.cursorRow += rows > 0 ? 1 : -1;
+            }
+        }
+        paintCell(s.cursorRow, s.cursorCol);
+    }
+}
+
+}  // namespace
+
+void handleMouse(const MouseEvent& event) {
+    EditorState& s = editorState;
+    if (s.mode != EditorMode::EDITING) {
+        return;
+    }
+    int row, col;
+    const bool onLevel = screenCellToLevel(event.row, event.col, row, col);
+    switch (event.kind) {
+        case MouseEventKind::BUTTON_DOWN:
+            if (!onLevel) {
+                break;
+            }
+            if (event.button == MOUSE_RIGHT) {
+                s.cursorRow = row;
+                s.cursorCol = col;
+                takeBrushFromCursor();
+            } else if (event.button == MOUSE_LEFT && shiftHeld()) {
+                s.selecting = true;
+                s.anchorRow = s.cursorRow = row;
+                s.anchorCol = s.cursorCol = col;
+                s.mouseStroke = false;
+            } else if (event.button == MOUSE_LEFT) {
+                s.selecting = false;
+                s.cursorRow = row;
+                s.cursorCol = col;
+                beginEdit(s.level);
+                paintCell(row, col);
+                s.mouseStroke = true;
+            }
+            s.redraw = true;
+            break;
+        case MouseEventKind::MOVE:
+            if ((event.button & 1) == 0) {
+                break;
+            }
+            row = std::clamp(row, 0, LEVEL_SIDE - 1);
+            col = std::clamp(col, 0, LEVEL_SIDE - 1);
+            if (s.mouseStroke) {
+                strokeTo(row, col);
+            } else if (s.selecting) {
+                s.cursorRow = row;
+                s.cursorCol = col;
+            }
+            s.redraw = true;
+            break;
+        case MouseEventKind::BUTTON_UP:
+            if (event.button == MOUSE_LEFT && s.mouseStroke) {
+                s.mouseStroke = false;
+                endEdit();
+                s.redraw = true;
+            }
+            break;
+        case MouseEventKind::WHEEL:
+            goToLevel(s.level - event.wheel);
+            break;
+    }
+}
+
+}  // namespace glyphcave
