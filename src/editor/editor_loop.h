@@ -1,9 +1,6 @@
 // editor_loop.h -- the editor's start, its passes and its close
 #pragma once
 
-// Whoever drives the passes types the keys by these names.
-#include "editor/editor_keys.h"
-
 namespace glyphcave {
 
 // How the editor starts from its arguments: none, or one empty one (as the game's EDIT MAP

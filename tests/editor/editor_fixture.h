@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/editor_keys.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
