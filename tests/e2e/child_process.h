@@ -19,7 +19,6 @@ struct ChildPlan {
     std::vector<std::pair<std::string, std::string>> environment;  // empty value: unset
     std::string workingDirectory;
     int outputFd = -1;  // -1: /dev/null
-    int keepFd = -1;    // one more descriptor the child keeps open
 };
 
 // Starts the child in a process group of its own, its input from /dev/null and its output and
