@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <limits>
-#include <queue>
-#include <utility>
+
+#include "cave_bot_ways.h"
 
 #include "levels/level_store.h"
 #include "platform/headless/headless.h"
@@ -24,7 +23,6 @@ namespace glyphcave::tools {
 
 namespace {
 
-constexpr int SIDE = LEVEL_SIDE;
 // A key is let go after one idle step of the clock, so the game's wait for the release sees
 // it held once and released at the next poll.
 constexpr double KEY_HOLD_SECONDS = 0.001;
@@ -39,17 +37,9 @@ constexpr double MEAN_DELAY_SECONDS = 0.08;
 // How long the bot waits beside enemies in its way that it has never seen step before it
 // steps next to one anyway.
 constexpr double PATIENCE_SECONDS = 3;
-// Steps onto a cell beside an enemy cost this much more than a plain step, and a way through
-// an enemy, which must be whipped first, more still; much more for a player without whips.
-constexpr int DANGER_COST = 2;
-constexpr int ENEMY_COST = 6;
-constexpr int UNARMED_DANGER_COST = 12;
-constexpr int UNARMED_ENEMY_COST = 40;
 // Enemies step together every ENEMY_STEP_SECONDS, a beat a player soon feels: up to this long
 // before the next beat there is still time to step beside one and whip before it.
 constexpr double BEAT_MARGIN_SECONDS = 0.2;
-// A new place to explore must be this much cheaper to reach than the one aimed at.
-constexpr int KEEP_AIM_COST = 20;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
 // Far beyond any game the bot plays, which the headless clock must never reach.
 constexpr double LAST_CLOCK_SECONDS = 1e8;
@@ -67,22 +57,8 @@ double reactionSeconds(const BotStyle& style) {
     return QUICKEST_REACTION_SECONDS - MEAN_DELAY_SECONDS * std::log(uniform);
 }
 
-// The arrows in the order the game's pass looks at them.
-struct Arrow {
-    uint8_t key;
-    int rowStep, colStep;
-};
-constexpr Arrow ARROWS[4] = {
-    {KEY_UP, -1, 0}, {KEY_DOWN, 1, 0}, {KEY_LEFT, 0, -1}, {KEY_RIGHT, 0, 1}};
-constexpr int NO_ARROW = -1;
+// The action beside the four arrows: a spin of the whip.
 constexpr int SPACE = 4;
-
-enum class Known : uint8_t { UNSEEN, WALL, FLOOR, EXIT };
-
-// The floor cell beside unseen ground that the bot explores towards; -1 for none yet.
-struct Aim {
-    int row, col;
-};
 
 // What the bot keeps in mind over one level: where it is going, and for a wasteful player
 // which enemies he has already spun at while they were still two cells away.
@@ -90,188 +66,6 @@ struct Memory {
     Aim aim;
     bool spunEarly[ENEMY_SLOTS];
 };
-
-// What the player can know now: the seen cells of his level and the enemies standing on them,
-// as the playfield shows them.
-struct View {
-    Known known[SIDE][SIDE];
-    bool enemy[SIDE][SIDE];
-    int enemyRow[ENEMY_SLOTS], enemyCol[ENEMY_SLOTS], enemySlot[ENEMY_SLOTS];
-    int enemies;
-    int row, col;
-};
-
-bool onSide(int row, int col) {
-    return row >= 0 && row < SIDE && col >= 0 && col < SIDE;
-}
-
-// The only place the bot reads the cave: a tile counts only once the player has seen it.
-Known knownAt(int row, int col, int level) {
-    if (!seenAt(row, col, level)) {
-        return Known::UNSEEN;
-    }
-    if (isFloor(row, col, level)) {
-        return Known::FLOOR;
-    }
-    return isExit(row, col, level) ? Known::EXIT : Known::WALL;
-}
-
-void look(View& view) {
-    const int level = gameState.level;
-    view.row = playerRowOn(level);
-    view.col = playerColOn(level);
-    for (int row = 0; row < SIDE; ++row) {
-        for (int col = 0; col < SIDE; ++col) {
-            view.known[row][col] = knownAt(row, col, level);
-            view.enemy[row][col] = false;
-        }
-    }
-    // He stands on his own cell, which sight never marks.
-    if (onSide(view.row, view.col)) {
-        view.known[view.row][view.col] = Known::FLOOR;
-    }
-    view.enemies = 0;
-    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
-        const int row = enemyTable.enemyRow[slot], col = enemyTable.enemyCol[slot];
-        if (seenAt(row, col, level)) {
-            view.enemy[row][col] = true;
-            view.enemyRow[view.enemies] = row;
-            view.enemyCol[view.enemies] = col;
-            view.enemySlot[view.enemies] = slot;
-            ++view.enemies;
-        }
-    }
-}
-
-bool walkable(const View& view, int row, int col) {
-    return onSide(row, col) && view.known[row][col] == Known::FLOOR && !view.enemy[row][col];
-}
-
-bool seenFloor(const View& view, int row, int col) {
-    return onSide(row, col) && view.known[row][col] == Known::FLOOR;
-}
-
-// The nearest seen enemy by the larger of the row and column distances; a large number for none.
-int nearestEnemy(const View& view, int row, int col) {
-    int nearest = 2 * SIDE;
-    for (int i = 0; i < view.enemies; ++i) {
-        nearest = std::min(
-            nearest, std::max(std::abs(view.enemyRow[i] - row), std::abs(view.enemyCol[i] - col)));
-    }
-    return nearest;
-}
-
-// A cell where a seen enemy can be next step: beside one along a row or column (enemies step
-// along one axis), or, for a player without whips, anywhere within two cells of one.
-bool dangerous(const View& view, int row, int col, bool unarmed) {
-    for (int i = 0; i < view.enemies; ++i) {
-        const int dr = std::abs(view.enemyRow[i] - row), dc = std::abs(view.enemyCol[i] - col);
-        if (dr + dc <= 1 || (unarmed && dr + dc <= 2)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int floorSides(const View& view, int row, int col) {
-    int sides = 0;
-    for (const Arrow& arrow : ARROWS) {
-        sides += onSide(row + arrow.rowStep, col + arrow.colStep) &&
-                 view.known[row + arrow.rowStep][col + arrow.colStep] == Known::FLOOR;
-    }
-    return sides;
-}
-
-bool frontier(const View& view, int row, int col) {
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            if (onSide(row + dr, col + dc) && view.known[row + dr][col + dc] == Known::UNSEEN) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// The first arrow of the cheapest way over seen floor to a seen exit, or else to floor beside
-// unseen ground: the cell aimed at before while it is not much dearer than the nearest, so the
-// bot does not swing between two aims as the enemies move; NO_ARROW when there is none. Cells
-// where an enemy may step next cost more, and cells with an enemy, which must be whipped out of
-// the way, much more.
-int wayOn(const View& view, bool unarmed, Aim& aim) {
-    int cost[SIDE][SIDE];
-    int firstArrow[SIDE][SIDE];
-    for (auto& row : cost) {
-        std::fill(std::begin(row), std::end(row), -1);
-    }
-    using Entry = std::pair<int, int>;  // cost, cell
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-    cost[view.row][view.col] = 0;
-    firstArrow[view.row][view.col] = NO_ARROW;
-    queue.emplace(0, view.row * SIDE + view.col);
-    Aim nearest{-1, -1};
-    const int dangerCost = unarmed ? UNARMED_DANGER_COST : DANGER_COST;
-    const int enemyCost = unarmed ? UNARMED_ENEMY_COST : ENEMY_COST;
-    while (!queue.empty()) {
-        const auto [reached, cell] = queue.top();
-        queue.pop();
-        const int row = cell / SIDE, col = cell % SIDE;
-        if (reached != cost[row][col]) {
-            continue;
-        }
-        if (nearest.row < 0 && frontier(view, row, col)) {
-            nearest = Aim{row, col};
-        }
-        for (int arrow = 0; arrow < 4; ++arrow) {
-            const int nextRow = row + ARROWS[arrow].rowStep, nextCol = col + ARROWS[arrow].colStep;
-            const int first = row == view.row && col == view.col ? arrow : firstArrow[row][col];
-            if (onSide(nextRow, nextCol) && view.known[nextRow][nextCol] == Known::EXIT) {
-                return first;
-            }
-            if (!seenFloor(view, nextRow, nextCol)) {
-                continue;
-            }
-            const int step = 1 + (dangerous(view, nextRow, nextCol, unarmed) ? dangerCost : 0) +
-                             (view.enemy[nextRow][nextCol] ? enemyCost : 0);
-            if (cost[nextRow][nextCol] < 0 || reached + step < cost[nextRow][nextCol]) {
-                cost[nextRow][nextCol] = reached + step;
-                firstArrow[nextRow][nextCol] = first;
-                queue.emplace(reached + step, nextRow * SIDE + nextCol);
-            }
-        }
-    }
-    if (nearest.row < 0) {
-        return NO_ARROW;
-    }
-    const bool keep = aim.row >= 0 && cost[aim.row][aim.col] >= 0 &&
-                      frontier(view, aim.row, aim.col) &&
-                      cost[aim.row][aim.col] <= cost[nearest.row][nearest.col] + KEEP_AIM_COST;
-    if (!keep) {
-        aim = nearest;
-    }
-    return firstArrow[aim.row][aim.col];
-}
-
-// The step that takes him farthest from the enemies he sees, rather not into a dead end;
-// NO_ARROW when staying is as good.
-int wayAway(const View& view, bool unarmed) {
-    int best = NO_ARROW;
-    int bestScore = 4 * nearestEnemy(view, view.row, view.col) -
-                    8 * dangerous(view, view.row, view.col, unarmed);
-    for (int arrow = 0; arrow < 4; ++arrow) {
-        const int row = view.row + ARROWS[arrow].rowStep, col = view.col + ARROWS[arrow].colStep;
-        if (!walkable(view, row, col)) {
-            continue;
-        }
-        const int score = 4 * nearestEnemy(view, row, col) -
-                          8 * dangerous(view, row, col, unarmed) +
-                          std::min(floorSides(view, row, col), 3);
-        if (score > bestScore) {
-            best = arrow, bestScore = score;
-        }
-    }
-    return best;
-}
 
 // A nervous player spins once at every enemy that comes within two cells, too early to reach
 // it; marks those enemies.
