@@ -63,14 +63,15 @@ bool stepTowards(const ArrowKey& arrow) {
     return true;
 }
 
-// Holds the game with "PAUSED" under the status lines until a key is pressed and let go; the
-// clocks stand still from `pausedAt` on, so no enemy step or whip frame is owed afterwards.
-void pauseGame(double pausedAt) {
+// Holds the game with "PAUSED" under the status lines until a key pressed after the key event
+// `pausedBy` is let go, though both came in one look; the clocks stand still from `pausedAt` on,
+// so no enemy step or whip frame is owed afterwards.
+void pauseGame(double pausedAt, uint32_t pausedBy) {
     setColor(LIT_COLOUR);
     locate(PAUSED_ROW, 1);
     printText("PAUSED", END_NONE);
     presentPage();
-    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO);
+    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO, pausedBy);
     double paused = secondsNow() - pausedAt;
     gameState.enemyDue = static_cast<float>(gameState.enemyDue + paused);
     gameState.whipDue = static_cast<float>(gameState.whipDue + paused);
@@ -91,11 +92,11 @@ bool carryOutGameKeys() {
         if (key == KEY_ESCAPE) {
             return false;
         }
-        pauseGame(secondsNow());
+        pauseGame(secondsNow(), keyboard.releasedAt[key]);
     }
     if (takeFocusLoss()) {
         // The time away from the window counts as paused too.
-        pauseGame(std::min(keyboard.focusLostAt, secondsNow()));
+        pauseGame(std::min(keyboard.focusLostAt, secondsNow()), keyboard.focusLostEvent);
     }
     return true;
 }

@@ -43,9 +43,18 @@ void pushEntry(uint8_t first, int size, uint8_t second = 0) {
     }
 }
 
+void letGo(uint8_t code) {
+    if (keyboard.held[code]) {
+        keyboard.held[code] = false;
+        keyboard.letGoPress = std::max(keyboard.letGoPress, keyboard.pressedAt[code]);
+    }
+    keyboard.releasedAt[code] = keyboard.keyEvents;
+}
+
 void pumpKeyEvents() {
     if (keyboard.deferredRelease != 0) {
-        keyboard.held[keyboard.deferredRelease] = false;
+        ++keyboard.keyEvents;
+        letGo(keyboard.deferredRelease);
         keyboard.deferredRelease = 0;
         keyboard.eventSinceIdle = true;
     }
@@ -55,11 +64,14 @@ void pumpKeyEvents() {
         keyboard.eventSinceIdle = true;
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
+                ++keyboard.keyEvents;
                 if (event.code < SCAN_CODES) {
                     keyboard.held[event.code] = true;
+                    keyboard.pressedAt[event.code] = keyboard.keyEvents;
                     pressedInThisLook[event.code] = true;
+                } else {
+                    keyboard.letGoPress = keyboard.keyEvents;
                 }
-                ++keyboard.keyPresses;
                 keyboard.focusLost = false;
                 break;
             case KeyEventKind::KEY_UP:
@@ -68,7 +80,8 @@ void pumpKeyEvents() {
                     return;  // the events behind it wait for the next look
                 }
                 if (event.code < SCAN_CODES) {
-                    keyboard.held[event.code] = false;
+                    ++keyboard.keyEvents;
+                    letGo(event.code);
                 }
                 break;
             case KeyEventKind::TYPED_BYTE:
@@ -82,8 +95,14 @@ void pumpKeyEvents() {
                 pushEntry(NO_CHARACTER, 2, event.code);
                 break;
             case KeyEventKind::ALL_KEYS_UP:
-                std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
+                ++keyboard.keyEvents;
+                for (int code = 0; code < SCAN_CODES; ++code) {
+                    if (keyboard.held[code]) {
+                        letGo(static_cast<uint8_t>(code));
+                    }
+                }
                 keyboard.focusLost = true;
+                keyboard.focusLostEvent = keyboard.keyEvents;
                 // The backend then waits for the focus with the clock running.
                 keyboard.focusLostAt = clockSeconds();
                 break;
@@ -261,26 +280,17 @@ std::string readLine(const std::string& prompt) {
 
 void waitForKeyStroke(double until, KeyStrokeEnd end) {
     pumpKeyEvents();
-    bool heldBefore[SCAN_CODES];
-    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
-    bool pressedSince[SCAN_CODES] = {};
-    bool letGo = false;
-    uint32_t pressesBefore = keyboard.keyPresses;
+    waitForKeyStroke(until, end, keyboard.keyEvents);
+}
+
+void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent) {
     while (true) {
         pumpKeyEvents();
+        bool struck = keyboard.letGoPress > afterEvent;
         bool pressHeld = false;
         for (int code = 0; code < SCAN_CODES; ++code) {
-            bool held = keyboard.held[code];
-            heldBefore[code] = heldBefore[code] && held;
-            pressedSince[code] = pressedSince[code] || (held && !heldBefore[code]);
-            if (pressedSince[code] && !held) {
-                letGo = true;
-                pressedSince[code] = false;
-            }
-            pressHeld = pressHeld || pressedSince[code];
+            pressHeld = pressHeld || (keyboard.held[code] && keyboard.pressedAt[code] > afterEvent);
         }
-        // A press and its release between two polls shows only in the count of presses.
-        bool struck = letGo || (keyboard.keyPresses != pressesBefore && !pressHeld);
         bool over = struck || clockSeconds() >= until;
         if (over && (end == FIRST_KEY_LET_GO || !pressHeld)) {
             break;

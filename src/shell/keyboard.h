@@ -37,9 +37,17 @@ struct Keyboard {
     int typedStart;
     int typedCount;
     bool eventSinceIdle;
-    uint32_t keyPresses;  // key-down events so far, so a press and release between polls counts
-    bool focusLost;       // the focus was lost, and no key pressed since; cleared by takeFocusLoss
-    double focusLostAt;   // the clock when the focus was last lost
+    // Every press, release and focus loss takes the next number of this count as it is handled,
+    // so a wait can tell the keys that came after a given event, even within one look.
+    uint32_t keyEvents;
+    uint32_t pressedAt[SCAN_CODES];   // the number of each key's last press
+    uint32_t releasedAt[SCAN_CODES];  // of its last release, or of the focus loss that let it go
+    // The latest press number among the keys let go so far; a press of a code beyond 127, which
+    // is never held, counts as let go at once.
+    uint32_t letGoPress;
+    bool focusLost;      // the focus was lost, and no key pressed since; cleared by takeFocusLoss
+    double focusLostAt;  // the clock when the focus was last lost
+    uint32_t focusLostEvent;  // the number of that loss
     // A release held back for the next look, because its key went down in the same look (a game
     // asleep between passes can find a whole tap waiting); 0 for none.
     uint8_t deferredRelease;
@@ -60,6 +68,9 @@ enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };
 // keys already held when it starts count once let go and pressed again. Discards what was typed
 // meanwhile.
 void waitForKeyStroke(double until, KeyStrokeEnd end);
+// The same, where "meanwhile" is every press numbered after `afterEvent` (a number of
+// `keyboard.keyEvents`), also one already handled before the call.
+void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent);
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.
 bool takeFocusLoss();

@@ -386,6 +386,51 @@ TEST_F(GameLoopTest, AKeyLetGoEndsThePauseThoughAnotherIsHeld) {
     EXPECT_EQ(gameState.whips, START_WHIPS - 1);
 }
 
+// A stalled machine can hand the game the release of the pause key and the whole key stroke
+// that resumes in one look: that stroke ends the pause all the same. The release of a key held
+// from before the pause, even in the look that begins it, does not.
+TEST_F(GameLoopTest, AKeyPressedAfterThePauseBeganEndsItThoughBothComeInOneLook) {
+    struct Case {
+        const char* what;
+        int key;  // -1: the focus is lost
+    };
+    const Case cases[] = {{"P", KEY_P}, {"Pause", KEY_PAUSE}, {"focus loss", -1}};
+    constexpr uint8_t KEY_A = 30;
+    constexpr uint8_t KEY_S = 31;
+    // The pause begins with the events due at `at`; the key, when there is one, goes down at
+    // `at` - 0.5 in a look of its own.
+    auto pauseAt = [](int key, double at) {
+        if (key >= 0) {
+            headless::queueKeyDown(static_cast<uint8_t>(key), at - 0.5);
+            headless::queueKeyUp(static_cast<uint8_t>(key), at);
+        } else {
+            headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, at);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        crossLevel(1);
+        startGame();
+        headless::setDeadline(20);
+        headless::queueKeyDown(KEY_S, 0.1);
+        ASSERT_TRUE(runUntil(0.2));
+        pauseAt(c.key, 1.5);
+        headless::queueKeyUp(KEY_S, 1.5);
+        headless::queueKeyStroke(KEY_A, 'a', 3.0);
+        ASSERT_TRUE(runUntil(1.6));
+        EXPECT_NEAR(now(), 3.05, 0.002) << "paused until A";
+
+        pauseAt(c.key, 5.0);
+        headless::queueKeyStroke(KEY_A, 'a', 5.0, 0);
+        headless::setDeadline(5.6);  // no key comes after A
+        bool goesOn = false;
+        EXPECT_NO_THROW(goesOn = runUntil(5.1)) << "A ended the pause";
+        EXPECT_TRUE(goesOn);
+        EXPECT_EQ(test::rowText(page(0), 35), std::string(100, ' '));
+    }
+}
+
 // The window waits for its focus with the clock running; that time counts as paused, so the
 // player who comes back and lets go of a key is not met by the step that fell due meanwhile.
 TEST_F(GameLoopTest, TheTimeAwayFromTheWindowCountsAsPaused) {

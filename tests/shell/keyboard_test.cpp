@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,29 @@ TEST_F(KeyboardTest, HeldFlagsChangeOnlyWhenTheirEventIsDue) {
     EXPECT_FALSE(isKeyDown(KEY_LEFT));
     headless::setClock(1.0);
     EXPECT_TRUE(isKeyDown(KEY_LEFT));
+}
+
+// A wait from a given key event counts the keys pressed after it, also those the game handled
+// before the wait began, and not the release of a key pressed before it.
+TEST_F(KeyboardTest, AWaitFromAnEventCountsTheKeysPressedAfterIt) {
+    headless::setDeadline(10);
+    headless::queueKeyDown(KEY_SPACE);
+    headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0});
+    headless::queueKeyStroke(KEY_UP, -1, 0, 0);
+    EXPECT_TRUE(isKeyDown(KEY_UP));  // one look takes the loss and the press after it
+    waitForKeyStroke(INFINITY, FIRST_KEY_LET_GO, keyboard.focusLostEvent);
+    EXPECT_DOUBLE_EQ(secondsNow(), 0);
+
+    headless::queueKeyDown(KEY_LEFT, 1);
+    headless::queueKeyDown(KEY_ENTER, 1);
+    headless::queueKeyUp(KEY_ENTER, 1);
+    headless::queueKeyUp(KEY_LEFT, 1);
+    headless::queueKeyStroke(200, -1, 2, 0);  // a code that is never held
+    headless::setClock(1);
+    EXPECT_TRUE(isKeyDown(KEY_ENTER));
+    EXPECT_FALSE(isKeyDown(KEY_ENTER));
+    waitForKeyStroke(INFINITY, FIRST_KEY_LET_GO, keyboard.releasedAt[KEY_ENTER]);
+    EXPECT_DOUBLE_EQ(secondsNow(), 2) << "Left went down before Enter was let go";
 }
 
 TEST_F(KeyboardTest, PauseIfIdleSleepsUntilTheNextKeyOrItsDueTimeOnlyWhenNothingArrived) {
