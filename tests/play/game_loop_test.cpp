@@ -56,7 +56,7 @@ TEST_F(GameLoopTest, SetUpStartsLevelOneWithTwentyWhipsAndTheFieldOnScreen) {
     headless::setClock(3);
     startGame();
     EXPECT_EQ(gameState.level, 1);
-    EXPECT_EQ(gameState.whips, START_WHIPS);
+    EXPECT_EQ(gameState.whips, 20);
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.enemyDue, 3.5f);
     EXPECT_EQ(textScreen.background, 0u);
@@ -132,8 +132,8 @@ TEST_F(GameLoopTest, AnExitLeadsToTheNextLevelAndTheSameStepGoesOnThere) {
     for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
         auto [row, col] = slotCell(slot);
         EXPECT_TRUE(isFloor(row, col, 6));
-        EXPECT_GT(std::abs(row - 20), SPAWN_BAND);  // placed around the start, before the step
-        EXPECT_GT(std::abs(col - 20), SPAWN_BAND);
+        EXPECT_GT(std::abs(row - 20), 3);  // placed around the start, before the step
+        EXPECT_GT(std::abs(col - 20), 3);
     }
     EXPECT_EQ(test::rowText(page(0), 32, 1, 9), "LEVEL =6 ");
     EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOUR, 0));
@@ -151,7 +151,7 @@ TEST_F(GameLoopTest, TheExitOfLevelNinetyFinishesTheGameAtOnce) {
     headless::setDeadline(10);
     int shows = headless::showCount();
     runPlayLoop();
-    EXPECT_EQ(gameState.level, FINAL_LEVEL);
+    EXPECT_EQ(gameState.level, 91);
     EXPECT_EQ(gameState.score, 9000);
     EXPECT_EQ(headless::showCount(), shows);  // nothing drawn for level 91
     EXPECT_EQ(std::memcmp(&before, &enemyTable, sizeof before), 0);
@@ -246,7 +246,7 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
     test::loadImage(map);
     setUpGame();
     EXPECT_EQ(gameState.level, 1);
-    EXPECT_EQ(gameState.whips, START_WHIPS);
+    EXPECT_EQ(gameState.whips, 20);
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(player(), Cell(15, 15));
     // Seen: only what the set-up's own redraw sees from the start of level 1.
@@ -310,11 +310,11 @@ TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     for (size_t i = 1; i < frames.size(); ++i) {
         if (frames[i].first > 1) {  // a spin's first frame comes at once
             ASSERT_EQ(frames[i].first, frames[i - 1].first + 1);
-            EXPECT_NEAR(frames[i].second - frames[i - 1].second, WHIP_FRAME_SECONDS, 0.0011) << i;
+            EXPECT_NEAR(frames[i].second - frames[i - 1].second, 0.01, 0.0011) << i;
         }
     }
     for (size_t i = 1; i < steps.size(); ++i) {
-        EXPECT_NEAR(steps[i] - steps[i - 1], ENEMY_STEP_SECONDS, 0.0011) << i;
+        EXPECT_NEAR(steps[i] - steps[i - 1], 0.5, 0.0011) << i;
     }
 }
 
@@ -471,7 +471,7 @@ TEST_F(GameLoopTest, EscapeEndsTheGameWithTheScoreReached) {
     headless::setDeadline(1.5);
     EXPECT_THROW(playGame(), headless::DeadlineReached);
     EXPECT_EQ(gameState.level, 2);
-    EXPECT_EQ(gameState.score, EXIT_BONUS);
+    EXPECT_EQ(gameState.score, 100);
     EXPECT_EQ(test::rowText(page(0), 1, 40, 62), "PLEASE ENTER YOUR NAME?");
     EXPECT_EQ(test::rowText(page(0), 2, 40, 40), ">");
 }
