@@ -308,7 +308,7 @@ const char* brokenAfterGame(const uint8_t* loadedTiles) {
 }
 
 constexpr uint8_t ARROWS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
-constexpr uint8_t RESUME_KEY = 30;  // A: no meaning in play
+constexpr uint8_t RESUME_KEY = KEY_A;  // no meaning in play
 constexpr uint8_t PAUSE_KEYS[] = {KEY_P, KEY_PAUSE};
 // Whether this game's script has pressed Escape, which gives the game up.
 bool escapePressed = false;

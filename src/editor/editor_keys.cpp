@@ -18,10 +18,6 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint8_t ESCAPE_BYTE = 27;
-constexpr uint8_t ENTER_BYTE = 13;
-constexpr uint8_t BACKSPACE_BYTE = 8;
-constexpr uint8_t TAB_BYTE = 9;
 constexpr int OVERVIEW_ROWS = 30;
 
 // A typed entry as one code: a byte 0..255, or 256 + the scan code of a key without one.

@@ -1,4 +1,4 @@
-// keyboard.h -- held keys by PC scan code, the queue of typed keys, and the line editor
+// keyboard.h -- held keys by PC scan code, the queue of typed keys, and the names of both
 #pragma once
 
 #include <cstdint>
@@ -6,22 +6,43 @@
 
 namespace glyphcave {
 
+// The PC scan codes (set 1) of the keys the game and the editor use.
 inline constexpr int SCAN_CODES = 128;
 inline constexpr uint8_t KEY_ESCAPE = 1;
 inline constexpr uint8_t KEY_BACKSPACE = 14;
 inline constexpr uint8_t KEY_TAB = 15;
+inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_P = 25;
 inline constexpr uint8_t KEY_ENTER = 28;
+inline constexpr uint8_t KEY_CTRL = 29;
+inline constexpr uint8_t KEY_A = 30;
+inline constexpr uint8_t KEY_S = 31;
+inline constexpr uint8_t KEY_LEFT_SHIFT = 42;
+inline constexpr uint8_t KEY_Z = 44;
+inline constexpr uint8_t KEY_X = 45;
+inline constexpr uint8_t KEY_C = 46;
+inline constexpr uint8_t KEY_V = 47;
+inline constexpr uint8_t KEY_RIGHT_SHIFT = 54;
 inline constexpr uint8_t KEY_SPACE = 57;
+inline constexpr uint8_t KEY_F1 = 59;
 inline constexpr uint8_t KEY_HOME = 71;
 inline constexpr uint8_t KEY_UP = 72;
+inline constexpr uint8_t KEY_PAGE_UP = 73;
 inline constexpr uint8_t KEY_LEFT = 75;
 inline constexpr uint8_t KEY_RIGHT = 77;
 inline constexpr uint8_t KEY_END = 79;
 inline constexpr uint8_t KEY_DOWN = 80;
+inline constexpr uint8_t KEY_PAGE_DOWN = 81;
 inline constexpr uint8_t KEY_DELETE = 83;
 // No key of the PC keyboard sends this code; the platform gives it to the Pause key.
 inline constexpr uint8_t KEY_PAUSE = 84;
+
+// The typed bytes of the keys that print nothing.
+inline constexpr uint8_t BACKSPACE_BYTE = 8;
+inline constexpr uint8_t TAB_BYTE = 9;
+inline constexpr uint8_t LINE_FEED_BYTE = 10;
+inline constexpr uint8_t ENTER_BYTE = 13;
+inline constexpr uint8_t ESCAPE_BYTE = 27;
 
 // Marks an entry of the typed-key queue as a key without a character: 255, then its scan code.
 inline constexpr uint8_t NO_CHARACTER = 255;
@@ -59,8 +80,8 @@ extern Keyboard keyboard;
 bool isKeyDown(int scanCode);
 // Removes the oldest typed entry: one byte, 255 and a scan code, or "" when none. Never waits.
 std::string readKey();
-// Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
-std::string readLine(const std::string& prompt);
+// Looks at the platform's events; true when the typed-key queue holds an entry. Never waits.
+bool typedKeyWaiting();
 // When waitForKeyStroke ends: at the first key let go, or once every key pressed meanwhile is
 // let go, also past the time, so that none of them acts afterwards.
 enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };

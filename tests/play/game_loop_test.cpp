@@ -328,7 +328,6 @@ TEST_F(GameLoopTest, APauseHoldsTheClocksForItsWholeLength) {
         int key;  // -1: the focus is lost
     };
     const Case cases[] = {{"P", KEY_P}, {"Pause", KEY_PAUSE}, {"focus loss", -1}};
-    constexpr uint8_t KEY_A = 30;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (bool resumed : {false, true}) {
@@ -395,8 +394,6 @@ TEST_F(GameLoopTest, AKeyPressedAfterThePauseBeganEndsItThoughBothComeInOneLook)
         int key;  // -1: the focus is lost
     };
     const Case cases[] = {{"P", KEY_P}, {"Pause", KEY_PAUSE}, {"focus loss", -1}};
-    constexpr uint8_t KEY_A = 30;
-    constexpr uint8_t KEY_S = 31;
     // The pause begins with the events due at `at`; the key, when there is one, goes down at
     // `at` - 0.5 in a look of its own.
     auto pauseAt = [](int key, double at) {
