@@ -50,8 +50,9 @@ TEST_F(SavedGameTest, AGameIsWrittenAsReadableLinesAndReadsBackTheSame) {
         EXPECT_EQ(read.whips, edge.whips);
     }
     // Edited on another system: CR LF line ends, capital hex digits, no end after the last line.
-    std::string edited = "GLYPH CAVE SAVED GAME\r\nmap: maps/tutorial.map\r\n"
-                         "checksum: 0123456789ABCDEF\r\nlevel: 37\r\nscore: 3400\r\nwhips: 3";
+    std::string edited =
+        "GLYPH CAVE SAVED GAME\r\nmap: maps/tutorial.map\r\n"
+        "checksum: 0123456789ABCDEF\r\nlevel: 37\r\nscore: 3400\r\nwhips: 3";
     SavedGame read{};
     ASSERT_TRUE(parseSavedGame(edited, read));
     EXPECT_EQ(read.mapChecksum, 0x0123456789abcdefu);
@@ -155,8 +156,7 @@ TEST_F(SavedGameTest, ASavedGameIsFoundForItsMapOnly) {
     EXPECT_EQ(findSavedGame("maps/tutorial.map", arrival.mapChecksum + 1, found),
               SavedGameFound::MAP_CHANGED);
     EXPECT_EQ(findSavedGame("maps/arena.map", arrival.mapChecksum, found), SavedGameFound::NONE);
-    EXPECT_EQ(findSavedGame("data/default.map", arrival.mapChecksum, found),
-              SavedGameFound::NONE);
+    EXPECT_EQ(findSavedGame("data/default.map", arrival.mapChecksum, found), SavedGameFound::NONE);
 
     // A file moved to another map's name is broken, and so is a huge one; a folder is no file.
     std::filesystem::copy_file("saves/tutorial.map.sav", "saves/default.sav");
@@ -164,8 +164,7 @@ TEST_F(SavedGameTest, ASavedGameIsFoundForItsMapOnly) {
               SavedGameFound::BROKEN);
     std::filesystem::create_directory("saves/arena.map.sav");
     EXPECT_EQ(findSavedGame("maps/arena.map", 0, found), SavedGameFound::NONE);
-    test::writeFile("saves/big.map.sav",
-                    tutorialText() + std::string(SAVED_GAME_FILE_LIMIT, '\n'));
+    test::writeFile("saves/big.map.sav", tutorialText() + std::string(SAVED_GAME_FILE_LIMIT, '\n'));
     EXPECT_EQ(findSavedGame("maps/big.map", 0, found), SavedGameFound::BROKEN);
     EXPECT_TRUE(test::fileExists("saves/default.sav"));
 
