@@ -120,10 +120,15 @@ std::string typedChoice() {
     }
     bool heldBefore[SCAN_CODES];
     std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
+    uint32_t pressesBefore = keyboard.keyPresses;
     std::string typed;
     while (typed.empty() && !closeRequested()) {
         pressedSinceHeld(heldBefore);
         typed = readKey();
+        // The repeats of a key held from before (Space for the whip) are no choice.
+        if (keyboard.keyPresses == pressesBefore) {
+            typed.clear();
+        }
         if (typed.empty()) {
             pauseIfIdle();
         }

@@ -139,6 +139,21 @@ TEST_F(LeavingTest, EscapeThenAnotherKeyGoesOnWithTheClocksHeld) {
     }
 }
 
+// A key held from before the choice, such as Space for the whip, chooses nothing by its
+// repeats.
+TEST_F(LeavingTest, TheRepeatsOfAKeyHeldFromBeforeChooseNothing) {
+    writeCave();
+    setUpGame();
+    headless::queueKeyDown(KEY_SPACE, 0.1);
+    press(KEY_ESCAPE, 0.2, 0.25);
+    for (double at : {0.5, 0.55, 0.6}) {
+        headless::queueTypedByte(' ', at);
+    }
+    headless::setDeadline(1.0);
+    EXPECT_THROW(while (playPass()){}, headless::DeadlineReached);
+    EXPECT_EQ(row35(), shownLine(CHOICE_TEXT));
+}
+
 // Closing the window while a game runs saves it as S does, wherever the game is waiting, and
 // then ends the program; an arrow still held then does not act.
 TEST_F(LeavingTest, ClosingTheWindowInPlaySavesTheGame) {
