@@ -115,10 +115,17 @@ bool answeredYes() {
 enum class SavedGameChoice : uint8_t { NEW_GAME, CONTINUE, NEITHER };
 
 // Makes the map at `path` the one being played and offers its saved game in row `row` of the
-// visible page; the saved game taken up is in `game`, and its file is gone.
-SavedGameChoice chooseSavedGame(const std::string& path, int row, SavedGame& game) {
+// visible page, on a black page first when `onBlack`; the saved game taken up is in `game`, and
+// its file is gone.
+SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, SavedGame& game) {
     choosePlayedMap(path);
-    switch (findSavedGame(path, arrival.mapChecksum, game)) {
+    SavedGameFound found = findSavedGame(path, arrival.mapChecksum, game);
+    if (found != SavedGameFound::NONE && onBlack) {
+        setColor(WHITE, BLACK);
+        clearScreen();
+        presentPage();
+    }
+    switch (found) {
         case SavedGameFound::NONE:
             return SavedGameChoice::NEW_GAME;
         case SavedGameFound::MAP_CHANGED:
@@ -177,10 +184,7 @@ void playDefaultMap() {
         return;
     }
     SavedGame game{};
-    setColor(WHITE, BLACK);
-    clearScreen();
-    presentPage();
-    SavedGameChoice choice = chooseSavedGame(DEFAULT_MAP_PATH, 1, game);
+    SavedGameChoice choice = chooseSavedGame(DEFAULT_MAP_PATH, 1, true, game);
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
@@ -231,7 +235,7 @@ void loadNamedMap() {
         return;
     }
     SavedGame game{};
-    SavedGameChoice choice = chooseSavedGame(path, 2, game);
+    SavedGameChoice choice = chooseSavedGame(path, 2, false, game);
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
