@@ -92,6 +92,12 @@ void holdReport() {
     waitForKeyStroke(secondsNow() + SAVED_GAME_REPORT_SECONDS, ALL_KEYS_LET_GO);
 }
 
+bool anyKeyHeld() {
+    isKeyDown(0);  // takes in the events waiting
+    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
+                       [](bool held) { return held; });
+}
+
 // Y or N typed, in either case; the other keys typed are passed over.
 bool answeredYes() {
     while (!readKey().empty()) {
@@ -100,8 +106,7 @@ bool answeredYes() {
         std::string typed = readKey();
         if (typed == "y" || typed == "Y" || typed == "n" || typed == "N") {
             // The game starts once every key is let go, so none of them acts there.
-            while (isKeyDown(0) || std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
-                                               [](bool held) { return held; })) {
+            while (anyKeyHeld()) {
                 pauseIfIdle();
             }
             return typed == "y" || typed == "Y";
