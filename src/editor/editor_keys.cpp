@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "editor/edit_operations.h"
+#include "editor/editing_keys.h"
 #include "editor/editor_state.h"
 #include "editor/map_chooser.h"
 #include "editor/map_files.h"
@@ -21,43 +22,20 @@ namespace {
 constexpr uint8_t ESCAPE_BYTE = 27;
 constexpr uint8_t ENTER_BYTE = 13;
 constexpr uint8_t BACKSPACE_BYTE = 8;
-constexpr uint8_t TAB_BYTE = 9;
 constexpr int OVERVIEW_ROWS = 30;
 
-// A typed entry as one code: a byte 0..255, or 256 + the scan code of a key without one.
+// A typed entry as one code, as the editing keys' list holds them.
 int entryCode(const std::string& entry) {
     const auto first = static_cast<uint8_t>(entry[0]);
     if (first == NO_CHARACTER && entry.size() == 2) {
         const auto scan = static_cast<uint8_t>(entry[1]);
-        return scan == NO_CHARACTER ? NO_CHARACTER : 256 + scan;
+        return scan == NO_CHARACTER ? NO_CHARACTER : keyCode(scan);
     }
     return first;
 }
 
-constexpr int keyCode(uint8_t scan) {
-    return 256 + scan;
-}
-
 int lowered(int code) {
     return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
-}
-
-void leaveMap() {
-    endEdit();
-    clearHistory();
-    if (editorState.startedByName) {
-        editorState.quit = true;
-        return;
-    }
-    editorState.message.clear();
-    openChooser();
-}
-
-void askForNumber(PromptKind kind) {
-    editorState.mode = EditorMode::PROMPT;
-    editorState.promptKind = kind;
-    editorState.promptText.clear();
-    editorState.redraw = true;
 }
 
 bool arrowStep(int code, int& rows, int& cols) {
@@ -77,122 +55,6 @@ bool arrowStep(int code, int& rows, int& cols) {
             return true;
         default:
             return false;
-    }
-}
-
-void editingKey(int code) {
-    EditorState& s = editorState;
-    int rows, cols;
-    if (arrowStep(code, rows, cols)) {
-        const int leap = isKeyDown(KEY_CTRL) ? CURSOR_LEAP : 1;
-        moveCursor(rows * leap, cols * leap, shiftHeld());
-        return;
-    }
-    switch (code) {
-        case keyCode(KEY_PAGE_UP):
-            goToLevel(s.level - 1);
-            return;
-        case keyCode(KEY_PAGE_DOWN):
-            goToLevel(s.level + 1);
-            return;
-        case keyCode(KEY_F1):
-            s.mode = EditorMode::HELP;
-            s.redraw = true;
-            return;
-        case keyCode(KEY_C):
-            copySelection();
-            tellUser("Copied " + std::to_string(s.clipboard.rows) + " x " +
-                     std::to_string(s.clipboard.cols) + " cells");
-            return;
-        case keyCode(KEY_X):
-            cutSelection();
-            return;
-        case keyCode(KEY_V):
-            pasteAtCursor();
-            return;
-        case keyCode(KEY_Z):
-            if (!undoStep()) {
-                tellUser("Nothing to undo");
-            }
-            return;
-        case keyCode(KEY_Y):
-            if (!redoStep()) {
-                tellUser("Nothing to redo");
-            }
-            return;
-        case keyCode(KEY_S):
-            saveOpenMap();
-            return;
-        case ESCAPE_BYTE:
-            endEdit();
-            if (s.unsaved) {
-                s.mode = EditorMode::CONFIRM_LEAVE;
-                s.redraw = true;
-            } else {
-                leaveMap();
-            }
-            return;
-        case TAB_BYTE:
-            toggleDrawMode();
-            return;
-        case ' ':
-            paintAtCursor();
-            return;
-        default:
-            break;
-    }
-    switch (lowered(code)) {
-        case '1':
-            chooseBrush(FLOOR_GLYPH);
-            break;
-        case '2':
-            chooseWallBrush();
-            break;
-        case '3':
-            chooseBrush(BLANK_GLYPH);
-            break;
-        case '4':
-            chooseBrush(EXIT_GLYPH);
-            break;
-        case '5':
-            chooseBrush(FULL_BLOCK_GLYPH);
-            break;
-        case 'b': {
-            const uint8_t* entry =
-                std::find(TileGlyphs, TileGlyphs + TILE_GLYPH_COUNT, s.brushGlyph);
-            s.paletteEntry = entry == TileGlyphs + TILE_GLYPH_COUNT
-                                 ? FLOOR_ENTRY
-                                 : static_cast<int>(entry - TileGlyphs);
-            s.mode = EditorMode::PALETTE;
-            s.redraw = true;
-            break;
-        }
-        case 'c':
-            takeBrushFromCursor();
-            break;
-        case 'f':
-            fillAtCursor();
-            break;
-        case 'p':
-            placeStartAtCursor();
-            break;
-        case 'l':
-            askForNumber(PromptKind::COPY_LEVEL);
-            break;
-        case 'g':
-            askForNumber(PromptKind::GO_TO_LEVEL);
-            break;
-        case 'v':
-            s.mode = EditorMode::PLAYER_VIEW;
-            s.redraw = true;
-            break;
-        case 'o':
-            s.overviewLevel = s.level;
-            s.mode = EditorMode::OVERVIEW;
-            s.redraw = true;
-            break;
-        default:
-            break;
     }
 }
 
@@ -334,6 +196,17 @@ void recoveryKey(int code) {
 
 }  // namespace
 
+void leaveMap() {
+    endEdit();
+    clearHistory();
+    if (editorState.startedByName) {
+        editorState.quit = true;
+        return;
+    }
+    editorState.message.clear();
+    openChooser();
+}
+
 bool shiftHeld() {
     return isKeyDown(KEY_LEFT_SHIFT) || isKeyDown(KEY_RIGHT_SHIFT);
 }
@@ -348,7 +221,7 @@ void handleTypedKey(const std::string& entry) {
             chooserKey(code);
             break;
         case EditorMode::EDITING:
-            editingKey(code);
+            actOnEditingKey(code);
             break;
         case EditorMode::HELP:
         case EditorMode::PLAYER_VIEW:

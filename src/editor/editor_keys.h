@@ -20,6 +20,10 @@ inline constexpr uint8_t KEY_X = 45;
 inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_Z = 44;
 
+// Closes the open map: the editor ends when it was started with the map's name, otherwise the
+// chooser comes back. Unsaved changes are lost; ask first.
+void leaveMap();
+
 // Whether either Shift key is held now; the mouse reads it too, to mark a selection.
 bool shiftHeld();
 

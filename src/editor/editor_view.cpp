@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editing_keys.h"
 #include "editor/editor_state.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
@@ -32,30 +33,8 @@ const char* const LEGEND[] = {
     "Esc leave      mouse: left paints, right takes, wheel level",
 };
 
-const char* const HELP[] = {
-    "MAP EDITOR: EVERY KEY (any key returns)",
-    "",
-    "Arrow keys        move the cursor one cell (held: they repeat)",
-    "Ctrl + arrow      move four cells",
-    "Page Up / Down    previous / next level",
-    "G                 go to a level: type its number, Enter",
-    "1 2 3 4 5         brush: floor, wall, blank (32), exit, full block (219)",
-    "B                 palette of all 20 tile glyphs: arrows, Enter takes one",
-    "C                 the glyph under the cursor becomes the brush",
-    "Space             paint the brush at the cursor",
-    "Tab               draw mode on / off: every cell the cursor enters is painted",
-    "F                 flood-fill the region of equal glyphs under the cursor",
-    "P                 put the player start on the cursor",
-    "Shift + arrows    mark a rectangle (also a mouse drag with Shift)",
-    "Ctrl+C / Ctrl+X   copy / cut the rectangle (cut leaves blanks)",
-    "Ctrl+V            paste at the cursor, also on another level or map",
-    "L                 copy the whole level to another level: type its number",
-    "Ctrl+Z / Ctrl+Y   undo / redo, without limit",
-    "V                 what the player sees from the start on entering the level",
-    "O                 overview of all 90 levels and their checks; Enter opens one",
-    "Ctrl+S            save the map",
-    "Esc               leave the map (asks to save unsaved changes)",
-    "F1                this page",
+// The help's lines after those of the keys.
+const char* const HELP_NOTES[] = {
     "",
     "Mouse: the left button paints (drag to draw), the right button takes the glyph",
     "under it as the brush, the wheel changes the level.",
@@ -311,10 +290,13 @@ void drawChooser() {
 }
 
 void drawHelp() {
-    int row = 1;
-    for (const char* text : HELP) {
-        putText(row, 3, text, row == 1 ? EDITOR_TITLE_COLOUR : EDITOR_TEXT_COLOUR);
-        ++row;
+    putText(1, 3, "MAP EDITOR: EVERY KEY (any key returns)", EDITOR_TITLE_COLOUR);
+    int row = 3;
+    for (const std::string& text : editingKeyHelp()) {
+        putText(row++, 3, text, EDITOR_TEXT_COLOUR);
+    }
+    for (const char* text : HELP_NOTES) {
+        putText(row++, 3, text, EDITOR_TEXT_COLOUR);
     }
 }
 
