@@ -6,7 +6,9 @@
 #include "editor/edit_operations.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/map_files.h"
+#include "editor/shape_operations.h"
 #include "editor/undo_history.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
@@ -49,6 +51,12 @@ void copyAndTell() {
              std::to_string(editorState.clipboard.cols) + " cells");
 }
 
+void scrollFindings(int lines) {
+    const int last = std::max(0, findingLineCount() - PANEL_FINDING_LINES);
+    editorState.findingsScroll = std::clamp(editorState.findingsScroll + lines, 0, last);
+    editorState.redraw = true;
+}
+
 void escapeFromMap() {
     endEdit();
     if (editorState.unsaved) {
@@ -80,16 +88,24 @@ const EditingKey EDITING_KEYS[] = {
     {'c', takeBrushFromCursor, "C", "the glyph under the cursor becomes the brush"},
     {' ', paintAtCursor, "Space", "paint the brush at the cursor"},
     {TAB_BYTE, toggleDrawMode, "Tab",
-     "draw mode on / off: every cell the cursor enters is painted"},
+     "draw mode on / off: paints the cursor's cell and every cell it enters"},
     {'f', fillAtCursor, "F", "flood-fill the region of equal glyphs under the cursor"},
+    {'r', [] { drawRectangle(false); }, "R / Shift+R",
+     "outline / fill the marked rectangle with the brush (walls join)"},
+    {'R', [] { drawRectangle(true); }, "R / Shift+R", nullptr},
     {'p', placeStartAtCursor, "P", "put the player start on the cursor"},
     {NO_KEY, nullptr, "Shift + arrows", "mark a rectangle (also a mouse drag with Shift)"},
     {keyCode(KEY_C), copyAndTell, "Ctrl+C / Ctrl+X",
      "copy / cut the rectangle (cut leaves blanks)"},
     {keyCode(KEY_X), cutSelection, "Ctrl+C / Ctrl+X", nullptr},
-    {keyCode(KEY_V), pasteAtCursor, "Ctrl+V", "paste at the cursor, also on another level or map"},
+    {keyCode(KEY_V), startFloatingPaste, "Ctrl+V",
+     "float the clipboard at the cursor: arrows move, H mirrors, J flips, R turns it"},
+    {NO_KEY, nullptr, "Enter / Space",
+     "with a paste floating: place it (its walls join); Esc drops it"},
+    {keyCode(KEY_H), askWhereToReplace, "Ctrl+H",
+     "replace the cursor's glyph by the brush: L this level, S the selection, A all"},
     {'l', [] { askForNumber(PromptKind::COPY_LEVEL); }, "L",
-     "copy the whole level to another level: type its number"},
+     "copy the whole level to another level or to a range: type 7 or 2-90"},
     {keyCode(KEY_Z),
      [] {
          if (!undoStep()) {
@@ -112,6 +128,10 @@ const EditingKey EDITING_KEYS[] = {
          enterMode(EditorMode::OVERVIEW);
      },
      "O", "overview of all 90 levels and their checks; Enter opens one"},
+    {NO_KEY, nullptr, "Ctrl+Up / Down", "in the overview: move the highlighted level one place"},
+    {NO_KEY, nullptr, "I", "in the overview: import a level of another map over it"},
+    {'[', [] { scrollFindings(-1); }, "[ / ]", "scroll the findings in the panel"},
+    {']', [] { scrollFindings(1); }, "[ / ]", nullptr},
     {keyCode(KEY_S), [] { saveOpenMap(); }, "Ctrl+S", "save the map"},
     {ESCAPE_BYTE, escapeFromMap, "Esc", "leave the map (asks to save unsaved changes)"},
     {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1", "this page"},

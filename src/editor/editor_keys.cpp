@@ -8,10 +8,14 @@
 #include "editor/edit_operations.h"
 #include "editor/editing_keys.h"
 #include "editor/editor_state.h"
+#include "editor/level_operations.h"
 #include "editor/map_chooser.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
+#include "editor/shape_operations.h"
 #include "editor/undo_history.h"
+#include "levels/level_store.h"
+#include "shell/file_access.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 
@@ -66,6 +70,18 @@ int levelNumber(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
+void finishImport(const std::string& text) {
+    EditorState& s = editorState;
+    s.mode = EditorMode::OVERVIEW;
+    const int from = levelNumber(text);
+    if (importLevel(s.importBytes, from, s.overviewLevel)) {
+        tellUser("Imported level " + std::to_string(from) + " of " + s.importPath + " over level " +
+                 std::to_string(s.overviewLevel) + " (Ctrl+Z undoes it)");
+    } else {
+        tellUser("No level \"" + text + "\": levels are 1..90; nothing was imported", true);
+    }
+}
+
 void finishPrompt() {
     EditorState& s = editorState;
     const std::string text = s.promptText;
@@ -73,11 +89,14 @@ void finishPrompt() {
         chooseNewMapName(text);
         return;
     }
+    if (s.promptKind == PromptKind::IMPORT_LEVEL) {
+        finishImport(text);
+        return;
+    }
     s.mode = EditorMode::EDITING;
-    const int level = levelNumber(text);
-    const bool valid = level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL;
     if (s.promptKind == PromptKind::GO_TO_LEVEL) {
-        if (valid) {
+        const int level = levelNumber(text);
+        if (level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL) {
             goToLevel(level);
         } else {
             tellUser("No level \"" + text + "\": levels are 1..90", true);
@@ -85,11 +104,16 @@ void finishPrompt() {
         return;
     }
     const int from = s.level;
-    if (valid && copyLevelTo(level)) {
-        tellUser("Copied level " + std::to_string(from) + " to level " + std::to_string(level) +
+    int first, last;
+    if (parseLevelRange(text, first, last) && copyLevelToRange(first, last)) {
+        tellUser("Copied level " + std::to_string(from) +
+                 (first == last
+                      ? " to level " + std::to_string(first)
+                      : " to levels " + std::to_string(first) + "-" + std::to_string(last)) +
                  " (Ctrl+Z undoes it)");
     } else {
-        tellUser("Level " + std::to_string(from) + " was not copied: give another level, 1..90",
+        tellUser("Level " + std::to_string(from) +
+                     " was not copied: give another level or a range such as 2-90, 1..90",
                  true);
     }
 }
@@ -100,7 +124,9 @@ void promptKey(int code) {
     if (code == ENTER_BYTE || code == '\n') {
         finishPrompt();
     } else if (code == ESCAPE_BYTE) {
-        s.mode = s.mapPath.empty() ? EditorMode::CHOOSER : EditorMode::EDITING;
+        s.mode = s.mapPath.empty()                          ? EditorMode::CHOOSER
+                 : s.promptKind == PromptKind::IMPORT_LEVEL ? EditorMode::OVERVIEW
+                                                            : EditorMode::EDITING;
     } else if (code == BACKSPACE_BYTE) {
         if (!s.promptText.empty()) {
             s.promptText.pop_back();
@@ -130,7 +156,13 @@ void overviewKey(int code) {
     EditorState& s = editorState;
     int rows, cols;
     s.redraw = true;
-    if (arrowStep(code, rows, cols)) {
+    if (arrowStep(code, rows, cols) && cols == 0 && isKeyDown(KEY_CTRL)) {
+        if (moveLevel(s.overviewLevel, s.overviewLevel + rows)) {
+            s.overviewLevel += rows;
+            tellUser("Moved the level to place " + std::to_string(s.overviewLevel) +
+                     " (Ctrl+Z undoes it)");
+        }
+    } else if (arrowStep(code, rows, cols)) {
         const int next = s.overviewLevel + rows + cols * OVERVIEW_ROWS;
         if (next >= EDITOR_FIRST_LEVEL && next <= EDITOR_LAST_LEVEL) {
             s.overviewLevel = next;
@@ -140,6 +172,79 @@ void overviewKey(int code) {
         s.mode = EditorMode::EDITING;
     } else if (code == ESCAPE_BYTE) {
         s.mode = EditorMode::EDITING;
+    } else if (lowered(code) == 'i') {
+        s.importPaths = mapPathsToChoose();
+        s.importEntry = 0;
+        s.mode = EditorMode::IMPORT_CHOOSER;
+    } else if (code == keyCode(KEY_Z) || code == keyCode(KEY_Y)) {
+        // The step's level becomes the highlighted one, as editing shows it.
+        if (code == keyCode(KEY_Z) ? undoStep() : redoStep()) {
+            s.overviewLevel = s.level;
+        }
+    }
+}
+
+void importChooserKey(int code) {
+    EditorState& s = editorState;
+    const int last = static_cast<int>(s.importPaths.size()) - 1;
+    s.redraw = true;
+    if (code == keyCode(KEY_UP)) {
+        s.importEntry = std::max(0, s.importEntry - 1);
+    } else if (code == keyCode(KEY_DOWN)) {
+        s.importEntry = std::max(0, std::min(last, s.importEntry + 1));
+    } else if (code == ESCAPE_BYTE) {
+        s.mode = EditorMode::OVERVIEW;
+    } else if (code == ENTER_BYTE && s.importEntry <= last) {
+        s.importPath = s.importPaths[static_cast<size_t>(s.importEntry)];
+        s.mode = EditorMode::OVERVIEW;
+        if (!readFileStart(s.importPath, MAP_FILE_BYTES, s.importBytes)) {
+            tellUser("Cannot read " + s.importPath + "; nothing was imported", true);
+            return;
+        }
+        s.mode = EditorMode::PROMPT;
+        s.promptKind = PromptKind::IMPORT_LEVEL;
+        s.promptText.clear();
+    }
+}
+
+void floatingPasteKey(int code) {
+    int rows, cols;
+    if (arrowStep(code, rows, cols)) {
+        const int leap = isKeyDown(KEY_CTRL) ? CURSOR_LEAP : 1;
+        moveFloatingPaste(rows * leap, cols * leap);
+    } else if (code == ENTER_BYTE || code == ' ') {
+        placeFloatingPaste();
+    } else if (code == ESCAPE_BYTE) {
+        dropFloatingPaste();
+    } else if (lowered(code) == 'h') {
+        mirrorFloatingPaste();
+    } else if (lowered(code) == 'j') {
+        flipFloatingPaste();
+    } else if (lowered(code) == 'r') {
+        turnFloatingPaste();
+    }
+}
+
+void replaceScopeKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    s.mode = EditorMode::EDITING;
+    switch (lowered(code)) {
+        case 'l':
+            replaceGlyph(ReplaceScope::LEVEL);
+            break;
+        case 's':
+            replaceGlyph(ReplaceScope::SELECTION);
+            break;
+        case 'a':
+            replaceGlyph(ReplaceScope::ALL_LEVELS);
+            break;
+        case ESCAPE_BYTE:
+            tellUser("Nothing was replaced");
+            break;
+        default:
+            s.mode = EditorMode::REPLACE_SCOPE;  // the question stays
+            break;
     }
 }
 
@@ -242,6 +347,15 @@ void handleTypedKey(const std::string& entry) {
             break;
         case EditorMode::OFFER_RECOVERY:
             recoveryKey(code);
+            break;
+        case EditorMode::FLOATING_PASTE:
+            floatingPasteKey(code);
+            break;
+        case EditorMode::REPLACE_SCOPE:
+            replaceScopeKey(code);
+            break;
+        case EditorMode::IMPORT_CHOOSER:
+            importChooserKey(code);
             break;
     }
 }

@@ -14,6 +14,7 @@ inline constexpr uint8_t KEY_PAGE_DOWN = 81;
 inline constexpr uint8_t KEY_F1 = 59;
 // Ctrl + a letter arrives as 255 and the letter key's scan code.
 inline constexpr uint8_t KEY_C = 46;
+inline constexpr uint8_t KEY_H = 35;
 inline constexpr uint8_t KEY_S = 31;
 inline constexpr uint8_t KEY_V = 47;
 inline constexpr uint8_t KEY_X = 45;
