@@ -52,7 +52,8 @@ void copyAndTell() {
 }
 
 void scrollFindings(int lines) {
-    const int last = std::max(0, findingLineCount() - PANEL_FINDING_LINES);
+    const int count = findingLineCount();
+    const int last = count > PANEL_FINDING_LINES ? count - PANEL_SCROLLED_LINES : 0;
     editorState.findingsScroll = std::clamp(editorState.findingsScroll + lines, 0, last);
     editorState.redraw = true;
 }

@@ -243,7 +243,7 @@ void drawPanel(const LevelCheck& check) {
     const int total = static_cast<int>(lines.size());
     if (total > PANEL_FINDING_LINES) {
         // The last line says which lines show; [ and ] scroll them.
-        const int shown = PANEL_FINDING_LINES - 1;
+        const int shown = PANEL_SCROLLED_LINES;
         const int first = std::clamp(s.findingsScroll, 0, total - shown);
         lines.erase(lines.begin(), lines.begin() + first);
         lines.resize(static_cast<size_t>(shown));

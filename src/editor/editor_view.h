@@ -18,6 +18,8 @@ inline constexpr int PANEL_LEVEL_ROW = 3;
 inline constexpr int PANEL_VERDICT_ROW = 4;
 inline constexpr int PANEL_FINDINGS_ROW = 5;  // up to PANEL_FINDING_LINES lines
 inline constexpr int PANEL_FINDING_LINES = 7;
+// Findings that need more lines show this many, and the last line says which ones.
+inline constexpr int PANEL_SCROLLED_LINES = PANEL_FINDING_LINES - 1;
 inline constexpr int PANEL_CURSOR_ROW = 13;
 inline constexpr int PANEL_START_ROW = 14;
 inline constexpr int PANEL_BRUSH_ROW = 15;
