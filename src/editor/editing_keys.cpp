@@ -135,7 +135,8 @@ const EditingKey EDITING_KEYS[] = {
     {']', [] { scrollFindings(1); }, "[ / ]", nullptr},
     {keyCode(KEY_S), [] { saveOpenMap(); }, "Ctrl+S", "save the map"},
     {ESCAPE_BYTE, escapeFromMap, "Esc", "leave the map (asks to save unsaved changes)"},
-    {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1", "this page"},
+    {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1",
+     "every key, on one page (this one)"},
 };
 
 const EditingKey* rowOf(int code) {
