@@ -33,6 +33,7 @@ void rejoinWallsBeside(int row, int col, int level) {
     }
 }
 
+// A run's step is told by its text: this very constant, compared as a pointer.
 constexpr const char* DRAW_RUN = "draw-mode run";
 
 bool drawRunOpen() {
