@@ -3,7 +3,6 @@
 #include "editor/editor_keys.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "editor/edit_operations.h"
 #include "editor/editing_keys.h"
@@ -62,18 +61,10 @@ bool arrowStep(int code, int& rows, int& cols) {
     }
 }
 
-int levelNumber(const std::string& text) {
-    if (text.empty() || text.size() > 3 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return -1;
-    }
-    return std::atoi(text.c_str());
-}
-
 void finishImport(const std::string& text) {
     EditorState& s = editorState;
     s.mode = EditorMode::OVERVIEW;
-    const int from = levelNumber(text);
+    const int from = parseLevelNumber(text);
     if (importLevel(s.importBytes, from, s.overviewLevel)) {
         tellUser("Imported level " + std::to_string(from) + " of " + s.importPath + " over level " +
                  std::to_string(s.overviewLevel) + " (Ctrl+Z undoes it)");
@@ -95,7 +86,7 @@ void finishPrompt() {
     }
     s.mode = EditorMode::EDITING;
     if (s.promptKind == PromptKind::GO_TO_LEVEL) {
-        const int level = levelNumber(text);
+        const int level = parseLevelNumber(text);
         if (level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL) {
             goToLevel(level);
         } else {

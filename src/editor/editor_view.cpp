@@ -293,21 +293,27 @@ void drawEditing() {
     drawPanel(check);
 }
 
-void drawChooser() {
-    const EditorState& s = editorState;
-    putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
-            EDITOR_TITLE_COLOUR);
-    const int lines = static_cast<int>(s.chooserPaths.size()) + 1;
-    const int first = std::clamp(s.chooserEntry - CHOOSER_LINES + 1, 0, lines);
+// A list of maps from CHOOSER_FIRST_ROW, the highlighted line inverted, scrolled to keep it in
+// sight; `lines` may hold one line more than `paths` (a last line of its own).
+void drawMapList(const std::vector<std::string>& paths, int lines, const std::string& lastLine,
+                 int entry) {
+    const int first = std::clamp(entry - CHOOSER_LINES + 1, 0, std::max(0, lines));
     for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
-        const std::string text = i < static_cast<int>(s.chooserPaths.size())
-                                     ? s.chooserPaths[static_cast<size_t>(i)]
-                                     : std::string("new map ...");
-        const bool chosen = i == s.chooserEntry;
+        const std::string text =
+            i < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(i)] : lastLine;
+        const bool chosen = i == entry;
         putText(CHOOSER_FIRST_ROW + i - first, 3, " " + text + " ",
                 chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
     }
+}
+
+void drawChooser() {
+    const EditorState& s = editorState;
+    putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
+            EDITOR_TITLE_COLOUR);
+    drawMapList(s.chooserPaths, static_cast<int>(s.chooserPaths.size()) + 1, "new map ...",
+                s.chooserEntry);
     drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
 }
 
@@ -329,13 +335,7 @@ void drawImportChooser() {
                 ": choose its map (arrows, Enter), Esc returns",
             EDITOR_TITLE_COLOUR);
     const int lines = static_cast<int>(s.importPaths.size());
-    const int first = std::clamp(s.importEntry - CHOOSER_LINES + 1, 0, std::max(0, lines));
-    for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
-        const bool chosen = i == s.importEntry;
-        putText(CHOOSER_FIRST_ROW + i - first, 3, " " + s.importPaths[static_cast<size_t>(i)] + " ",
-                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
-                chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
-    }
+    drawMapList(s.importPaths, lines, "", s.importEntry);
     if (lines == 0) {
         putText(CHOOSER_FIRST_ROW, 3, "There is no map to import from.", EDITOR_TEXT_COLOUR);
     }

@@ -63,22 +63,19 @@ bool copyLevelToRange(int first, int last) {
     return true;
 }
 
+int parseLevelNumber(const std::string& text) {
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return -1;
+    }
+    return std::atoi(text.c_str());
+}
+
 bool parseLevelRange(const std::string& text, int& first, int& last) {
     const size_t dash = text.find('-');
-    const std::string parts[2] = {text.substr(0, dash),
-                                  dash == std::string::npos ? text : text.substr(dash + 1)};
-    int values[2];
-    for (int i = 0; i < 2; ++i) {
-        const std::string& part = parts[i];
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return false;
-        }
-        values[i] = std::atoi(part.c_str());
-    }
-    first = values[0];
-    last = values[1];
-    return true;
+    first = parseLevelNumber(text.substr(0, dash));
+    last = dash == std::string::npos ? first : parseLevelNumber(text.substr(dash + 1));
+    return first >= 0 && last >= 0;
 }
 
 bool moveLevel(int from, int to) {
