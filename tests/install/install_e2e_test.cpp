@@ -164,6 +164,7 @@ struct InstalledCopy {
         }
         EXPECT_EQ(linkTarget(folder / "map_edit.exe"),
                   MAP_EDITOR_BUILT ? (programs / "map_edit.exe").string() : "");
+        EXPECT_TRUE(fs::is_directory(folder / "saves"));  // for the games left to go on with
     }
 };
 
