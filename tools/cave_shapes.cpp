@@ -261,7 +261,7 @@ int rockAround(const std::array<std::array<bool, SIDE>, SIDE>& rock, int row, in
     for (int dr = -reach; dr <= reach; ++dr) {
         for (int dc = -reach; dc <= reach; ++dc) {
             const int r = row + dr, c = col + dc;
-            count += r < 0 || r >= SIDE || c < 0 || c >= SIDE || rock[r][c];
+            count += !insideLevel(r, c) || rock[r][c];
         }
     }
     return count;

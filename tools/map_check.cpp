@@ -36,8 +36,7 @@ LevelCheck checkLevel(const MapImage& image, int level) {
     LevelCheck check{};
     static_cast<glyphcave::LevelCheck&>(check) =
         glyphcave::checkLevel(levelGridIn(image, level), level);
-    const bool startOnFloor = check.startRow >= 0 && check.startRow < LEVEL_SIDE &&
-                              check.startCol >= 0 && check.startCol < LEVEL_SIDE &&
+    const bool startOnFloor = insideLevel(check.startRow, check.startCol) &&
                               tileIn(image, check.startRow, check.startCol, level) == FLOOR_GLYPH;
     if (startOnFloor && check.enemyCells >= ENEMY_SLOTS) {
         // Fixed placements, so that the report on a file is the same every time.
