@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "map_check.h"
+#include "map_report.h"
 #include "tool_random.h"
 
 namespace glyphcave::tools {

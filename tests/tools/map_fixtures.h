@@ -14,7 +14,6 @@
 
 #include "map_image.h"
 #include "shell/glyph_tables.h"
-#include "wall_glyphs.h"
 
 namespace glyphcave::tools::test {
 
