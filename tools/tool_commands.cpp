@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 #include "map_image.h"
 #include "map_report.h"
 #include "picture_maker.h"

@@ -1,4 +1,4 @@
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 
 #include <ostream>
 #include <string>

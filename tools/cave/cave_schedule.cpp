@@ -1,4 +1,4 @@
-#include "cave_schedule.h"
+#include "cave/cave_schedule.h"
 
 #include <algorithm>
 #include <utility>

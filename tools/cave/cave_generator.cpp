@@ -1,13 +1,13 @@
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
-#include "cave_ground.h"
-#include "cave_schedule.h"
-#include "cave_shapes.h"
+#include "cave/cave_ground.h"
+#include "cave/cave_schedule.h"
+#include "cave/cave_shapes.h"
 #include "levels/wall_joining.h"
 #include "map_report.h"
 #include "play/enemies.h"
