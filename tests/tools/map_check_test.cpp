@@ -13,7 +13,7 @@
 namespace glyphcave::tools {
 namespace {
 
-using test::drawLevel;
+using test::drawRows;
 using test::fillFloor;
 
 constexpr int LEVEL = 5;
@@ -79,7 +79,7 @@ TEST(MapCheckTest, WayAndTurnsFollowTheCorridor) {
     };
     for (const Case& c : cases) {
         MapImage image = blankMapImage();
-        drawLevel(image, LEVEL, 10, 10, c.rows);
+        drawRows(image, LEVEL, 10, 10, c.rows);
         const LevelReport check = reportLevel(image, LEVEL);
         EXPECT_EQ(check.exitSteps, c.steps) << c.name;
         EXPECT_EQ(check.exitTurns, c.turns) << c.name;
@@ -101,7 +101,10 @@ TEST(MapCheckTest, EveryFindingIsReportedWithItsWeight) {
          true,
          "the start (row 40, column 5) lies outside rows and columns 0..31"},
         {"start on a wall beside the hall",
-         [](MapImage& image) { drawLevel(image, LEVEL, 1, 5, {"W"}); },
+         [](MapImage& image) {
+             drawRows(image, LEVEL, 1, 5, {"#"});
+             setStartOf(image, LEVEL, 1, 5);
+         },
          {FindingKind::START_NOT_FLOOR},
          false,
          "the start (row 1, column 5) holds glyph 205, not floor (249)"},
@@ -181,7 +184,8 @@ TEST(MapCheckTest, StartBesideTheGridCanStillWalkIn) {
 TEST(MapCheckTest, AStartOffTheFloorTakesAnExitBesideIt) {
     MapImage image = blankMapImage();
     fillFloor(image, LEVEL, 10, 10, 29, 29);
-    drawLevel(image, LEVEL, 2, 2, {"###", "#W^", "###"});
+    drawRows(image, LEVEL, 2, 2, {"###", "##^", "###"});
+    setStartOf(image, LEVEL, 3, 3);  // on the wall
     const LevelReport check = reportLevel(image, LEVEL);
     const std::vector<FindingKind> expected = {FindingKind::START_NOT_FLOOR};
     EXPECT_EQ(kindsOf(check), expected) << messagesOf(check);
@@ -191,7 +195,7 @@ TEST(MapCheckTest, AStartOffTheFloorTakesAnExitBesideIt) {
 
 TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
     MapImage image = blankMapImage();
-    drawLevel(image, LEVEL, 2, 2, {"@.^"});
+    drawRows(image, LEVEL, 2, 2, {"@.^"});
     // Three rows or columns from the start are inside its band, four are not; rows and
     // columns 0 and 31 never take an enemy.
     fillFloor(image, LEVEL, 10, 5, 10, 30);  // 25 cells from column 6 on
@@ -303,7 +307,7 @@ TEST(MapCheckTest, ReportGoesLevelByLevelWithEveryFinding) {
 
 TEST(MapCheckTest, LevelPictureShowsTheLevelAsText) {
     MapImage image = blankMapImage();
-    drawLevel(image, LEVEL, 0, 0, {"#####", "#@.^#", "#####"});
+    drawRows(image, LEVEL, 0, 0, {"#####", "#@.^#", "#####"});
     const std::string picture = levelPicture(image, LEVEL);
     EXPECT_EQ(std::count(picture.begin(), picture.end(), '\n'), 32);
     EXPECT_EQ(picture.substr(0, picture.find('\n')), "═════" + std::string(27, ' '));
