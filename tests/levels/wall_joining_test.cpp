@@ -19,15 +19,10 @@ std::string drawnRock(std::initializer_list<std::string_view> rows) {
     test::forEachMark(0, 0, rows, [&ground](int row, int col, char32_t mark) {
         ground.open[row][col] = mark == U'.';
     });
-    std::string drawing;
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        for (size_t col = 0; col < rows.begin()[r].size(); ++col) {
-            const int c = static_cast<int>(col);
-            appendUtf8(drawing, ground.open[r][c] ? U'.' : CP437_UNICODE[rockGlyph(ground, r, c)]);
-        }
-        drawing += '\n';
-    }
-    return drawing;
+    const int width = static_cast<int>(rows.begin()->size());
+    return test::textPicture(0, 0, static_cast<int>(rows.size()), width, [&ground](int r, int c) {
+        return ground.open[r][c] ? U'.' : CP437_UNICODE[rockGlyph(ground, r, c)];
+    });
 }
 
 TEST(WallJoiningTest, WallsJoinAlongTheOpenGroundTheyEnclose) {
@@ -73,17 +68,10 @@ TEST(WallJoiningTest, EveryArmSetHasItsGlyph) {
 std::string joinedWalls(std::initializer_list<std::string_view> rows) {
     resetLevelStoreForTest();
     test::drawRows(1, 0, 0, rows);
-    std::string drawing;
-    int row = 0;
-    for (std::string_view text : rows) {
-        for (size_t col = 0; col < text.size(); ++col) {
-            const int c = static_cast<int>(col);
-            appendUtf8(drawing, text[col] == '#' ? CP437_UNICODE[joinedWallAt(row, c, 1)] : U'.');
-        }
-        drawing += '\n';
-        ++row;
-    }
-    return drawing;
+    const int width = static_cast<int>(rows.begin()->size());
+    return test::textPicture(0, 0, static_cast<int>(rows.size()), width, [](int r, int c) {
+        return tileAt(r, c, 1) == FLOOR_GLYPH ? U'.' : CP437_UNICODE[joinedWallAt(r, c, 1)];
+    });
 }
 
 TEST(WallJoiningTest, AWallDrawnByHandJoinsEachWallNeighbourBeside) {

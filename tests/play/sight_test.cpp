@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/code_page_437.h"
 #include "play/playfield_view.h"
 #include "shell/colours.h"
 #include "support/play_fixture.h"
@@ -33,18 +32,11 @@ struct SightTest : test::PlayTest {
     // The 7 x 7 cells around the player as a picture: what `shown` holds in the legend of level
     // pictures, every other cell blank, the player's own cell '@' while it is not shown itself.
     static std::string pictureAround(int row, int col, const OffsetSet& shown) {
-        std::string text;
-        for (int dr = -3; dr <= 3; ++dr) {
-            for (int dc = -3; dc <= 3; ++dc) {
-                const bool inView = shown.count({dr, dc}) > 0;
-                const char32_t mark = inView ? test::markOfGlyph(tileAt(row + dr, col + dc, 1))
-                                      : dr == 0 && dc == 0 ? U'@'
-                                                           : U' ';
-                appendUtf8(text, mark);
-            }
-            text += '\n';
-        }
-        return text;
+        return test::textPicture(row - 3, col - 3, 7, 7, [&](int r, int c) {
+            return shown.count({r - row, c - col}) > 0 ? test::markOfGlyph(tileAt(r, c, 1))
+                   : r == row && c == col              ? U'@'
+                                                       : U' ';
+        });
     }
     static OffsetSet seenOffsets(int row, int col) {
         OffsetSet cells;

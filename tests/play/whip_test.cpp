@@ -33,18 +33,11 @@ struct WhipTest : test::PlayTest {
     // The 3 x 3 cells of the visible page around the player: each whip stroke as it is shown,
     // white on black, every other cell '.'.
     static std::string strokesAround(int row, int col) {
-        std::string text;
-        for (int r = row - 1; r <= row + 1; ++r) {
-            for (int c = col - 1; c <= col + 1; ++c) {
-                const test::Cell cell = test::readCell(page(0), r, c);
-                const bool stroke = cell.foreground == WHIP_COLOUR && cell.background == 0;
-                appendUtf8(text, !stroke          ? U'.'
-                                 : cell.glyph < 0 ? U'?'
-                                                  : CP437_UNICODE[cell.glyph]);
-            }
-            text += '\n';
-        }
-        return text;
+        return test::textPicture(row - 1, col - 1, 3, 3, [](int r, int c) {
+            const test::Cell cell = test::readCell(page(0), r, c);
+            const bool stroke = cell.foreground == WHIP_COLOUR && cell.background == 0;
+            return !stroke ? U'.' : cell.glyph < 0 ? U'?' : CP437_UNICODE[cell.glyph];
+        });
     }
     static int whiteCells() {
         int white = 0;

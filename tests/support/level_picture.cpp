@@ -64,16 +64,22 @@ void drawRows(MapBytes& map, int level, int top, int left,
     });
 }
 
-std::string rowsText(int level, int top, int left, int height, int width) {
+std::string textPicture(int top, int left, int height, int width, const CellMark& markAt) {
     std::string text;
     for (int row = top; row < top + height; ++row) {
         for (int col = left; col < left + width; ++col) {
-            const bool start = playerRowOn(level) == row && playerColOn(level) == col;
-            appendUtf8(text, markOfGlyph(tileAt(row, col, level), start));
+            appendUtf8(text, markAt(row, col));
         }
         text += '\n';
     }
     return text;
+}
+
+std::string rowsText(int level, int top, int left, int height, int width) {
+    return textPicture(top, left, height, width, [level](int row, int col) {
+        const bool start = playerRowOn(level) == row && playerColOn(level) == col;
+        return markOfGlyph(tileAt(row, col, level), start);
+    });
 }
 
 std::string lines(std::initializer_list<std::string_view> rows) {

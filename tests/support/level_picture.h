@@ -31,6 +31,11 @@ void drawRows(int level, int top, int left, std::initializer_list<std::string_vi
 void drawRows(MapBytes& map, int level, int top, int left,
               std::initializer_list<std::string_view> rows);
 
+// A rectangle as a picture, one line per row from row `top`, column `left`: `markAt` gives the
+// mark of each cell.
+using CellMark = std::function<char32_t(int row, int col)>;
+std::string textPicture(int top, int left, int height, int width, const CellMark& markAt);
+
 // The tiles of a rectangle of the level store in the same legend, one line per row.
 std::string rowsText(int level, int top, int left, int height, int width);
 

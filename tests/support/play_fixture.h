@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page_437.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "support/level_builder.h"
@@ -52,21 +51,16 @@ struct PlayTest : ShellTest {
     // lowest slot where several stand).
     static std::string playText(int top, int left, int height, int width) {
         const int level = gameState.level;
-        std::string text;
-        for (int row = top; row < top + height; ++row) {
-            for (int col = left; col < left + width; ++col) {
-                const bool player = playerRowOn(level) == row && playerColOn(level) == col;
-                char32_t mark = markOfGlyph(tileAt(row, col, level), player);
-                for (int slot = 9; slot >= 0; --slot) {
-                    if (enemyTable.enemyRow[slot] == row && enemyTable.enemyCol[slot] == col) {
-                        mark = static_cast<char32_t>(U'0' + slot);
-                    }
+        return textPicture(top, left, height, width, [level](int row, int col) {
+            const bool player = playerRowOn(level) == row && playerColOn(level) == col;
+            char32_t mark = markOfGlyph(tileAt(row, col, level), player);
+            for (int slot = 9; slot >= 0; --slot) {
+                if (enemyTable.enemyRow[slot] == row && enemyTable.enemyCol[slot] == col) {
+                    mark = static_cast<char32_t>(U'0' + slot);
                 }
-                appendUtf8(text, mark);
             }
-            text += '\n';
-        }
-        return text;
+            return mark;
+        });
     }
     MapBytes map;
 };
