@@ -243,7 +243,9 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
 
 // SDL's disk audio driver writes what would be played to a file: the beep is a short tone.
 TEST(BeepTest, IsATenthOfASecondOfTone) {
-    fs::path file = fs::temp_directory_path() / ("glyphcave-beep-" + std::to_string(getpid()));
+    test::WorkFolder work;
+    work.make();
+    const std::string file = work.path("beep.raw");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -260,7 +262,7 @@ TEST(BeepTest, IsATenthOfASecondOfTone) {
     while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
         samples.push_back(sample);
     }
-    fs::remove(file);
+    work.leave();
     int sounding = 0;
     int crossings = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
