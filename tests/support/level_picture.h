@@ -13,7 +13,8 @@ namespace glyphcave::test {
 
 // The one legend of every level picture, in UTF-8: '.' floor, '^' the exit, '@' the start on
 // floor, '#' a wall (═), 'o' glyph 0, and any other character the code page 437 glyph that
-// shows it (' ' blank, '█' full block, '║', 'E' ...); one without a glyph draws as '?'.
+// shows it (' ' blank, '█' full block, '║', 'E' ...); one without a glyph draws as '?'. Play
+// pictures (play_fixture.h) also take a digit for an enemy slot standing on floor.
 uint8_t glyphOfMark(char32_t mark);
 // The mark a tile reads back as: '.' floor ('@' with the start on it), '^' the exit, 'o' glyph
 // 0, else the glyph's own character (a wall drawn as '#' reads back as '═').
