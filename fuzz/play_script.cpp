@@ -135,7 +135,7 @@ std::vector<uint8_t> mapFromInput(FuzzInput& input) {
                 row = static_cast<int>(nextRandom(state) % 32);
                 col = static_cast<int>(nextRandom(state) % 32);
             }
-            if (row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE) {
+            if (insideLevel(row, col)) {
                 file[mapOffset(row, col, level)] = EXIT_GLYPH;
             }
         }
