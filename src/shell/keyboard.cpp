@@ -62,6 +62,7 @@ void pumpKeyEvents() {
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
                 ++keyboard.keyEvents;
+                ++keyboard.keyPresses;
                 if (event.code < SCAN_CODES) {
                     keyboard.held[event.code] = true;
                     keyboard.pressedAt[event.code] = keyboard.keyEvents;
@@ -148,7 +149,8 @@ void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent) {
             pressHeld = pressHeld || (keyboard.held[code] && keyboard.pressedAt[code] > afterEvent);
         }
         bool over = struck || clockSeconds() >= until;
-        if (over && (end == FIRST_KEY_LET_GO || !pressHeld)) {
+        // A close request held for the program ends the wait, so the program can act on it.
+        if ((over && (end == FIRST_KEY_LET_GO || !pressHeld)) || closeRequested()) {
             break;
         }
         // An endless wait is one without a due time.

@@ -11,17 +11,20 @@ inline constexpr int SCAN_CODES = 128;
 inline constexpr uint8_t KEY_ESCAPE = 1;
 inline constexpr uint8_t KEY_BACKSPACE = 14;
 inline constexpr uint8_t KEY_TAB = 15;
+inline constexpr uint8_t KEY_Q = 16;
 inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_P = 25;
 inline constexpr uint8_t KEY_ENTER = 28;
 inline constexpr uint8_t KEY_CTRL = 29;
 inline constexpr uint8_t KEY_A = 30;
 inline constexpr uint8_t KEY_S = 31;
+inline constexpr uint8_t KEY_H = 35;
 inline constexpr uint8_t KEY_LEFT_SHIFT = 42;
 inline constexpr uint8_t KEY_Z = 44;
 inline constexpr uint8_t KEY_X = 45;
 inline constexpr uint8_t KEY_C = 46;
 inline constexpr uint8_t KEY_V = 47;
+inline constexpr uint8_t KEY_N = 49;
 inline constexpr uint8_t KEY_RIGHT_SHIFT = 54;
 inline constexpr uint8_t KEY_SPACE = 57;
 inline constexpr uint8_t KEY_F1 = 59;
@@ -61,6 +64,7 @@ struct Keyboard {
     // Every press, release and focus loss takes the next number of this count as it is handled,
     // so a wait can tell the keys that came after a given event, even within one look.
     uint32_t keyEvents;
+    uint32_t keyPresses;              // key-down events so far, of any code
     uint32_t pressedAt[SCAN_CODES];   // the number of each key's last press
     uint32_t releasedAt[SCAN_CODES];  // of its last release, or of the focus loss that let it go
     // The latest press number among the keys let go so far; a press of a code beyond 127, which
@@ -86,8 +90,8 @@ bool typedKeyWaiting();
 // let go, also past the time, so that none of them acts afterwards.
 enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };
 // Waits for key events until a key pressed meanwhile is let go, or until the clock passes `until`;
-// keys already held when it starts count once let go and pressed again. Discards what was typed
-// meanwhile.
+// keys already held when it starts count once let go and pressed again; a held close request
+// (platform.h) ends it too. Discards what was typed meanwhile.
 void waitForKeyStroke(double until, KeyStrokeEnd end);
 // The same, where "meanwhile" is every press numbered after `afterEvent` (a number of
 // `keyboard.keyEvents`), also one already handled before the call.
