@@ -208,6 +208,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
              T::ctrl(KEY_C);
              T::cursorTo(1, 4);
              T::ctrl(KEY_V);
+             T::typeByte(13);
          },
          {"^█.^█.", "█^ █^ "}},
         {"Ctrl+X leaves blanks",
