@@ -21,11 +21,14 @@ enum class EditorMode : uint8_t {
     PROMPT,          // a line typed in the panel: a level number or a map name
     CONFIRM_LEAVE,   // "Save changes? (Y/N)"
     OFFER_RECOVERY,  // a recovery file of the map is there: restore it?
+    CONFIRM_DISCARD_RECOVERY,  // N at the offer: delete the kept changes for good?
+    CONFIRM_PARTIAL_RESTORE,   // the kept file is not a whole map: restore it all the same?
+    CONFIRM_REPLACE,           // save as: the map of that name is there already: replace it?
     PLAYER_VIEW,     // what the player would see from the start, until the next key
 };
 
 // What a typed line is for.
-enum class PromptKind : uint8_t { GO_TO_LEVEL, COPY_LEVEL, NEW_MAP_NAME };
+enum class PromptKind : uint8_t { GO_TO_LEVEL, COPY_LEVEL, NEW_MAP_NAME, SAVE_AS_NAME };
 
 // The glyphs of a copied rectangle, rows top first; empty before the first copy.
 struct Clipboard {
@@ -43,6 +46,13 @@ struct EditorState {
     std::string mapPath;  // "maps/NAME.map" or "data/default.map"; empty while none is open
     std::string mapName;  // as shown in the panel
     bool unsaved;         // changes since the map was opened or saved
+    // The recovery file this session writes ("" until its first write or a restore), what it
+    // holds, and when the unsaved changes are next due there (-1: none are unsaved).
+    std::string recoveryPath;
+    std::string recoveryBytes;
+    double recoveryDue = -1;
+    std::string offeredRecovery;  // the kept recovery file the offer asks about
+    std::string saveAsPath;       // the map a save as would replace, while it asks
     int level;            // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
     int cursorRow, cursorCol;  // 0..31
     uint8_t brushGlyph;        // what Space, fill and the mouse paint

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/recovery.h"
+#include "editor/recovery_offer.h"
+#include "editor/save_as.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
 #include "play/enemies.h"
@@ -193,6 +196,8 @@ std::string promptLabel() {
             return "Copy level " + number(editorState.level) + " to level (1..90): ";
         case PromptKind::NEW_MAP_NAME:
             return "Name of the new map (letters, digits, - and _): ";
+        case PromptKind::SAVE_AS_NAME:
+            return "Save as maps/NAME.map, NAME: ";
     }
     return "";
 }
@@ -211,7 +216,13 @@ void drawMessage(int row, int col, int width, int lines) {
             colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::OFFER_RECOVERY:
-            text = "Unsaved changes of this map were kept. Restore them? (Y/N)";
+        case EditorMode::CONFIRM_DISCARD_RECOVERY:
+        case EditorMode::CONFIRM_PARTIAL_RESTORE:
+            text = recoveryQuestion();
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        case EditorMode::CONFIRM_REPLACE:
+            text = replaceQuestion();
             colour = EDITOR_TITLE_COLOUR;
             break;
         default:
@@ -278,7 +289,13 @@ void drawPanel(const LevelCheck& check) {
         selection += "   Clipboard: " + number(s.clipboard.rows) + " x " + number(s.clipboard.cols);
     }
     putText(PANEL_SELECTION_ROW, PANEL_COLUMN, selection, EDITOR_TEXT_COLOUR);
-    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1, 2);
+    // A name of up to 100 characters needs a third line; save as says why it asks above it.
+    if (s.mode == EditorMode::PROMPT && s.promptKind == PromptKind::SAVE_AS_NAME) {
+        putText(PANEL_MESSAGE_ROW - 1, PANEL_COLUMN, s.message.substr(0, PANEL_WIDTH - 1),
+                EDITOR_TEXT_COLOUR);
+    }
+    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1,
+                s.mode == EditorMode::PROMPT ? 3 : 2);
     int row = PANEL_LEGEND_ROW;
     for (const char* text : LEGEND) {
         putText(row++, PANEL_COLUMN, text, EDITOR_FRAME_COLOUR);
@@ -299,9 +316,11 @@ void drawChooser() {
     const int lines = static_cast<int>(s.chooserPaths.size()) + 1;
     const int first = std::clamp(s.chooserEntry - CHOOSER_LINES + 1, 0, lines);
     for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
-        const std::string text = i < static_cast<int>(s.chooserPaths.size())
-                                     ? s.chooserPaths[static_cast<size_t>(i)]
-                                     : std::string("new map ...");
+        std::string text = std::string("new map ...");
+        if (i < static_cast<int>(s.chooserPaths.size())) {
+            text = s.chooserPaths[static_cast<size_t>(i)];
+            text += recoveryWaiting(text) ? " (recovered)" : "";
+        }
         const bool chosen = i == s.chooserEntry;
         putText(CHOOSER_FIRST_ROW + i - first, 3, " " + text + " ",
                 chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,

@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
+#include "editor/recovery.h"
 #include "levels/map_selection.h"
 
 namespace glyphcave {
@@ -34,6 +35,9 @@ void openChooser() {
             named.push_back("maps/" + path.filename().string());
         }
     }
+    // A new map never saved, whose changes wait in a recovery file, is listed too.
+    const std::vector<std::string> recovered = recoveredOnlyMaps("maps");
+    named.insert(named.end(), recovered.begin(), recovered.end());
     std::sort(named.begin(), named.end());
     s.chooserPaths.insert(s.chooserPaths.end(), named.begin(), named.end());
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
