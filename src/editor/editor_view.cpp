@@ -57,6 +57,7 @@ const char* const HELP[] = {
     "V                 what the player sees from the start on entering the level",
     "O                 overview of all 90 levels and their checks; Enter opens one",
     "Ctrl+S            save the map",
+    "Ctrl+Shift+S      save it under a new name in maps/ (the game's own cave: always)",
     "Esc               leave the map (asks to save unsaved changes)",
     "F1                this page",
     "",
@@ -326,7 +327,7 @@ void drawChooser() {
                 chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
     }
-    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
+    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, s.mode == EditorMode::PROMPT ? 3 : 2);
 }
 
 void drawHelp() {

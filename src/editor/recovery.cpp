@@ -84,7 +84,8 @@ std::vector<std::string> recoveredOnlyMaps(const std::string& folder) {
             name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
             continue;
         }
-        const std::string map = folder + "/" + name.substr(0, name.size() - strlen(RECOVERY_ENDING));
+        const std::string map =
+            folder + "/" + name.substr(0, name.size() - strlen(RECOVERY_ENDING));
         if (!isFile(map)) {
             maps.push_back(map);
         }

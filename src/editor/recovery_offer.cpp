@@ -112,11 +112,11 @@ std::string recoveryQuestion() {
             const std::string size = length == MAP_FILE_BYTES
                                          ? ""
                                          : " (" + bytes + " bytes, a whole map has " + whole + ")";
-            return "Unsaved changes of this map were kept" + size +
-                   ". Restore them? (Y/N)";
+            return "Unsaved changes of this map were kept" + size + ". Restore them? (Y/N)";
         }
         case EditorMode::CONFIRM_PARTIAL_RESTORE:
-            return "The file holds " + bytes + " bytes, not a whole map: the rest reads as zeros. " +
+            return "The file holds " + bytes +
+                   " bytes, not a whole map: the rest reads as zeros. " +
                    "Restore it all the same? (Y/N)";
         case EditorMode::CONFIRM_DISCARD_RECOVERY:
             return "Delete the kept changes for good? (Y/N)";

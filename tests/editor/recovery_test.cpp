@@ -171,7 +171,8 @@ TEST_F(RecoveryTest, AMapNeverSavedButRecoveredIsListedAndMarked) {
     writeFile("maps/fresh.map.recovered", std::string(MAP_FILE_BYTES, '\x03'));
     writeFile("maps/alpha.map.recovered.2", std::string(MAP_FILE_BYTES, '\x03'));
     openChooser();
-    EXPECT_EQ(editorState.chooserPaths, (std::vector<std::string>{"maps/alpha.map", "maps/fresh.map"}));
+    EXPECT_EQ(editorState.chooserPaths,
+              (std::vector<std::string>{"maps/alpha.map", "maps/fresh.map"}));
     editorPass();
     EXPECT_NE(test::rowText(screen(), 3).find("maps/alpha.map (recovered)"), std::string::npos);
     EXPECT_NE(test::rowText(screen(), 4).find("maps/fresh.map (recovered)"), std::string::npos);
