@@ -21,9 +21,12 @@ enum class EditorMode : uint8_t {
     PROMPT,          // a line typed in the panel: a level number or a map name
     CONFIRM_LEAVE,   // "Save changes? (Y/N)"
     OFFER_RECOVERY,  // a recovery file of the map is there: restore it?
-    CONFIRM_DISCARD_RECOVERY,  // N at the offer: delete the kept changes for good?
-    CONFIRM_PARTIAL_RESTORE,   // the kept file is not a whole map: restore it all the same?
-    CONFIRM_REPLACE,           // save as: the map of that name is there already: replace it?
+    // N at the offer: delete the kept changes for good?
+    CONFIRM_DISCARD_RECOVERY,
+    // The kept file is not a whole map: restore it all the same?
+    CONFIRM_PARTIAL_RESTORE,
+    // Save as: the map of that name is there already: replace it?
+    CONFIRM_REPLACE,
     PLAYER_VIEW,     // what the player would see from the start, until the next key
 };
 
