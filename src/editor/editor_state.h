@@ -21,13 +21,13 @@ enum class EditorMode : uint8_t {
     PROMPT,          // a line typed in the panel: a level number or a map name
     CONFIRM_LEAVE,   // "Save changes? (Y/N)"
     OFFER_RECOVERY,  // a recovery file of the map is there: restore it?
+    PLAYER_VIEW,     // what the player would see from the start, until the next key
     // N at the offer: delete the kept changes for good?
     CONFIRM_DISCARD_RECOVERY,
     // The kept file is not a whole map: restore it all the same?
     CONFIRM_PARTIAL_RESTORE,
     // Save as: the map of that name is there already: replace it?
     CONFIRM_REPLACE,
-    PLAYER_VIEW,     // what the player would see from the start, until the next key
 };
 
 // What a typed line is for.
@@ -49,13 +49,6 @@ struct EditorState {
     std::string mapPath;  // "maps/NAME.map" or "data/default.map"; empty while none is open
     std::string mapName;  // as shown in the panel
     bool unsaved;         // changes since the map was opened or saved
-    // The recovery file this session writes ("" until its first write or a restore), what it
-    // holds, and when the unsaved changes are next due there (-1: none are unsaved).
-    std::string recoveryPath;
-    std::string recoveryBytes;
-    double recoveryDue = -1;
-    std::string offeredRecovery;  // the kept recovery file the offer asks about
-    std::string saveAsPath;       // the map a save as would replace, while it asks
     int level;            // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
     int cursorRow, cursorCol;  // 0..31
     uint8_t brushGlyph;        // what Space, fill and the mouse paint
@@ -75,6 +68,16 @@ struct EditorState {
     std::vector<std::string> chooserPaths;  // listed maps; the "new map" line follows them
     bool mouseStroke;                       // the left button went down on the level and is held
     bool redraw;                            // the screen no longer shows the state
+
+    // The recovery file this session writes ("" until its first write or a restore), what it
+    // holds, and when the unsaved changes are next due there (-1: none are unsaved).
+    std::string recoveryPath;
+    std::string recoveryBytes;
+    double recoveryDue = -1;
+    // The kept recovery file the offer asks about.
+    std::string offeredRecovery;
+    // The map a save as would replace, while it asks.
+    std::string saveAsPath;
 };
 extern EditorState editorState;
 
