@@ -25,7 +25,12 @@ enum class KeyEventKind : uint8_t {
     TYPED_BYTE,   // a key or a repeat produced this code page 437 byte
     TYPED_KEY,    // a key or a repeat that produces no character; `code` is its scan code
     ALL_KEYS_UP,  // the window lost focus: every held key counts as released
+    CTRL_LETTER,  // a key or a repeat with Ctrl held that types a letter; `code` is 'a'..'z'
 };
+// With Ctrl held, a key that types a letter a..z in the user's layout (SDL's key code, the
+// browser's key) sends CTRL_LETTER with that letter in place of its TYPED_KEY, so Ctrl shortcuts
+// follow the letter on the key; a key that types no such letter sends TYPED_KEY by position.
+// KEY_DOWN and KEY_UP stay by position whatever the layout.
 
 struct KeyEvent {
     KeyEventKind kind;

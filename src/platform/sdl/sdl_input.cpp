@@ -161,6 +161,12 @@ void keyPressed(const SDL_KeyboardEvent& key) {
     if (!key.repeat) {
         pushEvent(KeyEventKind::KEY_DOWN, scan);
     }
+    const SDL_Keycode letter = key.keysym.sym;
+    if (keys.ctrlHeld && sdl::typedBySelf(position) == sdl::TypedBySelf::NOTHING &&
+        letter >= SDLK_a && letter <= SDLK_z) {
+        pushEvent(KeyEventKind::CTRL_LETTER, static_cast<uint8_t>(letter));
+        return;  // Ctrl shortcuts follow the letter the layout puts on the key
+    }
     switch (keys.ctrlHeld ? sdl::typedWithCtrl(position) : sdl::typedBySelf(position)) {
         case sdl::TypedBySelf::BYTE:
             pushEvent(KeyEventKind::TYPED_BYTE, sdl::controlByte(position));
