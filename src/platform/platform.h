@@ -59,7 +59,10 @@ struct MouseEvent {
 void openDisplay(bool fullScreen);
 
 // Whether a window or screen is there to show the game, after openDisplay. When none is, the
-// backend has said why on the standard error stream.
+// backend has said why on the standard error stream, unless the machine has no display at all
+// (SDL would fall back to a driver that shows nothing, which counts as none unless the user
+// chose it with SDL_VIDEODRIVER). A display lost later (the X server ends) ends the program with
+// status 1 through exit, so handlers registered with atexit run.
 bool displayOpen();
 
 // Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, 800 per row). Its first 592
@@ -77,8 +80,9 @@ bool nextKeyEvent(KeyEvent& event);
 // backend keeps only the newest few hundred events, so an unread queue costs nothing.
 bool nextMouseEvent(MouseEvent& event);
 
-// From this call on, closing the window or the desktop's quit request no longer ends the
-// program at once: closeRequested reports it instead. Only the map editor calls it, so that it
+// From this call on, closing the window, the desktop's quit request (SIGTERM) and a hang-up
+// (SIGHUP: the terminal closed) no longer end the program at once: closeRequested reports them
+// instead. Only the map editor calls it, so that it
 // can keep unsaved work before it ends; the game never does, and ends at once.
 void holdCloseRequests();
 // Whether a close request has come since holdCloseRequests. Never blocks; never true before.

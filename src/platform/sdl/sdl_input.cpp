@@ -1,6 +1,7 @@
 // The SDL backend's input: keys by position, typed text in code page 437, the mouse in text
 // cells, the window's focus and close request, and the idle wait of the game's polling loops.
 #include <SDL.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -108,6 +109,10 @@ void mouseWheel(const SDL_MouseWheelEvent& wheel) {
     for (int i = 0; i < std::abs(steps); ++i) {
         pushMouse(MouseEventKind::WHEEL, 0, steps > 0 ? 1 : -1, wheel.mouseX, wheel.mouseY);
     }
+}
+
+void hangUpAsQuit(int) {
+    raise(SIGTERM);
 }
 
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
@@ -382,6 +387,15 @@ void waitForEvent(double untilSeconds) {
 
 void holdCloseRequests() {
     keys.holdClose = true;
+    // SDL turns SIGTERM into a quit request, which wakes its waits; a hang-up goes the same way.
+    // A hang-up ignored on purpose (nohup) stays ignored.
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction hangUp {};
+        hangUp.sa_handler = hangUpAsQuit;
+        sigemptyset(&hangUp.sa_mask);
+        sigaction(SIGHUP, &hangUp, nullptr);
+    }
 }
 
 // The request arrives with the events that the key and mouse reads take in.
