@@ -7,6 +7,7 @@
 #include "levels/map_selection.h"
 #include "platform/platform.h"
 #include "records/score_board.h"
+#include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
@@ -27,6 +28,17 @@ constexpr const char* INSTRUCTIONS[] = {
 void waitForRelease(int scanCode) {
     while (isKeyDown(scanCode)) {
         pauseIfIdle();
+    }
+}
+
+void showNoEditor() {
+    setColor(WHITE, BLACK);
+    clearScreen();
+    printText(NO_EDITOR_TEXT, END_NONE);
+    presentPage();
+    const double until = secondsNow() + NO_EDITOR_SECONDS;
+    while (secondsNow() < until) {
+        pauseIfIdle(until);
     }
 }
 
@@ -96,8 +108,12 @@ void runMenu() {
                     showMenu(selection);
                     break;
                 case MENU_EDIT:
-                    // Its exit status tells the menu nothing, and nothing is redrawn.
-                    runAndWait(MAP_EDITOR_PATH);
+                    // Its exit status tells the menu nothing, and nothing is redrawn; an editor
+                    // that cannot start at all is said so, as a missing map is.
+                    if (runAndWait(MAP_EDITOR_PATH) < 0) {
+                        showNoEditor();
+                        showMenu(selection);
+                    }
                     break;
                 default:
                     std::exit(0);
