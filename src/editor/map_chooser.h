@@ -12,7 +12,8 @@ inline constexpr size_t MAP_NAME_LIMIT = 100;
 bool isValidMapName(const std::string& name);
 
 // Shows the chooser: "data/default.map" when it is there, every "maps/*.map" in name order (also
-// a map never saved that has a recovery file), and a last line for a new map. Keeps the highlight where it was, held to the list.
+// a map never saved that has a recovery file), and a last line for a new map. Keeps the highlight
+// where it was, held to the list.
 void openChooser();
 // The highlighted line: opens its map, or for the last line asks for a new map's name.
 void chooseHighlightedMap();

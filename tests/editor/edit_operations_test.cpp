@@ -374,8 +374,8 @@ TEST_F(EditOperationsTest, CtrlShortcutsFollowTheLetterOnTheKey) {
         const char* name;
         uint8_t zKey, yKey;  // positions of the keys labelled Z and Y
     };
-    for (const Layout& layout : {Layout{"US", 44, 21}, Layout{"German", 21, 44},
-                                 Layout{"French", 17, 21}}) {
+    for (const Layout& layout :
+         {Layout{"US", 44, 21}, Layout{"German", 21, 44}, Layout{"French", 17, 21}}) {
         clearHistory();
         const std::string before = mapFileBytes();
         cursorTo(4, 4);

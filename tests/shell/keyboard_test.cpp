@@ -97,16 +97,9 @@ TEST_F(KeyboardTest, CtrlAndALetterNameTheLettersKeyOnAUsKeyboard) {
         char letter;
         uint8_t entry;
     };
-    const Case cases[] = {
-        {21, 'z', 44},  // German: Z where a US keyboard has Y
-        {44, 'y', 21},
-        {17, 'z', 44},  // French: Z where a US keyboard has W, A on Q
-        {16, 'a', 30},
-        {30, 'q', 16},
-        {44, 'w', 17},
-        {39, 'm', 50},
-        {31, 's', 31},
-    };
+    // German: Z and Y swap places. French: Z where a US keyboard has W, A on Q, M right of L.
+    const Case cases[] = {{21, 'z', 44}, {44, 'y', 21}, {17, 'z', 44}, {16, 'a', 30},
+                          {30, 'q', 16}, {44, 'w', 17}, {39, 'm', 50}, {31, 's', 31}};
     for (const Case& c : cases) {
         headless::queueCtrlLetter(c.position, c.letter);
         EXPECT_EQ(readKey(), std::string("\xff") + static_cast<char>(c.entry)) << c.letter;
