@@ -80,13 +80,18 @@ std::vector<std::string> recoveredOnlyMaps(const std::string& folder) {
     const std::string ending = std::string(MAP_EXTENSION) + RECOVERY_ENDING;
     std::vector<std::string> maps;
     for (const std::string& name : regularFileNames(folder)) {
-        if (name.size() <= ending.size() ||
-            name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
+        // "NAME.map.recovered", or a numbered one beside it: ".recovered.2" ...
+        const size_t at = name.rfind(ending);
+        if (at == std::string::npos || at == 0) {
             continue;
         }
-        const std::string map =
-            folder + "/" + name.substr(0, name.size() - strlen(RECOVERY_ENDING));
-        if (!isFile(map)) {
+        const std::string number = name.substr(at + ending.size());
+        if (!number.empty() && (number[0] != '.' || number.size() < 2 ||
+                                number.find_first_not_of("0123456789", 1) != std::string::npos)) {
+            continue;
+        }
+        const std::string map = folder + "/" + name.substr(0, at + strlen(MAP_EXTENSION));
+        if (!isFile(map) && std::find(maps.begin(), maps.end(), map) == maps.end()) {
             maps.push_back(map);
         }
     }

@@ -170,9 +170,11 @@ TEST_F(RecoveryTest, AMapNeverSavedButRecoveredIsListedAndMarked) {
     writeFile("maps/alpha.map", std::string(MAP_FILE_BYTES, '\0'));
     writeFile("maps/fresh.map.recovered", std::string(MAP_FILE_BYTES, '\x03'));
     writeFile("maps/alpha.map.recovered.2", std::string(MAP_FILE_BYTES, '\x03'));
+    writeFile("maps/zeta.map.recovered.3", std::string(MAP_FILE_BYTES, '\x03'));
+    writeFile("maps/odd.map.recovered.x", "");
     openChooser();
     EXPECT_EQ(editorState.chooserPaths,
-              (std::vector<std::string>{"maps/alpha.map", "maps/fresh.map"}));
+              (std::vector<std::string>{"maps/alpha.map", "maps/fresh.map", "maps/zeta.map"}));
     editorPass();
     EXPECT_NE(test::rowText(screen(), 3).find("maps/alpha.map (recovered)"), std::string::npos);
     EXPECT_NE(test::rowText(screen(), 4).find("maps/fresh.map (recovered)"), std::string::npos);
