@@ -19,13 +19,12 @@ bool isValidMapName(const std::string& name) {
            });
 }
 
-void openChooser() {
+std::vector<std::string> mapPathsToChoose() {
     namespace fs = std::filesystem;
-    EditorState& s = editorState;
-    s.chooserPaths.clear();
+    std::vector<std::string> paths;
     std::error_code fault;
     if (fs::is_regular_file(DEFAULT_MAP_PATH, fault)) {
-        s.chooserPaths.push_back(DEFAULT_MAP_PATH);
+        paths.push_back(DEFAULT_MAP_PATH);
     }
     std::vector<std::string> named;
     for (fs::directory_iterator entry("maps", fault), end; !fault && entry != end;
@@ -35,11 +34,20 @@ void openChooser() {
             named.push_back("maps/" + path.filename().string());
         }
     }
-    // A new map never saved, whose changes wait in a recovery file, is listed too.
-    const std::vector<std::string> recovered = recoveredOnlyMaps("maps");
-    named.insert(named.end(), recovered.begin(), recovered.end());
     std::sort(named.begin(), named.end());
-    s.chooserPaths.insert(s.chooserPaths.end(), named.begin(), named.end());
+    paths.insert(paths.end(), named.begin(), named.end());
+    return paths;
+}
+
+void openChooser() {
+    EditorState& s = editorState;
+    s.chooserPaths = mapPathsToChoose();
+    // A new map never saved, whose changes wait in a recovery file, is listed too ("data/..."
+    // sorts before "maps/...").
+    for (const std::string& path : recoveredOnlyMaps("maps")) {
+        s.chooserPaths.insert(
+            std::upper_bound(s.chooserPaths.begin(), s.chooserPaths.end(), path), path);
+    }
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
     s.mapName.clear();

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "editor/editor_state.h"
+#include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
 #include "platform/platform.h"
@@ -170,6 +171,7 @@ bool restoreRecovery(const std::string& path) {
     }
     EditorState& s = editorState;
     loadMapBytes(bytes.data(), bytes.size());
+    forgetSavedState();
     s.unsaved = true;
     s.redraw = true;
     s.recoveryPath = path;
