@@ -101,42 +101,52 @@ void pauseGame(double pausedAt, uint32_t pausedBy) {
     resumeAfterPause(pausedAt);
 }
 
-// Whether a key is held that went down after `heldBefore` was taken; a key held then counts
-// once it has been let go and pressed again.
-bool pressedSinceHeld(bool (&heldBefore)[SCAN_CODES]) {
+// Whether a key is held that went down after the key event `afterEvent` and not after
+// `upToEvent`; a key held then counts once it has been let go and pressed again.
+bool pressedBetween(uint32_t afterEvent, uint32_t upToEvent) {
     isKeyDown(0);  // takes in the events waiting
     bool pressed = false;
     for (int code = 0; code < SCAN_CODES; ++code) {
-        heldBefore[code] = heldBefore[code] && keyboard.held[code];
-        pressed = pressed || (keyboard.held[code] && !heldBefore[code]);
+        uint32_t at = keyboard.pressedAt[code];
+        pressed = pressed || (keyboard.held[code] && at > afterEvent && at <= upToEvent);
     }
     return pressed;
 }
 
-// The first key typed for the choice, once every key pressed for it is let go again, so that
-// none of them acts afterwards; "" when a close request comes first. Keys held before, such as
-// Space for a whip, keep their meaning.
-std::string typedChoice() {
-    while (!readKey().empty()) {
-    }
-    bool heldBefore[SCAN_CODES];
-    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
-    uint32_t pressesBefore = keyboard.keyPresses;
+// Where a choice begins: after the key event `afterEvent`, with the typed entries from
+// `typedFrom` on.
+struct ChoiceStart {
+    uint32_t afterEvent;
+    uint32_t typedFrom;
+};
+
+// The first key typed for the choice after `start`, though it came in the same look; once every
+// key pressed for it is let go again, so that none of them acts afterwards; "" when a close
+// request comes first. Keys held before, such as Space for a whip, keep their meaning, and so
+// do keys pressed after the choice. `start` becomes where a further choice begins: with the
+// keys pressed and typed after this one.
+std::string typedChoice(ChoiceStart& start) {
+    dropTypedBefore(start.typedFrom);
     std::string typed;
+    uint32_t pressedBeforeRead = start.afterEvent;
+    uint32_t typedAfterChoice = start.typedFrom;
     while (typed.empty() && !closeRequested()) {
-        pressedSinceHeld(heldBefore);
+        pressedBeforeRead = std::max(start.afterEvent, keyboard.lastPressEvent);
         typed = readKey();
+        typedAfterChoice = keyboard.typedPushed - static_cast<uint32_t>(keyboard.typedCount);
         // The repeats of a key held from before (Space for the whip) are no choice.
-        if (keyboard.keyPresses == pressesBefore) {
+        if (keyboard.lastPressEvent <= start.afterEvent) {
             typed.clear();
         }
         if (typed.empty()) {
             pauseIfIdle();
         }
     }
-    while (pressedSinceHeld(heldBefore) && !closeRequested()) {
+    const uint32_t chosenBy = keyboard.lastPressEvent;
+    while (pressedBetween(start.afterEvent, chosenBy) && !closeRequested()) {
         pauseIfIdle();
     }
+    start = {pressedBeforeRead, typedAfterChoice};
     return closeRequested() ? "" : typed;
 }
 
@@ -144,9 +154,12 @@ std::string typedChoice() {
 // lines. False when the game ends: given up (Q), saved and left (S), or closed meanwhile.
 bool chooseOnEscape(double pausedAt) {
     const char* line = ESCAPE_CHOICE_TEXT;
+    // The first choice is what was typed after Escape was let go; after a failed save, what
+    // was typed after the S.
+    ChoiceStart start = {keyboard.releasedAt[KEY_ESCAPE], keyboard.typedAtRelease[KEY_ESCAPE]};
     while (true) {
         showPausedLine(line);
-        std::string typed = typedChoice();
+        std::string typed = typedChoice(start);
         char letter = typed.size() == 1 ? typed[0] : '\0';
         if (closeRequested()) {
             playEnd = PlayEnd::CLOSED;

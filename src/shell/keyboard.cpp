@@ -20,6 +20,7 @@ constexpr uint8_t LETTER_KEYS[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
 void putTyped(uint8_t byte) {
     keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
     ++keyboard.typedCount;
+    ++keyboard.typedPushed;
 }
 
 uint8_t popTyped() {
@@ -51,6 +52,7 @@ void letGo(uint8_t code) {
         keyboard.letGoPress = std::max(keyboard.letGoPress, keyboard.pressedAt[code]);
     }
     keyboard.releasedAt[code] = keyboard.keyEvents;
+    keyboard.typedAtRelease[code] = keyboard.typedPushed;
 }
 
 void pumpKeyEvents() {
@@ -67,7 +69,7 @@ void pumpKeyEvents() {
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
                 ++keyboard.keyEvents;
-                ++keyboard.keyPresses;
+                keyboard.lastPressEvent = keyboard.keyEvents;
                 if (event.code < SCAN_CODES) {
                     keyboard.held[event.code] = true;
                     keyboard.pressedAt[event.code] = keyboard.keyEvents;
@@ -138,6 +140,17 @@ std::string readKey() {
         }
     }
     return entry;
+}
+
+void dropTypedBefore(uint32_t typedPosition) {
+    // The oldest entry's place in the count of bytes pushed; whole entries go, as in readKey.
+    while (keyboard.typedCount > 0 &&
+           static_cast<int32_t>(keyboard.typedPushed - keyboard.typedCount - typedPosition) < 0) {
+        bool pair = popTyped() == NO_CHARACTER && keyboard.typedCount > 0;
+        if (pair) {
+            popTyped();
+        }
+    }
 }
 
 bool typedKeyWaiting() {

@@ -60,11 +60,15 @@ struct Keyboard {
     uint8_t typed[TYPED_QUEUE_BYTES];
     int typedStart;
     int typedCount;
+    // Typed bytes queued so far, dropped ones too, and that count when each key was last let
+    // go: the typed entries that came after a release are the last typedPushed - typedAtRelease.
+    uint32_t typedPushed;
+    uint32_t typedAtRelease[SCAN_CODES];
     bool eventSinceIdle;
     // Every press, release and focus loss takes the next number of this count as it is handled,
     // so a wait can tell the keys that came after a given event, even within one look.
     uint32_t keyEvents;
-    uint32_t keyPresses;              // key-down events so far, of any code
+    uint32_t lastPressEvent;          // the number of the latest press, of any code
     uint32_t pressedAt[SCAN_CODES];   // the number of each key's last press
     uint32_t releasedAt[SCAN_CODES];  // of its last release, or of the focus loss that let it go
     // The latest press number among the keys let go so far; a press of a code beyond 127, which
@@ -98,6 +102,9 @@ void waitForKeyStroke(double until, KeyStrokeEnd end);
 // The same, where "meanwhile" is every press numbered after `afterEvent` (a number of
 // `keyboard.keyEvents`), also one already handled before the call.
 void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent);
+// Drops the typed entries queued before the typed-byte count `typedPosition` (see
+// `typedAtRelease`), oldest first; the later ones stay. Never waits.
+void dropTypedBefore(uint32_t typedPosition);
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.
 bool takeFocusLoss();

@@ -386,14 +386,16 @@ TEST_F(GameLoopTest, AKeyLetGoEndsThePauseThoughAnotherIsHeld) {
 }
 
 // A stalled machine can hand the game the release of the pause key and the whole key stroke
-// that resumes in one look: that stroke ends the pause all the same. The release of a key held
-// from before the pause, even in the look that begins it, does not.
+// that resumes in one look: that stroke ends the pause all the same, and so does the key typed
+// for the choice after Escape. The release of a key held from before the pause, even in the
+// look that begins it, does not.
 TEST_F(GameLoopTest, AKeyPressedAfterThePauseBeganEndsItThoughBothComeInOneLook) {
     struct Case {
         const char* what;
         int key;  // -1: the focus is lost
     };
-    const Case cases[] = {{"P", KEY_P}, {"Pause", KEY_PAUSE}, {"focus loss", -1}};
+    const Case cases[] = {
+        {"P", KEY_P}, {"Pause", KEY_PAUSE}, {"Escape, A goes on", KEY_ESCAPE}, {"focus loss", -1}};
     // The pause begins with the events due at `at`; the key, when there is one, goes down at
     // `at` - 0.5 in a look of its own.
     auto pauseAt = [](int key, double at) {
