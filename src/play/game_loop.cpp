@@ -123,17 +123,12 @@ struct ChoiceStart {
 // The first key typed for the choice after `start`, though it came in the same look; once every
 // key pressed for it is let go again, so that none of them acts afterwards; "" when a close
 // request comes first. Keys held before, such as Space for a whip, keep their meaning, and so
-// do keys pressed after the choice. `start` becomes where a further choice begins: with the
-// keys pressed and typed after this one.
-std::string typedChoice(ChoiceStart& start) {
+// do keys pressed after the choice.
+std::string typedChoice(const ChoiceStart& start) {
     dropTypedBefore(start.typedFrom);
     std::string typed;
-    uint32_t pressedBeforeRead = start.afterEvent;
-    uint32_t typedAfterChoice = start.typedFrom;
     while (typed.empty() && !closeRequested()) {
-        pressedBeforeRead = std::max(start.afterEvent, keyboard.lastPressEvent);
         typed = readKey();
-        typedAfterChoice = keyboard.typedPushed - static_cast<uint32_t>(keyboard.typedCount);
         // The repeats of a key held from before (Space for the whip) are no choice.
         if (keyboard.lastPressEvent <= start.afterEvent) {
             typed.clear();
@@ -146,7 +141,6 @@ std::string typedChoice(ChoiceStart& start) {
     while (pressedBetween(start.afterEvent, chosenBy) && !closeRequested()) {
         pauseIfIdle();
     }
-    start = {pressedBeforeRead, typedAfterChoice};
     return closeRequested() ? "" : typed;
 }
 
@@ -154,8 +148,8 @@ std::string typedChoice(ChoiceStart& start) {
 // lines. False when the game ends: given up (Q), saved and left (S), or closed meanwhile.
 bool chooseOnEscape(double pausedAt) {
     const char* line = ESCAPE_CHOICE_TEXT;
-    // The first choice is what was typed after Escape was let go; after a failed save, what
-    // was typed after the S.
+    // The first choice is what was typed after Escape was let go; after a failed save, what is
+    // typed after the message.
     ChoiceStart start = {keyboard.releasedAt[KEY_ESCAPE], keyboard.typedAtRelease[KEY_ESCAPE]};
     while (true) {
         showPausedLine(line);
@@ -178,6 +172,8 @@ bool chooseOnEscape(double pausedAt) {
             return false;
         }
         line = SAVE_FAILED_TEXT;
+        isKeyDown(0);  // takes in the events waiting
+        start = {keyboard.keyEvents, keyboard.typedPushed};
     }
 }
 
