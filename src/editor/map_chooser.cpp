@@ -6,7 +6,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
-#include "levels/map_selection.h"
+#include "levels/map_folder.h"
+#include "shell/file_access.h"
 
 namespace glyphcave {
 
@@ -19,23 +20,14 @@ bool isValidMapName(const std::string& name) {
 }
 
 void openChooser() {
-    namespace fs = std::filesystem;
     EditorState& s = editorState;
     s.chooserPaths.clear();
-    std::error_code fault;
-    if (fs::is_regular_file(DEFAULT_MAP_PATH, fault)) {
+    if (isRegularFile(DEFAULT_MAP_PATH)) {
         s.chooserPaths.push_back(DEFAULT_MAP_PATH);
     }
-    std::vector<std::string> named;
-    for (fs::directory_iterator entry("maps", fault), end; !fault && entry != end;
-         entry.increment(fault)) {
-        const fs::path& path = entry->path();
-        if (path.extension() == MAP_EXTENSION && entry->is_regular_file(fault)) {
-            named.push_back("maps/" + path.filename().string());
-        }
+    for (const std::string& name : listedMapNames()) {
+        s.chooserPaths.push_back(mapPathOf(name));
     }
-    std::sort(named.begin(), named.end());
-    s.chooserPaths.insert(s.chooserPaths.end(), named.begin(), named.end());
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
     s.mapName.clear();
@@ -65,7 +57,7 @@ void chooseNewMapName(const std::string& name) {
                  true);
         return;
     }
-    if (!openMap(namedMapFile(name), name)) {
+    if (!openMap(mapPathOf(name), name)) {
         openChooser();
     }
 }

@@ -1,36 +1,24 @@
 // Opening and saving the map being edited.
 #include "editor/map_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
-#include "levels/map_check.h"
-#include "shell/file_access.h"
+#include "levels/map_folder.h"
 
 namespace glyphcave {
 
-std::string namedMapFile(const std::string& name) {
-    return "maps/" + name + ".map";
-}
-
 bool openMap(const std::string& path, const std::string& name) {
-    struct stat info;
-    const bool present = stat(path.c_str(), &info) == 0;
-    std::vector<uint8_t> bytes;
-    if (present && !readFileStart(path, MAP_FILE_BYTES, bytes)) {
+    const MapFileRead map = readMapFile(path, false);
+    if (!map.read && !map.missing) {
         tellUser("Cannot open " + path + ": it is no map file that can be read", true);
         return false;
     }
-    loadMapBytes(bytes.data(), bytes.size());
+    loadMapBytes(map.bytes.data(), map.bytes.size());
     EditorState& s = editorState;
     s.mapPath = path;
     s.mapName = name;
@@ -43,11 +31,10 @@ bool openMap(const std::string& path, const std::string& name) {
     s.mouseStroke = false;
     clearHistory();
     s.mode = EditorMode::EDITING;
-    if (!present) {
+    if (map.missing) {
         tellUser("A new map: it is written when you save it (Ctrl+S)");
     } else {
-        const std::string warning = lengthWarning(static_cast<uint64_t>(info.st_size));
-        tellUser(warning.empty() ? "Opened " + path : "Opened " + path + ": " + warning);
+        tellUser(map.warning.empty() ? "Opened " + path : "Opened " + path + ": " + map.warning);
     }
     if (recoveryWaiting(path)) {
         s.mode = EditorMode::OFFER_RECOVERY;
@@ -64,13 +51,11 @@ bool saveOpenMap() {
     if (!folder.empty()) {
         std::filesystem::create_directory(folder, ignored);
     }
-    errno = 0;
-    if (!saveMap(s.mapPath)) {
-        const int fault = errno;
-        tellUser("Cannot save " + s.mapPath +
-                     (fault != 0 ? ": " + std::string(std::strerror(fault)) : "") +
-                     "; the file on disk is unchanged",
-                 true);
+    const WriteResult saved = saveMap(s.mapPath);
+    if (!saved) {
+        tellUser(
+            "Cannot save " + s.mapPath + ": " + saved.reason + "; the file on disk is unchanged",
+            true);
         return false;
     }
     s.unsaved = false;

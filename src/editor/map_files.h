@@ -5,9 +5,6 @@
 
 namespace glyphcave {
 
-// Where a map of that name lives: "maps/" + name + ".map".
-std::string namedMapFile(const std::string& name);
-
 // Opens the map file at `path` for editing: its bytes fill the level store as the game reads
 // them (a short file shows zeros), or, when there is no such file, a new empty map, which is not
 // written before it is saved. Editing starts on level 1 with the cursor on its start, the undo

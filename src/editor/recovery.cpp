@@ -31,7 +31,7 @@ bool writeRecovery() {
     if (!folder.empty()) {
         std::filesystem::create_directory(folder, ignored);
     }
-    return writeFileAtomically(recoveryPathOf(editorState.mapPath), mapFileBytes());
+    return writeFileAtomically(recoveryPathOf(editorState.mapPath), mapFileBytes()).written;
 }
 
 bool restoreRecovery() {

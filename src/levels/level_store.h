@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/file_access.h"
+
 namespace glyphcave {
 
 inline constexpr int LEVEL_COUNT = 91;  // slots 0..90; play uses 1..90
@@ -80,9 +82,8 @@ void loadMapBytes(const uint8_t* bytes, size_t size);
 // The store as a map file: MAP_FILE_BYTES bytes, player columns at PLAYER_COLS_OFFSET, rows at
 // PLAYER_ROWS_OFFSET, tiles at TILES_OFFSET, the gaps as loaded.
 std::string mapFileBytes();
-// Writes mapFileBytes to `path` through a temporary file and a rename. False, with the old file
-// untouched, when it cannot be written.
-bool saveMap(const std::string& path);
+// Writes mapFileBytes to `path` by writeFileAtomically, and tells how that went.
+WriteResult saveMap(const std::string& path);
 
 // Tests only: everything zero again.
 void resetLevelStoreForTest();

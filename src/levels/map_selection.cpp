@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
@@ -20,50 +19,21 @@ namespace {
 
 constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
-constexpr std::string_view MAP_ENDING = MAP_EXTENSION;
-
-// Whether "maps/" + name + ".map" climbs above the maps folder at some point: counted over the
-// folders of the name, each ".." one up. A leading "/" adds an empty folder name, which stays
-// in place; the last component is never "..", since the ending follows it.
-bool escapesMapFolder(std::string_view name) {
-    int depth = 0;
-    size_t start = 0;
-    for (size_t slash = name.find('/'); slash != std::string_view::npos;
-         slash = name.find('/', start)) {
-        std::string_view folder = name.substr(start, slash - start);
-        if (folder == "..") {
-            if (--depth < 0) {
-                return true;
-            }
-        } else if (!folder.empty() && folder != ".") {
-            ++depth;
-        }
-        start = slash + 1;
-    }
-    return false;
-}
-
-bool endsWithMapEnding(std::string_view name) {
-    return name.size() > MAP_ENDING.size() &&
-           name.substr(name.size() - MAP_ENDING.size()) == MAP_ENDING;
-}
 
 // What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
 // the grid holds. Names no one could type (control bytes) are left out.
 void listMapNames() {
     int row = MAP_LIST_FIRST_ROW;
-    for (const std::string& file : regularFileNames(MAP_FOLDER)) {
+    for (const std::string& name : listedMapNames()) {
         if (row > SCREEN_ROWS) {
             break;
         }
-        std::string_view name = file;
         bool typeable = std::none_of(name.begin(), name.end(), [](char c) {
             return static_cast<uint8_t>(c) < 32 || c == 127;
         });
-        if (!endsWithMapEnding(name) || !typeable) {
+        if (!typeable) {
             continue;
         }
-        name.remove_suffix(MAP_ENDING.size());
         locate(row++, 1);
         printText(name.substr(0, SCREEN_COLUMNS), END_NONE);
     }
@@ -77,17 +47,6 @@ void holdMessage() {
 }
 
 }  // namespace
-
-std::string namedMapPath(const std::string& typed) {
-    std::string_view name = typed;
-    if (endsWithMapEnding(name)) {
-        name.remove_suffix(MAP_ENDING.size());
-    }
-    if (name.empty() || escapesMapFolder(name)) {
-        return "";
-    }
-    return MAP_FOLDER + std::string(name) + MAP_EXTENSION;
-}
 
 void playDefaultMap() {
     if (!isRegularFile(DEFAULT_MAP_PATH)) {

@@ -3,11 +3,10 @@
 
 #include <string>
 
+#include "levels/map_folder.h"
+
 namespace glyphcave {
 
-inline constexpr const char* DEFAULT_MAP_PATH = "data/default.map";
-inline constexpr const char* MAP_FOLDER = "maps/";
-inline constexpr const char* MAP_EXTENSION = ".map";
 inline constexpr const char* NO_SUCH_MAP_TEXT = "NO SUCH MAP";
 // How long "NO SUCH MAP" stays before the menu comes back.
 inline constexpr double NO_SUCH_MAP_SECONDS = 1.5;
@@ -27,9 +26,5 @@ void loadNamedMap();
 // Loads the map file at `path` and shows the loading screen from the cursor on: "made ite here",
 // then level 1's start column and row, then the tile at that start, each line presented.
 void loadNamedMapFile(const std::string& path);
-
-// The path of the named map, the name taken without a ".map" ending, or "" for a name that is
-// empty or whose path would lead out of the maps folder ("../x", "sub/../../x").
-std::string namedMapPath(const std::string& name);
 
 }  // namespace glyphcave

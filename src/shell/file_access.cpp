@@ -9,34 +9,48 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace glyphcave {
 
 namespace {
 
-bool readOpenFile(int fd, size_t limit, std::vector<uint8_t>& bytes) {
+std::string systemReason(int error) {
+    return std::strerror(error);
+}
+
+// Reads the start of an open file into `file` and closes it.
+void readOpenFile(int fd, size_t limit, FileRead& file) {
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return false;
+        file.reason = "not a regular file";
+        return;
     }
     // Back to blocking reads: a regular file always answers.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bytes.assign(limit, 0);
+    file.bytes.assign(limit, 0);
     size_t got = 0;
     while (got < limit) {
-        ssize_t n = read(fd, bytes.data() + got, limit - got);
+        ssize_t n = read(fd, file.bytes.data() + got, limit - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
+            file.reason = systemReason(errno);
+            file.bytes.clear();
+            close(fd);
+            return;
+        }
+        if (n == 0) {
             break;
         }
         got += static_cast<size_t>(n);
     }
-    bytes.resize(got);
     close(fd);
-    return true;
+    file.bytes.resize(got);
+    file.length = std::max<uint64_t>(static_cast<uint64_t>(info.st_size), got);
+    file.read = true;
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -97,17 +111,21 @@ int openTemporary(const std::string& temporary) {
 }
 
 // Truncates and writes the file itself; only a regular file, and a pipe is never waited for.
-bool writeInPlace(const std::string& target, const std::string& bytes) {
+WriteResult writeInPlace(const std::string& target, const std::string& bytes) {
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        return false;
+        return {false, systemReason(errno)};
     }
     struct stat info;
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ok = ok && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
     ok = ok && ftruncate(fd, 0) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    return ok;
+    int fault = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        fault = errno;
+    }
+    return {ok, ok ? "" : systemReason(fault)};
 }
 
 // So that the rename itself outlives a crash.
@@ -121,25 +139,25 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
-    bytes.clear();
+FileRead readFileStart(const std::string& path, size_t limit, bool createMissing) {
+    FileRead file = {false, false, {}, 0, ""};
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    return readOpenFile(fd, limit, bytes);
-}
-
-bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT && createMissing) {
         fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
     }
     if (fd < 0) {
-        return false;
+        file.missing = errno == ENOENT;
+        file.reason = systemReason(errno);
+        return file;
     }
-    return readOpenFile(fd, limit, bytes);
+    readOpenFile(fd, limit, file);
+    return file;
+}
+
+bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    FileRead file = readFileStart(path, limit, false);
+    bytes = std::move(file.bytes);
+    return file.read;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -179,12 +197,12 @@ std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit
     return text;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+WriteResult writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::string target = followLinks(path);
     struct stat old;
     bool replacing = stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) {
-        return false;
+        return {false, "not a regular file"};
     }
     std::string folder = folderOf(target);
     std::string temporary = target + ".tmp" + std::to_string(getpid());
@@ -192,19 +210,31 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     if (fd < 0) {
         // A writable file in a folder that takes no new file is still written, in place. Any
         // other failure (a full disk, a name too long for the temporary) keeps the old file.
-        bool folderRefuses = errno == EACCES || errno == EPERM;
-        return replacing && folderRefuses && writeInPlace(target, bytes);
+        const int fault = errno;
+        bool folderRefuses = fault == EACCES || fault == EPERM;
+        if (!replacing || !folderRefuses) {
+            return {false, systemReason(fault)};
+        }
+        return writeInPlace(target, bytes);
     }
     bool ok = writeAll(fd, bytes);
     ok = ok && (!replacing || fchmod(fd, old.st_mode & 07777) == 0);
     ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
+    int fault = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        fault = errno;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        fault = errno;
+    }
+    if (!ok) {
         unlink(temporary.c_str());
-        return false;
+        return {false, systemReason(fault)};
     }
     syncFolder(folder);
-    return true;
+    return {true, ""};
 }
 
 }  // namespace glyphcave
