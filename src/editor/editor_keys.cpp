@@ -312,6 +312,18 @@ void confirmLeaveKey(int code) {
     }
 }
 
+void confirmCutKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    if (lowered(code) == 'y') {
+        s.mode = EditorMode::EDITING;
+        saveOpenMap(true);
+    } else if (lowered(code) == 'n' || code == ESCAPE_BYTE) {
+        s.mode = EditorMode::EDITING;
+        tellUser("Not saved: the file keeps all its " + std::to_string(s.fileLength) + " bytes");
+    }
+}
+
 void recoveryKey(int code) {
     EditorState& s = editorState;
     s.redraw = true;
@@ -366,6 +378,9 @@ void handleTypedKey(const std::string& entry) {
             break;
         case EditorMode::CONFIRM_LEAVE:
             confirmLeaveKey(code);
+            break;
+        case EditorMode::CONFIRM_CUT:
+            confirmCutKey(code);
             break;
         case EditorMode::OFFER_RECOVERY:
             recoveryKey(code);

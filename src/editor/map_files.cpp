@@ -15,13 +15,15 @@ namespace glyphcave {
 bool openMap(const std::string& path, const std::string& name) {
     const MapFileRead map = readMapFile(path, false);
     if (!map.read && !map.missing) {
-        tellUser("Cannot open " + path + ": it is no map file that can be read", true);
+        // A map that cannot be read whole is not opened, so its file is never saved over.
+        tellUser("Cannot open " + path + ": " + map.reason, true);
         return false;
     }
     loadMapBytes(map.bytes.data(), map.bytes.size());
     EditorState& s = editorState;
     s.mapPath = path;
     s.mapName = name;
+    s.fileLength = map.length;
     s.unsaved = false;
     s.level = EDITOR_FIRST_LEVEL;
     s.cursorRow = std::min(playerRowOn(s.level), LEVEL_SIDE - 1);
@@ -43,9 +45,14 @@ bool openMap(const std::string& path, const std::string& name) {
     return true;
 }
 
-bool saveOpenMap() {
+bool saveOpenMap(bool cutAgreed) {
     EditorState& s = editorState;
     endEdit();
+    if (s.fileLength > MAP_FILE_BYTES && !cutAgreed) {
+        s.mode = EditorMode::CONFIRM_CUT;
+        s.redraw = true;
+        return false;
+    }
     const std::filesystem::path folder = std::filesystem::path(s.mapPath).parent_path();
     std::error_code ignored;
     if (!folder.empty()) {
@@ -53,12 +60,14 @@ bool saveOpenMap() {
     }
     const WriteResult saved = saveMap(s.mapPath);
     if (!saved) {
-        tellUser(
-            "Cannot save " + s.mapPath + ": " + saved.reason + "; the file on disk is unchanged",
-            true);
+        const std::string disk = saved.oldBytesAt.empty()
+                                     ? "the file on disk is unchanged"
+                                     : "its old bytes are kept in " + saved.oldBytesAt;
+        tellUser("Cannot save " + s.mapPath + ": " + saved.reason + "; " + disk, true);
         return false;
     }
     s.unsaved = false;
+    s.fileLength = MAP_FILE_BYTES;
     discardRecovery(s.mapPath);
     tellUser("Saved " + s.mapPath);
     return true;

@@ -9,12 +9,14 @@ namespace glyphcave {
 // them (a short file shows zeros), or, when there is no such file, a new empty map, which is not
 // written before it is saved. Editing starts on level 1 with the cursor on its start, the undo
 // history empty; a waiting recovery file is offered first. A file that is there but cannot be
-// read (a folder, a pipe, no permission) opens nothing and says so.
+// read (a folder, a pipe, no permission, a read error) opens nothing and says why.
 bool openMap(const std::string& path, const std::string& name);
 
 // Writes the whole map to its file (making the maps folder when it is missing). On success the
-// map counts as saved and its recovery file goes; on failure the file on disk is unchanged and
-// the panel says why. Either way the outcome is told in the panel.
-bool saveOpenMap();
+// map counts as saved and its recovery file goes; on failure the panel says why and what is on
+// disk: the file unchanged, or where its old bytes are kept. Either way the outcome is told in
+// the panel. A file longer than a map is cut to MAP_FILE_BYTES only with `cutAgreed`; without
+// it nothing is written and the editor asks first (CONFIRM_CUT), false.
+bool saveOpenMap(bool cutAgreed = false);
 
 }  // namespace glyphcave

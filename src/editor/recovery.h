@@ -5,7 +5,8 @@
 
 namespace glyphcave {
 
-// The recovery file of a map: its path with ".recovered" after it.
+// The recovery file of a map: its path with ".recovered" after it; for a name too long for that,
+// the name's start, a tag made from the whole name, and the ending.
 std::string recoveryPathOf(const std::string& mapPath);
 // Whether a recovery file of the map is there to offer.
 bool recoveryWaiting(const std::string& mapPath);

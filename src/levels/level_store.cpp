@@ -79,13 +79,17 @@ void setPlayerCell(int level, int row, int col) {
     }
 }
 
-void loadMap(const std::string& path) {
+bool loadMap(const std::string& path, std::string* reason) {
     std::memset(levelStore.tiles, 0, sizeof levelStore.tiles);
     const MapFileRead map = readMapFile(path, true);
     if (!map.read) {
-        return;
+        if (reason != nullptr) {
+            *reason = map.reason;
+        }
+        return false;
     }
     loadMapBytes(map.bytes.data(), map.bytes.size());
+    return true;
 }
 
 void loadMapBytes(const uint8_t* bytes, size_t size) {

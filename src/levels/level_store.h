@@ -72,9 +72,10 @@ int playerColOn(int level);
 void setPlayerCell(int level, int row, int col);
 
 // Clears the tiles and fills tiles and player starts from the map file at `path` (created
-// empty when missing in an existing folder). A path that cannot be opened, or is no regular
-// file, leaves all tiles 0 and the player entries as they were.
-void loadMap(const std::string& path);
+// empty when missing in an existing folder). A path that cannot be opened, is no regular file,
+// or fails while it is read, leaves all tiles 0 and the player entries as they were, and gives
+// false, with the reason in `reason` when one is asked for.
+bool loadMap(const std::string& path, std::string* reason = nullptr);
 // As loadMap once the file is read: `bytes` are the file's first `size` bytes, and every byte
 // beyond them reads as 0.
 void loadMapBytes(const uint8_t* bytes, size_t size);

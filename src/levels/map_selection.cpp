@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
@@ -46,10 +47,20 @@ void holdMessage() {
     }
 }
 
+// The player sees only NO SUCH MAP; why a map that is there could not be read goes to the
+// standard error stream.
+void tellUnreadable(const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "glyphcave: cannot read %s: %s\n", path.c_str(), reason.c_str());
+}
+
 }  // namespace
 
 void playDefaultMap() {
-    if (!isRegularFile(DEFAULT_MAP_PATH)) {
+    std::string reason;
+    if (!isRegularFile(DEFAULT_MAP_PATH) || !loadMap(DEFAULT_MAP_PATH, &reason)) {
+        if (!reason.empty()) {
+            tellUnreadable(DEFAULT_MAP_PATH, reason);
+        }
         setColor(WHITE, BLACK);
         clearScreen();
         printText(NO_SUCH_MAP_TEXT, END_NONE);
@@ -57,14 +68,17 @@ void playDefaultMap() {
         holdMessage();
         return;
     }
-    loadMap(DEFAULT_MAP_PATH);
     playGame();
 }
 
-void loadNamedMapFile(const std::string& path) {
+bool loadNamedMapFile(const std::string& path) {
     printText("made ite here", END_LINE);
     presentPage();
-    loadMap(path);
+    std::string reason;
+    if (!loadMap(path, &reason)) {
+        tellUnreadable(path, reason);
+        return false;
+    }
     int col = playerColOn(START_LEVEL);
     int row = playerRowOn(START_LEVEL);
     printUnsigned(static_cast<uint8_t>(col), END_ZONE);
@@ -73,6 +87,7 @@ void loadNamedMapFile(const std::string& path) {
     // A start outside the level reads as glyph 0; nothing beyond the level is touched.
     printGlyph(tileAt(row, col, START_LEVEL), END_LINE);
     presentPage();
+    return true;
 }
 
 void loadNamedMap() {
@@ -94,8 +109,9 @@ void loadNamedMap() {
     if (name.empty()) {
         return;
     }
-    // A typing mistake must not leave an empty map behind or record a game never played.
-    if (path.empty() || !isRegularFile(path)) {
+    // A typing mistake must not leave an empty map behind or record a game never played, and a
+    // map that cannot be read is not played as an empty cave.
+    if (path.empty() || !isRegularFile(path) || !loadNamedMapFile(path)) {
         setPages(0, 0);
         locate(2, 1);
         printText(NO_SUCH_MAP_TEXT, END_NONE);
@@ -103,7 +119,6 @@ void loadNamedMap() {
         setPages(1, 0);
         return;
     }
-    loadNamedMapFile(path);
     playGame();
 }
 

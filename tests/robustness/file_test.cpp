@@ -192,13 +192,16 @@ TEST_F(FileTest, ANameTypedWith10000Characters) {
 }
 
 // Root writes into any folder; a child that is nobody meets the read-only data folder as a
-// player does, and ends a game in it: 612 points for ANN on level 7. Returns the child's exit
-// status: 0 when the board in memory kept the result, 1 when not, 2 when it could not become
-// nobody.
-int endGameAsNobodyInAReadOnlyDataFolder(const std::filesystem::path& folder) {
-    std::filesystem::permissions(folder, std::filesystem::perms::all &
-                                             ~std::filesystem::perms::others_write &
-                                             ~std::filesystem::perms::group_write);
+// player does, and ends a game in it: 612 points for ANN on level 7. The working folder (the
+// player's folder) is writable for nobody when asked. Returns the child's exit status: 0 when
+// the board in memory kept the result, 1 when not, 2 when it could not become nobody.
+int endGameAsNobodyInAReadOnlyDataFolder(const std::filesystem::path& folder,
+                                         bool playersFolderWritable = false) {
+    std::filesystem::permissions(folder, playersFolderWritable
+                                             ? std::filesystem::perms::all
+                                             : std::filesystem::perms::all &
+                                                   ~std::filesystem::perms::others_write &
+                                                   ~std::filesystem::perms::group_write);
     std::filesystem::permissions(
         "data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
@@ -237,14 +240,28 @@ TEST_F(FileTest, AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn) {
     EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n") << "no temporary file is left";
 }
 
-// A board the player may write is written in place when the folder takes no temporary file.
+// A board the player may write is written in place when the folder takes no temporary file,
+// once a copy of its old bytes is kept in the player's folder; the copy goes when the new board
+// is down.
 TEST_F(FileTest, AWritableBoardInAReadOnlyDataFolderIsWrittenInPlace) {
     writeFile(SCORE_BOARD_PATH,
               "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n" + std::string(100, ' '));
     std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
-    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder), 0)
+    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder, true), 0)
         << "1: the board lost the result; 2: could not become nobody";
     EXPECT_EQ(readFile(SCORE_BOARD_PATH), "612,\"ANN\",0,7\r\n500,\"BOB\",0,3\r\n0,\"\",0,0\r\n");
+    EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n");
+}
+
+// With nowhere to keep a copy of the old board, it is not written over at all: an error halfway
+// through a write in place would leave neither board.
+TEST_F(FileTest, AWritableBoardWithNowhereToKeepACopyStaysAsItWas) {
+    const std::string oldBoard = "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n";
+    writeFile(SCORE_BOARD_PATH, oldBoard);
+    std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
+    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder), 0)
+        << "1: the board lost the result; 2: could not become nobody";
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), oldBoard);
     EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n");
 }
 
