@@ -24,7 +24,7 @@ Verdict verdictFor(FileCall call, int& error) {
     const int seen = ++plan.seen[static_cast<int>(call)];
     for (int k = 0; k < plan.faultCount; ++k) {
         FileFault& fault = plan.faults[k];
-        if (fault.struck || fault.call != call || fault.nth != seen) {
+        if (fault.struck || fault.call != call || fault.nth != seen - fault.armedAfter) {
             continue;
         }
         fault.struck = true;
@@ -45,7 +45,8 @@ int failWith(int error) {
 void armFileFault(FileCall call, int nth, FaultKind kind, int error) {
     FileFaultPlan& plan = fileFaultPlan;
     if (plan.faultCount < MOST_FILE_FAULTS) {
-        plan.faults[plan.faultCount++] = FileFault{call, nth, kind, error, false};
+        plan.faults[plan.faultCount++] =
+            FileFault{call, nth, kind, error, plan.seen[static_cast<int>(call)], false};
     }
 }
 

@@ -21,13 +21,14 @@ enum class FaultKind : uint8_t {
 inline constexpr int FILE_CALL_KINDS = 6;
 inline constexpr int MOST_FILE_FAULTS = 4;
 
-// One armed fault: the nth call of a kind, counted from the last clearFileFaults.
+// One armed fault: the nth call of a kind after it was armed.
 struct FileFault {
     FileCall call;
     int nth;  // 1: the first such call
     FaultKind kind;
-    int error;    // what a FAIL sets errno to
-    bool struck;  // it has happened
+    int error;       // what a FAIL sets errno to
+    int armedAfter;  // calls of the kind before it was armed
+    bool struck;     // it has happened
 };
 
 // The faults a test has armed and what they have done so far. Empty for the game and the
@@ -40,7 +41,8 @@ struct FileFaultPlan {
 };
 extern FileFaultPlan fileFaultPlan;
 
-// Tests only: arms one more fault (at most MOST_FILE_FAULTS; more are ignored).
+// Tests only: arms one more fault on the nth call of a kind from now on (at most
+// MOST_FILE_FAULTS; more are ignored).
 void armFileFault(FileCall call, int nth, FaultKind kind, int error = EIO);
 // Tests only: no fault, every count 0, and the program alive again.
 void clearFileFaults();
