@@ -15,6 +15,7 @@
 #include "play/game_state.h"
 #include "records/field_reader.h"
 #include "records/score_board.h"
+#include "shell/file_faults.h"
 #include "shell/title_menu.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
@@ -306,6 +307,55 @@ TEST_F(FileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewBoard) {
     }
     std::printf("%d of 60 kills landed inside a write\n", interrupted);
     EXPECT_GT(interrupted, 0);
+}
+
+// The same kills when the board is written over in place, as in a data folder that takes no new
+// file: the board on disk is one whole board, or a copy of the board it held is kept beside it.
+TEST_F(FileTest, AWriteInPlaceKilledAtAnyMomentLeavesABoardOrACopyOfIt) {
+    auto boardBytes = [](int32_t score, const std::string& name) {
+        resetScoreBoardForTest();
+        rankResult(score, name, 91);
+        clearFileFaults();
+        armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);  // the folder refuses
+        writeScoreBoard();
+        return readFile(SCORE_BOARD_PATH);
+    };
+    writeFile(SCORE_BOARD_PATH, "");  // a file to write over
+    const std::string newBoard = boardBytes(9100, std::string(30000, 'N'));
+    const std::string oldBoard = boardBytes(500, "BOB");
+    ASSERT_NE(newBoard.size(), 0u);
+    auto isBoard = [&](const std::string& bytes) { return bytes == oldBoard || bytes == newBoard; };
+    std::mt19937 random(7);
+    int copiesLeft = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::fflush(nullptr);
+        pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int i = 0;; ++i) {
+                boardBytes(i % 2 ? 500 : 9100, i % 2 ? "BOB" : std::string(30000, 'N'));
+            }
+        }
+        usleep(random() % 4000);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        bool copied = false;
+        for (const auto& entry : std::filesystem::directory_iterator("data")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("score.brd.bak")) {
+                copied = copied || isBoard(readFile(entry.path().string()));
+                ++copiesLeft;
+            }
+        }
+        const std::string onDisk = readFile(SCORE_BOARD_PATH);
+        ASSERT_TRUE(isBoard(onDisk) || copied)
+            << "round " << round << ": " << onDisk.size() << " bytes on disk, no copy";
+        std::filesystem::remove_all("data");
+        std::filesystem::create_directory("data");
+        writeFile(SCORE_BOARD_PATH, oldBoard);
+    }
+    clearFileFaults();
+    std::printf("%d of 40 kills left a copy of the old board\n", copiesLeft);
 }
 
 }  // namespace
