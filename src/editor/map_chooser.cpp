@@ -19,15 +19,20 @@ bool isValidMapName(const std::string& name) {
            });
 }
 
-void openChooser() {
-    EditorState& s = editorState;
-    s.chooserPaths.clear();
+std::vector<std::string> mapPathsToChoose() {
+    std::vector<std::string> paths;
     if (isRegularFile(DEFAULT_MAP_PATH)) {
-        s.chooserPaths.push_back(DEFAULT_MAP_PATH);
+        paths.push_back(DEFAULT_MAP_PATH);
     }
     for (const std::string& name : listedMapNames()) {
-        s.chooserPaths.push_back(mapPathOf(name));
+        paths.push_back(mapPathOf(name));
     }
+    return paths;
+}
+
+void openChooser() {
+    EditorState& s = editorState;
+    s.chooserPaths = mapPathsToChoose();
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
     s.mapName.clear();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "editor/editor_state.h"
+#include "editor/map_summary.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
@@ -68,8 +69,9 @@ bool saveOpenMap(bool cutAgreed) {
     }
     s.unsaved = false;
     s.fileLength = MAP_FILE_BYTES;
+    markHistorySaved();
     discardRecovery(s.mapPath);
-    tellUser("Saved " + s.mapPath);
+    tellUser(savedMapMessage(s.mapPath));
     return true;
 }
 

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
+#include "play/game_state.h"
 #include "records/field_reader.h"
+#include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -20,7 +23,6 @@ namespace {
 
 constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
-
 // What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
 // the grid holds. Names no one could type (control bytes) are left out.
 void listMapNames() {
@@ -53,22 +55,138 @@ void tellUnreadable(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "glyphcave: cannot read %s: %s\n", path.c_str(), reason.c_str());
 }
 
+// Whether the map file at `path` reads whole; a map that fails while it is read is no map to
+// play, or to offer a saved game of.
+bool mapReads(const std::string& path) {
+    const MapFileRead map = readMapFile(path, false);
+    if (!map.read && !map.missing) {
+        tellUnreadable(path, map.reason);
+    }
+    return map.read;
+}
+
+void showNoSuchMapOnBlack() {
+    setColor(WHITE, BLACK);
+    clearScreen();
+    printText(NO_SUCH_MAP_TEXT, END_NONE);
+    presentPage();
+    holdMessage();
+}
+
+void showNoSuchMapBelowTheName() {
+    setPages(0, 0);
+    locate(2, 1);
+    printText(NO_SUCH_MAP_TEXT, END_NONE);
+    holdMessage();
+    setPages(1, 0);
+}
+
+// A line in row `row` of the visible page, drawn there at once.
+void showLine(int row, const std::string& text) {
+    setPages(0, 0);
+    locate(row, 1);
+    printText(text, END_NONE);
+    setPages(1, 0);
+}
+
+// Keeps a report on screen a while, or until a key is struck.
+void holdReport() {
+    waitForKeyStroke(secondsNow() + SAVED_GAME_REPORT_SECONDS, ALL_KEYS_LET_GO);
+}
+
+bool anyKeyHeld() {
+    isKeyDown(0);  // takes in the events waiting
+    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
+                       [](bool held) { return held; });
+}
+
+// Y or N typed, in either case; the other keys typed are passed over.
+bool answeredYes() {
+    while (!readKey().empty()) {
+    }
+    while (true) {
+        std::string typed = readKey();
+        if (typed == "y" || typed == "Y" || typed == "n" || typed == "N") {
+            // The game starts once every key is let go, so none of them acts there.
+            while (anyKeyHeld()) {
+                pauseIfIdle();
+            }
+            return typed == "y" || typed == "Y";
+        }
+        if (typed.empty()) {
+            pauseIfIdle();
+        }
+    }
+}
+
+enum class SavedGameChoice : uint8_t { NEW_GAME, CONTINUE, NEITHER };
+
+// Makes the map at `path` the one being played and offers its saved game in row `row` of the
+// visible page, on a black page first when `onBlack`; the saved game taken up is in `game`, and
+// its file is gone.
+SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, SavedGame& game) {
+    choosePlayedMap(path);
+    SavedGameFound found = findSavedGame(path, arrival.mapChecksum, game);
+    if (found != SavedGameFound::NONE && onBlack) {
+        setColor(WHITE, BLACK);
+        clearScreen();
+        presentPage();
+    }
+    switch (found) {
+        case SavedGameFound::NONE:
+            return SavedGameChoice::NEW_GAME;
+        case SavedGameFound::MAP_CHANGED:
+            showLine(row, MAP_CHANGED_TEXT);
+            holdReport();
+            return SavedGameChoice::NEW_GAME;
+        case SavedGameFound::BROKEN:
+            showLine(row, SAVED_GAME_BROKEN_TEXT);
+            holdReport();
+            return SavedGameChoice::NEW_GAME;
+        case SavedGameFound::READY:
+            break;
+    }
+    showLine(row, "CONTINUE YOUR GAME ON LEVEL " + std::to_string(game.level) + " WITH " +
+                      std::to_string(game.score) + " POINTS? (Y/N)");
+    if (!answeredYes()) {
+        return SavedGameChoice::NEW_GAME;
+    }
+    // Taken up once: a game whose file stays could be taken up again.
+    if (!removeSavedGame(path)) {
+        showLine(row + 1, SAVED_GAME_STUCK_TEXT);
+        holdReport();
+        return SavedGameChoice::NEITHER;
+    }
+    return SavedGameChoice::CONTINUE;
+}
+
+void playChosenGame(SavedGameChoice choice, const SavedGame& game) {
+    if (choice == SavedGameChoice::CONTINUE) {
+        playGameFrom(game.level, game.score, game.whips);
+    } else {
+        playGame();
+    }
+}
+
 }  // namespace
 
 void playDefaultMap() {
-    std::string reason;
-    if (!isRegularFile(DEFAULT_MAP_PATH) || !loadMap(DEFAULT_MAP_PATH, &reason)) {
-        if (!reason.empty()) {
-            tellUnreadable(DEFAULT_MAP_PATH, reason);
-        }
-        setColor(WHITE, BLACK);
-        clearScreen();
-        printText(NO_SUCH_MAP_TEXT, END_NONE);
-        presentPage();
-        holdMessage();
+    if (!isRegularFile(DEFAULT_MAP_PATH) || !mapReads(DEFAULT_MAP_PATH)) {
+        showNoSuchMapOnBlack();
         return;
     }
-    playGame();
+    SavedGame game{};
+    SavedGameChoice choice = chooseSavedGame(DEFAULT_MAP_PATH, 1, true, game);
+    if (choice == SavedGameChoice::NEITHER) {
+        return;
+    }
+    std::string reason;
+    if (!loadMap(DEFAULT_MAP_PATH, &reason)) {
+        tellUnreadable(DEFAULT_MAP_PATH, reason);
+        showNoSuchMapOnBlack();
+        return;
+    }
+    playChosenGame(choice, game);
 }
 
 bool loadNamedMapFile(const std::string& path) {
@@ -111,15 +229,20 @@ void loadNamedMap() {
     }
     // A typing mistake must not leave an empty map behind or record a game never played, and a
     // map that cannot be read is not played as an empty cave.
-    if (path.empty() || !isRegularFile(path) || !loadNamedMapFile(path)) {
-        setPages(0, 0);
-        locate(2, 1);
-        printText(NO_SUCH_MAP_TEXT, END_NONE);
-        holdMessage();
-        setPages(1, 0);
+    if (path.empty() || !isRegularFile(path) || !mapReads(path)) {
+        showNoSuchMapBelowTheName();
         return;
     }
-    playGame();
+    SavedGame game{};
+    SavedGameChoice choice = chooseSavedGame(path, 2, false, game);
+    if (choice == SavedGameChoice::NEITHER) {
+        return;
+    }
+    if (!loadNamedMapFile(path)) {
+        showNoSuchMapBelowTheName();
+        return;
+    }
+    playChosenGame(choice, game);
 }
 
 }  // namespace glyphcave

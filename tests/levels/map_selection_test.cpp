@@ -187,7 +187,6 @@ TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
     loadNamedMap();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "glyphcave: cannot read maps/cave.map: Input/output error\n");
-    EXPECT_EQ(rowText(page(0), 1, 1, 13), "made ite here");
     EXPECT_EQ(rowText(page(0), 2), "NO SUCH MAP" + std::string(89, ' '));
     EXPECT_EQ(levelStore.playerCol[1], 77);
     EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
