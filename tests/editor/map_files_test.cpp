@@ -1,6 +1,7 @@
 #include "editor/map_files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -257,6 +258,56 @@ TEST_F(MapFilesTest, AMapWithALongNameSavesAndRecovers) {
     EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
     typeByte('y');
     EXPECT_TRUE(mapFileBytes() == edited);
+}
+
+// Ctrl+S by a player (nobody) on a map he may write in a maps folder he may not: saved in place
+// when his working folder takes the copy of the old map, refused with the map untouched when it
+// does not. Returns the child's status: 0 as expected, 1 not, 2 when it could not become nobody.
+int saveAsNobodyInAReadOnlyMapsFolder(const std::filesystem::path& folder, bool folderWritable,
+                                      const std::string& original) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, folderWritable ? fs::perms::all : fs::perms(0755));
+    fs::permissions("maps", fs::perms(0555));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        if (!openMap("maps/test.map", "test")) {
+            _exit(1);
+        }
+        test::EditorTest::typeByte(' ');
+        test::EditorTest::ctrl(KEY_S);
+        const std::string onDisk = test::readFile("maps/test.map");
+        const bool expected =
+            folderWritable
+                ? !editorState.unsaved && onDisk == mapFileBytes()
+                : editorState.unsaved && onDisk == original &&
+                      editorState.message.find("no copy of the old file could be kept") !=
+                          std::string::npos &&
+                      editorState.message.find("the file on disk is unchanged") !=
+                          std::string::npos;
+        _exit(expected ? 0 : 1);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    fs::permissions("maps", fs::perms::owner_all);
+    return WEXITSTATUS(status);
+}
+
+TEST_F(MapFilesTest, AWritableMapInAReadOnlyMapsFolderIsSavedWithACopyKeptFirst) {
+    const std::string original = randomBytes(MAP_FILE_BYTES, 8);
+    for (bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable);
+        writeFile("maps/test.map", original);
+        std::filesystem::permissions("maps/test.map", std::filesystem::perms(0666));
+        EXPECT_EQ(saveAsNobodyInAReadOnlyMapsFolder(work.folder, folderWritable, original), 0)
+            << "1: not as expected; 2: could not become nobody";
+        EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/test.map\n") << "no copy is left";
+    }
 }
 
 }  // namespace
