@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/map_summary.h"
 #include "editor/recovery.h"
+#include "editor/recovery_offer.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
@@ -39,20 +40,18 @@ bool openMap(const std::string& path, const std::string& name) {
     } else {
         tellUser(map.warning.empty() ? "Opened " + path : "Opened " + path + ": " + map.warning);
     }
-    if (recoveryWaiting(path)) {
-        s.mode = EditorMode::OFFER_RECOVERY;
-    }
+    offerWaitingRecovery();
     s.redraw = true;
     return true;
 }
 
-bool saveOpenMap(bool cutAgreed) {
+MapSave saveOpenMap(bool cutAgreed) {
     EditorState& s = editorState;
     endEdit();
     if (s.fileLength > MAP_FILE_BYTES && !cutAgreed) {
         s.mode = EditorMode::CONFIRM_CUT;
         s.redraw = true;
-        return false;
+        return {false, true, 0};
     }
     const std::filesystem::path folder = std::filesystem::path(s.mapPath).parent_path();
     std::error_code ignored;
@@ -65,14 +64,14 @@ bool saveOpenMap(bool cutAgreed) {
                                      ? "the file on disk is unchanged"
                                      : "its old bytes are kept in " + saved.oldBytesAt;
         tellUser("Cannot save " + s.mapPath + ": " + saved.reason + "; " + disk, true);
-        return false;
+        return {false, false, saved.error};
     }
     s.unsaved = false;
     s.fileLength = MAP_FILE_BYTES;
     markHistorySaved();
-    discardRecovery(s.mapPath);
+    discardOwnRecovery();
     tellUser(savedMapMessage(s.mapPath));
-    return true;
+    return {true, false, 0};
 }
 
 }  // namespace glyphcave

@@ -12,11 +12,20 @@ namespace glyphcave {
 // read (a folder, a pipe, no permission, a read error) opens nothing and says why.
 bool openMap(const std::string& path, const std::string& name);
 
+// How saving the open map ended. True when it was saved.
+struct MapSave {
+    bool saved;
+    bool askedToCut;  // nothing written: the editor asks first whether to cut a long file
+    int error;        // otherwise, on a failure: the errno value behind it, or 0
+    explicit operator bool() const { return saved; }
+};
+
 // Writes the whole map to its file (making the maps folder when it is missing). On success the
-// map counts as saved and its recovery file goes; on failure the panel says why and what is on
-// disk: the file unchanged, or where its old bytes are kept. Either way the outcome is told in
-// the panel. A file longer than a map is cut to MAP_FILE_BYTES only with `cutAgreed`; without
-// it nothing is written and the editor asks first (CONFIRM_CUT), false.
-bool saveOpenMap(bool cutAgreed = false);
+// map counts as saved and the session's own recovery file goes (files the user kept stay); on
+// failure the panel says why and what is on disk: the file unchanged, or where its old bytes are
+// kept. Either way the outcome is told in the panel. A file longer than a map is cut to
+// MAP_FILE_BYTES only with `cutAgreed`; without it nothing is written and the editor asks first
+// (CONFIRM_CUT).
+MapSave saveOpenMap(bool cutAgreed = false);
 
 }  // namespace glyphcave

@@ -205,7 +205,7 @@ WriteResult writeFileAtomically(const std::string& path, const std::string& byte
         const int fault = errno;
         bool folderRefuses = fault == EACCES || fault == EPERM;
         if (!replacing || !folderRefuses) {
-            return {false, systemReason(fault), ""};
+            return {false, systemReason(fault), "", fault};
         }
         return writeInPlace(target, bytes);
     }
@@ -226,7 +226,7 @@ WriteResult writeFileAtomically(const std::string& path, const std::string& byte
     }
     if (!ok) {
         fileio::unlink(temporary.c_str());
-        return {false, systemReason(fault), ""};
+        return {false, systemReason(fault), "", fault};
     }
     syncFolder(folderPrefixOf(target));
     return {true, "", ""};

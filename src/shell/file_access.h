@@ -47,6 +47,7 @@ struct WriteResult {
     std::string reason;      // when not written: why, in the system's words
     std::string oldBytesAt;  // when not written and the file itself was changed: where a copy of
                              // its old bytes is kept; empty when the file on disk is unchanged
+    int error = 0;           // when not written: the errno value behind the reason, if any
     explicit operator bool() const { return written; }
 };
 

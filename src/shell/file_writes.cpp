@@ -90,7 +90,7 @@ bool copyBytes(int from, uint64_t length, int to) {
 
 // Moves a finished copy to the first free kept name in its folder; that name, or "".
 std::string nameTheCopy(const std::string& temporary, const std::string& folderPrefix,
-                        const std::string& targetName, std::string& reason) {
+                        const std::string& targetName, std::string& reason, int& error) {
     for (int number = 1; number <= KEPT_NAMES; ++number) {
         const std::string suffix =
             number == 1 ? std::string(KEPT_MARK) : KEPT_MARK + std::to_string(number);
@@ -100,19 +100,22 @@ std::string nameTheCopy(const std::string& temporary, const std::string& folderP
             continue;
         }
         if (fileio::rename(temporary.c_str(), kept.c_str()) != 0) {
-            reason = systemReason(errno);
+            error = errno;
+            reason = systemReason(error);
             return "";
         }
         syncFolder(folderPrefix);
         return kept;
     }
+    error = EEXIST;
     reason = "every name for a copy is taken";
     return "";
 }
 
 // Keeps a copy of the open file's bytes: beside `target`, or else in the working directory. Its
 // path, or "" with `reason` saying why not.
-std::string keepOldBytes(int fd, uint64_t length, const std::string& target, std::string& reason) {
+std::string keepOldBytes(int fd, uint64_t length, const std::string& target, std::string& reason,
+                         int& error) {
     std::vector<std::string> folders = {folderPrefixOf(target)};
     if (!folders.front().empty()) {
         folders.push_back("");
@@ -121,7 +124,8 @@ std::string keepOldBytes(int fd, uint64_t length, const std::string& target, std
         const std::string temporary = temporaryPathFor(target, folder);
         const int copy = openTemporary(temporary);
         if (copy < 0) {
-            reason = systemReason(errno);
+            error = errno;
+            reason = systemReason(error);
             continue;
         }
         bool ok = copyBytes(fd, length, copy) && fileio::sync(copy) == 0;
@@ -129,8 +133,9 @@ std::string keepOldBytes(int fd, uint64_t length, const std::string& target, std
         ok = fileio::close(copy) == 0 && ok;
         std::string kept;
         if (ok) {
-            kept = nameTheCopy(temporary, folder, fileNameOf(target), reason);
+            kept = nameTheCopy(temporary, folder, fileNameOf(target), reason, error);
         } else {
+            error = fault;
             reason = systemReason(fault);
         }
         if (!kept.empty()) {
@@ -215,7 +220,7 @@ void syncFolder(const std::string& folderPrefix) {
 WriteResult writeInPlace(const std::string& target, const std::string& bytes) {
     const int fd = fileio::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return {false, systemReason(errno), ""};
+        return {false, systemReason(errno), "", errno};
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -224,10 +229,12 @@ WriteResult writeInPlace(const std::string& target, const std::string& bytes) {
         return {false, "not a regular file", ""};
     }
     std::string reason;
-    const std::string kept = keepOldBytes(fd, static_cast<uint64_t>(info.st_size), target, reason);
+    int error = 0;
+    const std::string kept =
+        keepOldBytes(fd, static_cast<uint64_t>(info.st_size), target, reason, error);
     if (kept.empty()) {
         fileio::close(fd);
-        return {false, "no copy of the old file could be kept (" + reason + ")", ""};
+        return {false, "no copy of the old file could be kept (" + reason + ")", "", error};
     }
     bool ok = writeAllAt(fd, bytes.data(), bytes.size(), 0) &&
               fileio::truncate(fd, static_cast<off_t>(bytes.size())) == 0 && fileio::sync(fd) == 0;
@@ -237,7 +244,7 @@ WriteResult writeInPlace(const std::string& target, const std::string& bytes) {
         fault = errno;
     }
     if (!ok) {
-        return {false, systemReason(fault), kept};
+        return {false, systemReason(fault), kept, fault};
     }
     fileio::unlink(kept.c_str());
     return {true, "", ""};

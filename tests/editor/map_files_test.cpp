@@ -130,10 +130,12 @@ TEST_F(MapFilesTest, ClosingWithUnsavedChangesKeepsThemForTheNextStart) {
     EXPECT_FALSE(test::fileExists("maps/test.map.recovered"));
     EXPECT_TRUE(readFile("maps/test.map") == edited);
 
-    // N throws it away; a close without changes leaves none.
+    // N, asked once more, throws it away; a close without changes leaves none.
     writeFile("maps/test.map.recovered", std::string(10, '\1'));
     ASSERT_TRUE(openMap("maps/test.map", "test"));
     typeByte('n');
+    EXPECT_TRUE(test::fileExists("maps/test.map.recovered"));
+    typeByte('y');
     EXPECT_FALSE(test::fileExists("maps/test.map.recovered"));
     EXPECT_TRUE(mapFileBytes() == edited);
     headless::requestClose();
@@ -262,7 +264,8 @@ TEST_F(MapFilesTest, AMapWithALongNameSavesAndRecovers) {
 
 // Ctrl+S by a player (nobody) on a map he may write in a maps folder he may not: saved in place
 // when his working folder takes the copy of the old map, refused with the map untouched when it
-// does not. Returns the child's status: 0 as expected, 1 not, 2 when it could not become nobody.
+// does not, and save as offered instead. Returns the child's status: 0 as expected, 1 not, 2 when
+// it could not become nobody.
 int saveAsNobodyInAReadOnlyMapsFolder(const std::filesystem::path& folder, bool folderWritable,
                                       const std::string& original) {
     namespace fs = std::filesystem;
@@ -280,14 +283,12 @@ int saveAsNobodyInAReadOnlyMapsFolder(const std::filesystem::path& folder, bool 
         test::EditorTest::typeByte(' ');
         test::EditorTest::ctrl(KEY_S);
         const std::string onDisk = test::readFile("maps/test.map");
-        const bool expected =
-            folderWritable
-                ? !editorState.unsaved && onDisk == mapFileBytes()
-                : editorState.unsaved && onDisk == original &&
-                      editorState.message.find("no copy of the old file could be kept") !=
-                          std::string::npos &&
-                      editorState.message.find("the file on disk is unchanged") !=
-                          std::string::npos;
+        // Refused, the map untouched; save as is offered in its place.
+        const bool expected = folderWritable
+                                  ? !editorState.unsaved && onDisk == mapFileBytes()
+                                  : editorState.unsaved && onDisk == original &&
+                                        editorState.mode == EditorMode::PROMPT &&
+                                        editorState.promptKind == PromptKind::SAVE_AS_NAME;
         _exit(expected ? 0 : 1);
     }
     int status = -1;
