@@ -40,7 +40,8 @@ void readScoreBoardBytes(const std::vector<uint8_t>& raw);
 
 // Writes the three entries to the score board file, each "score,"name",finished,level" and CR
 // LF (finished as 0 or 1, the name as storedName gives it), by writeFileAtomically. When it
-// fails nothing is reported.
+// fails the player is told nothing; a failure that leaves the old bytes in a copy elsewhere names
+// it on the standard error stream.
 void writeScoreBoard();
 
 // Ranks a result into the board as the file holds it now and rewrites the file: under a lock on
