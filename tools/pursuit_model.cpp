@@ -78,12 +78,8 @@ void stepEnemies(const FloorGrid& grid, Chase& chase, Cell player) {
             continue;
         }
         Cell& enemy = chase.enemies[slot];
-        Cell target = enemy;
-        if (std::abs(enemy.col - player.col) >= std::abs(enemy.row - player.row)) {
-            target.col += enemy.col <= player.col ? 1 : -1;
-        } else {
-            target.row += enemy.row <= player.row ? 1 : -1;
-        }
+        const PursuitTarget aim = pursuitTarget(enemy.row, enemy.col, player.row, player.col);
+        const Cell target{aim.row, aim.col};
         if (insideLevel(target.row, target.col) && grid.floor[target.row][target.col] &&
             !chase.taken[target.row][target.col]) {
             if (insideLevel(enemy.row, enemy.col)) {

@@ -8,6 +8,7 @@
 #include "editor/edit_operations.h"
 #include "editor/editor_state.h"
 #include "editor/map_chooser.h"
+#include "editor/level_tools.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
@@ -141,6 +142,9 @@ void editingKey(int code) {
         default:
             break;
     }
+    if (levelToolKey(code)) {
+        return;
+    }
     switch (lowered(code)) {
         case '1':
             chooseBrush(FLOOR_GLYPH);
@@ -181,10 +185,6 @@ void editingKey(int code) {
             break;
         case 'g':
             askForNumber(PromptKind::GO_TO_LEVEL);
-            break;
-        case 'v':
-            s.mode = EditorMode::PLAYER_VIEW;
-            s.redraw = true;
             break;
         case 'o':
             s.overviewLevel = s.level;

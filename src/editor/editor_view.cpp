@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/enemy_overlay.h"
+#include "editor/test_play.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
-#include "play/enemies.h"
-#include "play/game_state.h"
-#include "play/playfield_view.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
@@ -129,7 +128,7 @@ void drawFrame() {
     putGlyph(last, last, FRAME_BOTTOM_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
 }
 
-void drawLevel(const LevelCheck& check) {
+void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
     const EditorState& s = editorState;
     bool marked[LEVEL_SIDE][LEVEL_SIDE] = {};
     for (const Finding& finding : check.findings) {
@@ -148,6 +147,7 @@ void drawLevel(const LevelCheck& check) {
             uint32_t fg = EDITOR_TILE_COLOUR;
             uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
                           : inSelection(row, col) ? SELECTION_BACKGROUND
+                          : overlay               ? overlayBackground(*overlay, row, col, EDITOR_BACKGROUND)
                                                   : EDITOR_BACKGROUND;
             if (row == s.cursorRow && col == s.cursorCol) {
                 fg = EDITOR_BACKGROUND;
@@ -288,8 +288,15 @@ void drawPanel(const LevelCheck& check) {
 void drawEditing() {
     const LevelCheck check = checkLevel(levelGridOf(editorState.level), editorState.level);
     drawFrame();
-    drawLevel(check);
-    drawPanel(check);
+    if (enemyOverlayShown) {
+        const EnemyOverlay overlay = enemyOverlayOf(editorState.level);
+        drawLevel(check, &overlay);
+        drawPanel(check);
+        putText(PANEL_OVERLAY_ROW, PANEL_COLUMN, overlayCountsText(overlay), EDITOR_TEXT_COLOUR);
+    } else {
+        drawLevel(check, nullptr);
+        drawPanel(check);
+    }
 }
 
 void drawChooser() {
@@ -335,20 +342,6 @@ void drawOverview() {
         putText(row, col + static_cast<int>(label.size()) + 1, verdictName(verdict),
                 verdictColour(verdict));
     }
-}
-
-// The game's own picture of the level as the player enters it.
-void drawPlayerView() {
-    const GameState saved = gameState;
-    gameState.level = static_cast<uint8_t>(editorState.level);
-    gameState.whips = START_WHIPS;
-    gameState.score = 0;
-    clearSeen();
-    placeEnemies();
-    setColor(LIT_COLOUR, EDITOR_BACKGROUND);
-    drawPlayfield();
-    clearSeen();
-    gameState = saved;
 }
 
 }  // namespace

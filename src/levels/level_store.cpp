@@ -61,6 +61,36 @@ void markCellSeen(int row, int col, int level) {
     }
 }
 
+bool levelHasFloor(int level) {
+    if (!onLevel(level)) {
+        return false;
+    }
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            if (isFloor(row, col, level)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int playedLevelCount(const bool (&hasFloor)[LEVEL_COUNT]) {
+    int count = 1;
+    while (count < LEVEL_COUNT - 1 && hasFloor[count + 1]) {
+        ++count;
+    }
+    return count;
+}
+
+int playedLevelCount() {
+    bool hasFloor[LEVEL_COUNT];
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        hasFloor[level] = levelHasFloor(level);
+    }
+    return playedLevelCount(hasFloor);
+}
+
 void clearSeen() {
     std::memset(levelStore.seen, 0, sizeof levelStore.seen);
 }

@@ -7,6 +7,7 @@
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"
 #include "records/score_board.h"
@@ -46,12 +47,9 @@ float dueAfter(double seconds) {
 bool stepTowards(const ArrowKey& arrow) {
     int level = gameState.level;
     if (isExit(playerRowOn(level) + arrow.rowStep, playerColOn(level) + arrow.colStep, level)) {
-        gameState.level = static_cast<uint8_t>(level + 1);
-        addToScore(EXIT_BONUS);
-        if (gameState.level == FINAL_LEVEL) {
+        if (!takeExit()) {
             return false;
         }
-        placeEnemies();
     }
     level = gameState.level;
     int row = playerRowOn(level) + arrow.rowStep;
@@ -120,15 +118,18 @@ double nextPassDue() {
 }  // namespace
 
 void setUpGame() {
+    setUpGameAt(1);
+}
+
+void setUpGameAt(uint8_t level) {
     takeFocusLoss();  // a focus lost in the menu does not pause the new game
+    clearGameFinished();
     clearSeen();
     setColor(WHITE, BLACK);
     gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
     gameState.whips = START_WHIPS;
-    gameState.level = 1;
-    placeEnemies();
     gameState.score = 0;
-    drawPlayfield();
+    startLevel(level);
 }
 
 bool playPass() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "records/field_reader.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -61,7 +62,11 @@ void writeScoreBoard() {
 }
 
 void rankResult(int32_t score, const std::string& name, uint8_t level) {
-    ScoreEntry result = {score, name, static_cast<uint8_t>(level == FINAL_LEVEL ? 1 : 0), level};
+    rankResult(score, name, level, level == FINAL_LEVEL);
+}
+
+void rankResult(int32_t score, const std::string& name, uint8_t level, bool finished) {
+    ScoreEntry result = {score, name, static_cast<uint8_t>(finished ? 1 : 0), level};
     ScoreEntry* entries = scoreBoard.entries;
     if (score <= entries[2].score) {
         return;
@@ -86,7 +91,7 @@ std::string storedName(const std::string& name) {
 
 void finishGame() {
     clearScreen();
-    loadArt(gameState.level == FINAL_LEVEL ? WON_PICTURE_PATH : DIED_PICTURE_PATH);
+    loadArt(gameFinished() ? WON_PICTURE_PATH : DIED_PICTURE_PATH);
     setPages(0, 0);
     clearScreen();
     // Keys pressed during play must not turn up in the name.
@@ -104,7 +109,7 @@ void finishGame() {
     drawArt();
     double shownUntil = secondsNow() + END_PICTURE_SECONDS;
     setPages(1, 0);
-    rankResult(gameState.score, name, gameState.level);
+    rankResult(gameState.score, name, gameState.level, gameFinished());
     clearScreen();
     writeScoreBoard();
     loadArt(TITLE_PICTURE_PATH);
