@@ -47,4 +47,9 @@ void clearGameFinished() {
     mapFinished = false;
 }
 
+void resetLevelStartForTest() {
+    mapFinished = false;
+    playStopLevel = 0;
+}
+
 }  // namespace glyphcave

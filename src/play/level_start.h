@@ -25,4 +25,7 @@ bool takeExit();
 bool gameFinished();
 void clearGameFinished();
 
+// Tests only: not finished, no stop level.
+void resetLevelStartForTest();
+
 }  // namespace glyphcave

@@ -2,6 +2,7 @@
 
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
 
@@ -45,6 +46,7 @@ void loadImage(const MapBytes& map) {
 void resetPlayState(uint32_t seed) {
     resetLevelStoreForTest();
     resetGameStateForTest();
+    resetLevelStartForTest();
     resetEnemiesForTest();
     seedRandom(seed);
 }
