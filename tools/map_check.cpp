@@ -66,8 +66,10 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     }
     unplayableLevels = 0;
     int oddLevels = 0;
+    bool hasFloor[LEVEL_COUNT] = {};
     for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
         const LevelCheck check = checkLevel(image, level);
+        hasFloor[level] = check.floorCells > 0;
         std::string way = check.exitSteps < 0 ? std::string("no exit reachable")
                                               : format("exit %d steps away, %d turns",
                                                        check.exitSteps, check.exitTurns);
@@ -95,6 +97,14 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     const int levels = LAST_PLAYED_LEVEL - FIRST_PLAYED_LEVEL + 1;
     report += format("summary: %d of %d levels playable (%d of them odd), %d unplayable\n",
                      levels - unplayableLevels, levels, oddLevels, unplayableLevels);
+    const int played = playedLevelCount(hasFloor);
+    if (played == LAST_PLAYED_LEVEL) {
+        report += "a game plays all 90 levels\n";
+    } else {
+        report += format("a game plays %d level%s: level %d has no floor, so the exit of level %d "
+                         "finishes the game\n",
+                         played, played == 1 ? "" : "s", played + 1, played);
+    }
     return report;
 }
 

@@ -91,6 +91,17 @@ int playedLevelCount() {
     return playedLevelCount(hasFloor);
 }
 
+int playedLevelCount(const uint8_t* bytes, size_t size) {
+    bool hasFloor[LEVEL_COUNT] = {};
+    const size_t end = std::min(size, static_cast<size_t>(MAP_FILE_BYTES));
+    for (size_t offset = TILES_OFFSET; offset < end; ++offset) {
+        if (bytes[offset] == FLOOR_GLYPH) {
+            hasFloor[(offset - TILES_OFFSET) % LEVEL_COUNT] = true;
+        }
+    }
+    return playedLevelCount(hasFloor);
+}
+
 void clearSeen() {
     std::memset(levelStore.seen, 0, sizeof levelStore.seen);
 }

@@ -61,8 +61,9 @@ bool levelHasFloor(int level);
 // for levels 1..90): a level after the first without a floor cell ends the map, and the exit
 // of the level before it finishes the game. Level 1 is played whatever it holds.
 int playedLevelCount(const bool (&hasFloor)[LEVEL_COUNT]);
-// The same for the map in the store.
+// The same for the map in the store, and for a map file's first `size` bytes (the rest 0).
 int playedLevelCount();
+int playedLevelCount(const uint8_t* bytes, size_t size);
 // Whether the cell has been seen this game; off the grid, never.
 bool seenAt(int row, int col, int level);
 // Records a cell as seen; ignored off the grid.

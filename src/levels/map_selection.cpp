@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
+// Room after a listed name for how many levels the map plays: "  (90 levels)".
+constexpr size_t MAP_LEVELS_ROOM = 13;
 constexpr std::string_view MAP_ENDING = MAP_EXTENSION;
 
 // Whether "maps/" + name + ".map" climbs above the maps folder at some point: counted over the
@@ -63,9 +66,16 @@ void listMapNames() {
         if (!endsWithMapEnding(name) || !typeable) {
             continue;
         }
+        std::vector<uint8_t> bytes;
+        const bool read = readFileStart(MAP_FOLDER + file, MAP_FILE_BYTES, bytes);
         name.remove_suffix(MAP_ENDING.size());
         locate(row++, 1);
         printText(name.substr(0, SCREEN_COLUMNS), END_NONE);
+        if (read && name.size() + MAP_LEVELS_ROOM <= SCREEN_COLUMNS) {
+            const int levels = playedLevelCount(bytes.data(), bytes.size());
+            printText("  (" + std::to_string(levels) + (levels == 1 ? " level)" : " levels)"),
+                      END_NONE);
+        }
     }
 }
 

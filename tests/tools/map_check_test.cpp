@@ -297,7 +297,9 @@ TEST(MapCheckTest, ReportGoesLevelByLevelWithEveryFinding) {
     EXPECT_NE(report.find("level 90: UNPLAYABLE"), std::string::npos);
     EXPECT_EQ(report.find("level 91"), std::string::npos);
     EXPECT_EQ(report.find("level  0"), std::string::npos);
-    EXPECT_NE(report.find("summary: 1 of 90 levels playable (0 of them odd), 89 unplayable\n"),
+    EXPECT_NE(report.find("summary: 1 of 90 levels playable (0 of them odd), 89 unplayable\n"
+                          "a game plays 1 level: level 2 has no floor, so the exit of level 1 "
+                          "finishes the game\n"),
               std::string::npos);
 }
 
