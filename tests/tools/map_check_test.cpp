@@ -199,15 +199,18 @@ TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
     fillFloor(image, LEVEL, 5, 6, 5, 6);     // row 5: in the band
     LevelCheck check = checkLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 50);
-    EXPECT_EQ(kindsOf(check),
-              (std::vector{FindingKind::FEW_ENEMY_CELLS, FindingKind::FLOOR_ON_EDGE}));
+    // The strips lie apart from the start, so no enemy could ever come near him either.
+    EXPECT_EQ(kindsOf(check), (std::vector{FindingKind::FEW_ENEMY_CELLS,
+                                           FindingKind::ENEMIES_SHUT_OUT,
+                                           FindingKind::FLOOR_ON_EDGE}));
     EXPECT_NE(messagesOf(check).find("only 50 cells where enemies can be placed"),
               std::string::npos);
     EXPECT_FALSE(isUnplayable(check));  // the game parks the slots it cannot place
     fillFloor(image, LEVEL, 6, 6, 6, 6);
     check = checkLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 51);
-    EXPECT_EQ(kindsOf(check), std::vector{FindingKind::FLOOR_ON_EDGE});
+    EXPECT_EQ(kindsOf(check),
+              (std::vector{FindingKind::ENEMIES_SHUT_OUT, FindingKind::FLOOR_ON_EDGE}));
 }
 
 TEST(MapCheckTest, AnyContentIsCheckedWithoutFault) {
