@@ -62,8 +62,8 @@ EnemyOverlay enemyOverlayOf(int level) {
     const int startCol = playerColOn(level);
     for (int row = 0; row < LEVEL_SIDE; ++row) {
         for (int col = 0; col < LEVEL_SIDE; ++col) {
-            overlay.band[row][col] = std::abs(row - startRow) <= SPAWN_BAND ||
-                                     std::abs(col - startCol) <= SPAWN_BAND;
+            overlay.band[row][col] =
+                std::abs(row - startRow) <= SPAWN_BAND || std::abs(col - startCol) <= SPAWN_BAND;
             overlay.steps[row][col] = -1;
             if (!isEnemyStartCell(row, col, level)) {
                 continue;

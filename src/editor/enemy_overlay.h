@@ -14,15 +14,15 @@ namespace glyphcave {
 // never, because a wall or other tile stops it for good.
 enum class EnemyFate : uint8_t { NONE, WITHIN_4_S, WITHIN_7_S, WITHIN_10_S, LATER, STUCK };
 inline constexpr int ENEMY_FATES = 6;
-inline constexpr int FAST_STEPS = 8;    // enemy steps in 4 s
-inline constexpr int STEADY_STEPS = 14;  // in 7 s
+inline constexpr int FAST_STEPS = 8;      // enemy steps in 4 s
+inline constexpr int STEADY_STEPS = 14;   // in 7 s
 inline constexpr int WAITING_STEPS = 20;  // in 10 s
 
 struct EnemyOverlay {
-    bool band[LEVEL_SIDE][LEVEL_SIDE];  // within SPAWN_BAND rows or columns of the start
+    bool band[LEVEL_SIDE][LEVEL_SIDE];       // within SPAWN_BAND rows or columns of the start
     EnemyFate fate[LEVEL_SIDE][LEVEL_SIDE];  // NONE where no enemy may start
-    int steps[LEVEL_SIDE][LEVEL_SIDE];  // enemy steps until it comes next to him; -1 for never
-    int counts[ENEMY_FATES];             // cells of each fate
+    int steps[LEVEL_SIDE][LEVEL_SIDE];       // enemy steps until it comes next to him; -1 for never
+    int counts[ENEMY_FATES];                 // cells of each fate
 };
 
 // Whether the overlay is drawn over the level. Toggled by E; off at start.
