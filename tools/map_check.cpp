@@ -36,23 +36,9 @@ LevelCheck checkLevel(const MapImage& image, int level) {
     LevelCheck check{};
     static_cast<glyphcave::LevelCheck&>(check) =
         glyphcave::checkLevel(levelGridIn(image, level), level);
-    const bool startOnFloor = check.startRow >= 0 && check.startRow < LEVEL_SIDE &&
-                              check.startCol >= 0 && check.startCol < LEVEL_SIDE &&
-                              tileIn(image, check.startRow, check.startCol, level) == FLOOR_GLYPH;
-    if (startOnFloor && check.enemyCells >= ENEMY_SLOTS) {
-        // Fixed placements, so that the report on a file is the same every time.
-        const FloorGrid grid = floorGridOf(image, level);
-        const uint64_t seed = 0x5EED0000u + static_cast<unsigned>(level);
-        check.waitingArrivals = waitingPressure(grid, check.startRow, check.startCol, WAITING_STEPS,
-                                                MODEL_PLACEMENTS, seed)
-                                    .arrivals;
-        if (check.exitSteps > 0) {
-            check.walkingArrivals =
-                walkingPressure(grid, check.startRow, check.startCol, check.besideRow,
-                                check.besideCol, MODEL_PLACEMENTS, seed)
-                    .arrivals;
-        }
-    }
+    const EnemyFigures figures = enemyFiguresOf(levelGridIn(image, level), check);
+    check.waitingArrivals = figures.waitingArrivals;
+    check.walkingArrivals = figures.walkingArrivals;
     return check;
 }
 

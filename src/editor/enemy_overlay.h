@@ -6,6 +6,7 @@
 #include <string>
 
 #include "levels/level_store.h"
+#include "levels/pursuit_model.h"
 
 namespace glyphcave {
 
@@ -16,7 +17,6 @@ enum class EnemyFate : uint8_t { NONE, WITHIN_4_S, WITHIN_7_S, WITHIN_10_S, LATE
 inline constexpr int ENEMY_FATES = 6;
 inline constexpr int FAST_STEPS = 8;      // enemy steps in 4 s
 inline constexpr int STEADY_STEPS = 14;   // in 7 s
-inline constexpr int WAITING_STEPS = 20;  // in 10 s
 
 struct EnemyOverlay {
     bool band[LEVEL_SIDE][LEVEL_SIDE];       // within SPAWN_BAND rows or columns of the start
