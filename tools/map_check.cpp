@@ -87,9 +87,10 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     if (played == LAST_PLAYED_LEVEL) {
         report += "a game plays all 90 levels\n";
     } else {
-        report += format("a game plays %d level%s: level %d has no floor, so the exit of level %d "
-                         "finishes the game\n",
-                         played, played == 1 ? "" : "s", played + 1, played);
+        report += format(
+            "a game plays %d level%s: level %d has no floor, so the exit of level %d "
+            "finishes the game\n",
+            played, played == 1 ? "" : "s", played + 1, played);
     }
     return report;
 }

@@ -7,8 +7,8 @@
 
 #include "editor/edit_operations.h"
 #include "editor/editor_state.h"
-#include "editor/map_chooser.h"
 #include "editor/level_tools.h"
+#include "editor/map_chooser.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"

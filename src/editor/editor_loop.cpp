@@ -14,8 +14,8 @@
 #include "editor/undo_history.h"
 #include "levels/map_selection.h"
 #include "platform/platform.h"
-#include "shell/glyph_tables.h"
 #include "shell/file_access.h"
+#include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 
 namespace glyphcave {

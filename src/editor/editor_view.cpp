@@ -7,6 +7,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/enemy_overlay.h"
+#include "editor/level_figures.h"
 #include "editor/test_play.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
@@ -147,8 +148,8 @@ void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
             uint32_t fg = EDITOR_TILE_COLOUR;
             uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
                           : inSelection(row, col) ? SELECTION_BACKGROUND
-                          : overlay               ? overlayBackground(*overlay, row, col, EDITOR_BACKGROUND)
-                                                  : EDITOR_BACKGROUND;
+                          : overlay ? overlayBackground(*overlay, row, col, EDITOR_BACKGROUND)
+                                    : EDITOR_BACKGROUND;
             if (row == s.cursorRow && col == s.cursorCol) {
                 fg = EDITOR_BACKGROUND;
                 bg = EDITOR_TILE_COLOUR;
@@ -286,7 +287,8 @@ void drawPanel(const LevelCheck& check) {
 }
 
 void drawEditing() {
-    const LevelCheck check = checkLevel(levelGridOf(editorState.level), editorState.level);
+    const LevelGrid grid = levelGridOf(editorState.level);
+    const LevelCheck check = checkLevel(grid, editorState.level);
     drawFrame();
     if (enemyOverlayShown) {
         const EnemyOverlay overlay = enemyOverlayOf(editorState.level);
@@ -296,6 +298,10 @@ void drawEditing() {
     } else {
         drawLevel(check, nullptr);
         drawPanel(check);
+    }
+    if (editorState.mode != EditorMode::PALETTE) {
+        putText(PANEL_FIGURES_ROW, PANEL_COLUMN, figuresText(levelFiguresOf(grid, check)),
+                EDITOR_TEXT_COLOUR);
     }
 }
 
@@ -326,11 +332,21 @@ void drawHelp() {
 }
 
 void drawOverview() {
-    putText(1, 1,
-            "ALL LEVELS OF " + editorState.mapName + ": arrows choose, Enter opens, Esc returns",
-            EDITOR_TITLE_COLOUR);
+    const int played = playedLevelCount();
+    putText(
+        1, 1,
+        "ALL LEVELS OF " + editorState.mapName + " (a game plays " +
+            (played == EDITOR_LAST_LEVEL ? std::string("all 90") : "levels 1.." + number(played)) +
+            "): arrows choose, Enter opens, Esc returns",
+        EDITOR_TITLE_COLOUR);
+    LevelFigures figures[LEVEL_COUNT] = {};
+    uint32_t colours[LEVEL_COUNT] = {};
     for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
-        const Verdict verdict = verdictOf(checkLevel(levelGridOf(level), level));
+        const LevelGrid grid = levelGridOf(level);
+        const LevelCheck check = checkLevel(grid, level);
+        const Verdict verdict = verdictOf(check);
+        figures[level] = levelFiguresOf(grid, check);
+        colours[level] = level > played ? EDITOR_FRAME_COLOUR : verdictColour(verdict);
         const int index = level - EDITOR_FIRST_LEVEL;
         const int row = OVERVIEW_FIRST_ROW + index % 30;
         const int col = 2 + index / 30 * OVERVIEW_COLUMN_WIDTH;
@@ -339,9 +355,17 @@ void drawOverview() {
         label += "level " + number(level) + " ";
         putText(row, col, label, chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
-        putText(row, col + static_cast<int>(label.size()) + 1, verdictName(verdict),
-                verdictColour(verdict));
+        putText(row, col + static_cast<int>(label.size()) + 1,
+                level > played ? std::string("not played") : verdictName(verdict), colours[level]);
     }
+    const int chosen = std::clamp(editorState.overviewLevel, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    putText(OVERVIEW_FIGURES_ROW, 2,
+            "Level " + number(chosen) + ": " + figuresText(figures[chosen]) +
+                "  (of 51; below, In 10 s by level)",
+            EDITOR_TEXT_COLOUR);
+    putText(OVERVIEW_FIGURES_ROW + 1, 1, "   8", EDITOR_FRAME_COLOUR);
+    putText(OVERVIEW_FIGURES_ROW + FIGURES_CHART_ROWS, 1, "   0", EDITOR_FRAME_COLOUR);
+    drawArrivalsChart(OVERVIEW_FIGURES_ROW + 1, figures, colours, chosen);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ inline constexpr int CHOOSER_LINES = 30;
 inline constexpr int CHOOSER_MESSAGE_ROW = 35;
 inline constexpr int OVERVIEW_FIRST_ROW = 3;
 inline constexpr int OVERVIEW_COLUMN_WIDTH = 33;
+inline constexpr int OVERVIEW_FIGURES_ROW = 33;  // the chosen level's figures, then the chart
 
 inline constexpr uint32_t EDITOR_TILE_COLOUR = LIT_COLOUR;
 inline constexpr uint32_t EDITOR_TEXT_COLOUR = 0xC0C0C0;

@@ -15,8 +15,8 @@ namespace glyphcave {
 // never, because a wall or other tile stops it for good.
 enum class EnemyFate : uint8_t { NONE, WITHIN_4_S, WITHIN_7_S, WITHIN_10_S, LATER, STUCK };
 inline constexpr int ENEMY_FATES = 6;
-inline constexpr int FAST_STEPS = 8;      // enemy steps in 4 s
-inline constexpr int STEADY_STEPS = 14;   // in 7 s
+inline constexpr int FAST_STEPS = 8;     // enemy steps in 4 s
+inline constexpr int STEADY_STEPS = 14;  // in 7 s
 
 struct EnemyOverlay {
     bool band[LEVEL_SIDE][LEVEL_SIDE];       // within SPAWN_BAND rows or columns of the start

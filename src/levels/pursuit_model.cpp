@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "levels/seeded_random.h"
 #include "play/enemies.h"
 #include "shell/glyph_tables.h"
-#include "levels/seeded_random.h"
 
 namespace glyphcave {
 
@@ -232,14 +232,14 @@ EnemyFigures enemyFiguresOf(const LevelGrid& level, const LevelCheck& check) {
     }
     const FloorGrid grid = floorGridOf(level);
     const uint64_t seed = 0x5EED0000u + static_cast<unsigned>(check.level);
-    figures.waitingArrivals = waitingPressure(grid, check.startRow, check.startCol, WAITING_STEPS,
-                                              MODEL_PLACEMENTS, seed)
-                                  .arrivals;
+    figures.waitingArrivals =
+        waitingPressure(grid, check.startRow, check.startCol, WAITING_STEPS, MODEL_PLACEMENTS, seed)
+            .arrivals;
     if (check.exitSteps > 0) {
-        figures.walkingArrivals = walkingPressure(grid, check.startRow, check.startCol,
-                                                  check.besideRow, check.besideCol,
-                                                  MODEL_PLACEMENTS, seed)
-                                      .arrivals;
+        figures.walkingArrivals =
+            walkingPressure(grid, check.startRow, check.startCol, check.besideRow, check.besideCol,
+                            MODEL_PLACEMENTS, seed)
+                .arrivals;
     }
     return figures;
 }

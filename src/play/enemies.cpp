@@ -112,8 +112,8 @@ void moveEnemies() {
     int playerRow = playerRowOn(level);
     int playerCol = playerColOn(level);
     for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
-        const PursuitTarget target =
-            pursuitTarget(enemyTable.enemyRow[slot], enemyTable.enemyCol[slot], playerRow, playerCol);
+        const PursuitTarget target = pursuitTarget(enemyTable.enemyRow[slot],
+                                                   enemyTable.enemyCol[slot], playerRow, playerCol);
         if (!heldByOtherSlot(slot, target.row, target.col) &&
             isFloor(target.row, target.col, level)) {
             enemyTable.enemyCol[slot] = static_cast<uint8_t>(target.col);

@@ -20,7 +20,8 @@ void setUpGameAt(uint8_t level);
 // whip clock, the enemy clock, the contact test. P, Pause and a focus loss pause the game until
 // a key is pressed and let go, with "PAUSED" in row 35 and the due times moved on by the time
 // paused. False once the game is over: an enemy on the player's cell, the exit of the map's
-// last level taken (exitFinishesGame: level 90, or one before a level without floor), or Escape. Every pass that goes on ends with pauseIfIdle.
+// last level taken (takeExit: level 90, or one before a level without floor), or Escape.
+// Every pass that goes on ends with pauseIfIdle.
 bool playPass();
 // Repeats playPass until the game is over.
 void runPlayLoop();

@@ -233,11 +233,7 @@ TEST_F(LevelStoreTest, AMapPlaysUpToItsFirstLevelAfterTheFirstWithoutFloor) {
         int played;
     };
     const PlayedCase cases[] = {
-        {{}, 1},
-        {{1}, 1},
-        {{2, 3}, 3},
-        {{1, 2, 3, 5, 6}, 3},
-        {{1, 2, 90}, 2},
+        {{}, 1}, {{1}, 1}, {{2, 3}, 3}, {{1, 2, 3, 5, 6}, 3}, {{1, 2, 90}, 2},
     };
     for (const PlayedCase& c : cases) {
         resetLevelStoreForTest();

@@ -187,7 +187,8 @@ TEST_F(MapSelectionTest, ANameEndingInMapIsTakenWithoutIt) {
 }
 
 // The maps that can be typed are listed below the prompt, sorted, without ".map"; other files
-// and folders are not, each with the number of levels it plays, and a long list stops at the last row without scrolling the prompt away.
+// and folders are not, each with the number of levels it plays, and a long list stops at the last
+// row without scrolling the prompt away.
 TEST_F(MapSelectionTest, ThePromptListsTheMaps) {
     std::filesystem::create_directory("maps/folder.map");
     for (const char* name :

@@ -6,9 +6,9 @@
 #include "levels/level_store.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
-#include "shell/glyph_tables.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "shell/glyph_tables.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 

@@ -1,0 +1,34 @@
+// level_figures.h -- a level's figures beside its verdict: the way to the exit, where enemies
+// start, and what the map checker's pursuit model makes of them
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "levels/map_check.h"
+
+namespace glyphcave {
+
+inline constexpr int FIGURES_CHART_ROWS = 4;
+inline constexpr int FIGURES_CHART_FIRST_COLUMN = 6;  // level 1's column; level 90 in column 95
+
+struct LevelFigures {
+    int exitSteps;           // key presses from the start to the nearest exit; -1 without one
+    int enemyCells;          // cells where an enemy may start
+    double waitingArrivals;  // of the 51, those that reach a player waiting 10 s at the start
+    double walkingArrivals;  // those met on the way to the exit
+};
+
+// The figures of a checked level, the model's as the map checker reports them.
+LevelFigures levelFiguresOf(const LevelGrid& grid, const LevelCheck& check);
+
+// One line for the panel: "Exit in 34 steps  Enemy cells 412  In 10 s 3.1  Met 1.2".
+std::string figuresText(const LevelFigures& figures);
+
+// Draws, from screen row `top` down over FIGURES_CHART_ROWS rows, one column per level 1..90:
+// a bar as high as the enemies that reach a waiting player (a full bar for 8 or more), in the
+// colour of the level's verdict, the `highlighted` level's column on a light background.
+void drawArrivalsChart(int top, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
+                       int highlighted);
+
+}  // namespace glyphcave
