@@ -28,7 +28,7 @@ const char* const LEGEND[] = {
     "C take glyph   Space paint   Tab draw mode   F fill",
     "P start here   Shift+arrows select   L copy level",
     "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
-    "Ctrl+S save   V player's view   O overview   F1 all keys",
+    "Ctrl+S save  V view  T test play  E enemies  O overview  F1 keys",
     "Esc leave      mouse: left paints, right takes, wheel level",
 };
 
@@ -51,8 +51,10 @@ const char* const HELP[] = {
     "Ctrl+V            paste at the cursor, also on another level or map",
     "L                 copy the whole level to another level: type its number",
     "Ctrl+Z / Ctrl+Y   undo / redo, without limit",
-    "V                 what the player sees from the start on entering the level",
-    "O                 overview of all 90 levels and their checks; Enter opens one",
+    "V / Shift+V       what the player sees on entering the level, from the start / the cursor",
+    "T / Shift+T       test play from the start / the cursor: caught, the exit or Esc returns",
+    "E                 where enemies come from: the start's band, how soon one alone comes",
+    "O                 overview of all 90 levels, their checks and figures; Enter opens one",
     "Ctrl+S            save the map",
     "Esc               leave the map (asks to save unsaved changes)",
     "F1                this page",
@@ -64,6 +66,7 @@ const char* const HELP[] = {
     "The panel checks the level after every change: ok, odd or unplayable, and the",
     "cells behind a finding are marked red. Closing the window keeps unsaved changes",
     "in a recovery file beside the map, offered the next time the map is opened.",
+    "A game plays the levels in order; the first level after level 1 without floor ends it.",
 };
 
 void putText(int row, int col, const std::string& text, uint32_t fg,
