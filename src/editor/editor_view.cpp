@@ -303,8 +303,8 @@ void drawEditing() {
         drawPanel(check);
     }
     if (editorState.mode != EditorMode::PALETTE) {
-        putText(PANEL_FIGURES_ROW, PANEL_COLUMN, figuresText(levelFiguresOf(grid, check)),
-                EDITOR_TEXT_COLOUR);
+        putText(PANEL_FIGURES_ROW, PANEL_COLUMN,
+                figuresText(levelSummaryOf(editorState.level).figures), EDITOR_TEXT_COLOUR);
     }
 }
 
@@ -345,10 +345,9 @@ void drawOverview() {
     LevelFigures figures[LEVEL_COUNT] = {};
     uint32_t colours[LEVEL_COUNT] = {};
     for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
-        const LevelGrid grid = levelGridOf(level);
-        const LevelCheck check = checkLevel(grid, level);
-        const Verdict verdict = verdictOf(check);
-        figures[level] = levelFiguresOf(grid, check);
+        const LevelSummary summary = levelSummaryOf(level);
+        const Verdict verdict = summary.verdict;
+        figures[level] = summary.figures;
         colours[level] = level > played ? EDITOR_FRAME_COLOUR : verdictColour(verdict);
         const int index = level - EDITOR_FIRST_LEVEL;
         const int row = OVERVIEW_FIRST_ROW + index % 30;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "levels/pursuit_model.h"
 #include "shell/colours.h"
@@ -33,6 +34,26 @@ LevelFigures levelFiguresOf(const LevelGrid& grid, const LevelCheck& check) {
     const EnemyFigures model = enemyFiguresOf(grid, check);
     return LevelFigures{check.exitSteps, check.enemyCells, model.waitingArrivals,
                         model.walkingArrivals};
+}
+
+LevelSummary levelSummaryOf(int level) {
+    struct Remembered {
+        bool known;
+        LevelGrid grid;
+        LevelSummary summary;
+    };
+    static Remembered remembered[LEVEL_COUNT];
+    const LevelGrid grid = levelGridOf(level);
+    if (level < 0 || level >= LEVEL_COUNT) {
+        const LevelCheck check = checkLevel(grid, level);
+        return LevelSummary{verdictOf(check), levelFiguresOf(grid, check)};
+    }
+    Remembered& entry = remembered[level];
+    if (!entry.known || std::memcmp(&entry.grid, &grid, sizeof grid) != 0) {
+        const LevelCheck check = checkLevel(grid, level);
+        entry = Remembered{true, grid, LevelSummary{verdictOf(check), levelFiguresOf(grid, check)}};
+    }
+    return entry.summary;
 }
 
 std::string figuresText(const LevelFigures& figures) {

@@ -22,6 +22,15 @@ struct LevelFigures {
 // The figures of a checked level, the model's as the map checker reports them.
 LevelFigures levelFiguresOf(const LevelGrid& grid, const LevelCheck& check);
 
+// A level's verdict and figures, as the overview lists them.
+struct LevelSummary {
+    Verdict verdict;
+    LevelFigures figures;
+};
+// The summary of a level (1..90) of the store, worked out again only when the level's tiles or
+// start changed since it was last asked for: the overview asks for all 90 at every key.
+LevelSummary levelSummaryOf(int level);
+
 // One line for the panel: "Exit in 34 steps  Enemy cells 412  In 10 s 3.1  Met 1.2".
 std::string figuresText(const LevelFigures& figures);
 
