@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/editor_state.h"
 #include "play/enemies.h"
 
 namespace glyphcave {
@@ -55,6 +56,11 @@ EnemyFate fateAfter(int steps) {
 }
 
 }  // namespace
+
+void toggleEnemyOverlay() {
+    enemyOverlayShown = !enemyOverlayShown;
+    editorState.redraw = true;
+}
 
 EnemyOverlay enemyOverlayOf(int level) {
     EnemyOverlay overlay{};

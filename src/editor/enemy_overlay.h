@@ -27,6 +27,7 @@ struct EnemyOverlay {
 
 // Whether the overlay is drawn over the level. Toggled by E; off at start.
 extern bool enemyOverlayShown;
+void toggleEnemyOverlay();
 
 // The overlay of a level (1..90) of the level store, stepped with the game's pursuit rule on
 // the level as it stands. Any content is safe: a start off the grid has no band.

@@ -3,7 +3,6 @@
 #include "editor/level_figures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -15,10 +14,11 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint8_t LOWER_HALF_BLOCK = 220;
+constexpr uint8_t CHART_NONE = '_';
+constexpr uint8_t LIGHT_SHADE = 176;
+constexpr uint8_t MEDIUM_SHADE = 177;
+constexpr uint8_t DARK_SHADE = 178;
 constexpr uint8_t FULL_BLOCK = 219;
-constexpr uint8_t CHART_BASE = 95;  // '_' where a level has no bar
-constexpr double FULL_CHART_ARRIVALS = 8;
 constexpr uint32_t CHART_BACKGROUND = 0x000000;
 constexpr uint32_t CHART_HIGHLIGHT = 0x606060;
 
@@ -64,28 +64,17 @@ std::string figuresText(const LevelFigures& figures) {
            oneDecimal(figures.waitingArrivals) + "  Met " + oneDecimal(figures.walkingArrivals);
 }
 
-void drawArrivalsChart(int top, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
+void drawArrivalsChart(int row, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
                        int highlighted) {
-    constexpr int HALVES = 2 * FIGURES_CHART_ROWS;
     for (int level = 1; level <= 90; ++level) {
-        const double share = std::min(figures[level].waitingArrivals / FULL_CHART_ARRIVALS, 1.0);
-        // Any arrival at all shows at least half a cell.
-        int halves = static_cast<int>(std::lround(share * HALVES));
-        if (halves == 0 && figures[level].waitingArrivals > 0) {
-            halves = 1;
-        }
-        const uint32_t background = level == highlighted ? CHART_HIGHLIGHT : CHART_BACKGROUND;
-        setColor(colours[level], background);
-        const int col = FIGURES_CHART_FIRST_COLUMN + level - 1;
-        for (int i = 0; i < FIGURES_CHART_ROWS; ++i) {
-            const int fromBottom = FIGURES_CHART_ROWS - 1 - i;
-            const int filled = halves - 2 * fromBottom;
-            uint8_t glyph = filled >= 2 ? FULL_BLOCK : filled == 1 ? LOWER_HALF_BLOCK : ' ';
-            if (halves == 0 && fromBottom == 0) {
-                glyph = CHART_BASE;
-            }
-            drawGlyphRow(top + i, col, &glyph, 1);
-        }
+        const double arrivals = figures[level].waitingArrivals;
+        const uint8_t glyph = arrivals <= 0   ? CHART_NONE
+                              : arrivals <= 2 ? LIGHT_SHADE
+                              : arrivals <= 4 ? MEDIUM_SHADE
+                              : arrivals <= 6 ? DARK_SHADE
+                                              : FULL_BLOCK;
+        setColor(colours[level], level == highlighted ? CHART_HIGHLIGHT : CHART_BACKGROUND);
+        drawGlyphRow(row, FIGURES_CHART_FIRST_COLUMN + level - 1, &glyph, 1);
     }
 }
 

@@ -9,7 +9,6 @@
 
 namespace glyphcave {
 
-inline constexpr int FIGURES_CHART_ROWS = 4;
 inline constexpr int FIGURES_CHART_FIRST_COLUMN = 6;  // level 1's column; level 90 in column 95
 
 struct LevelFigures {
@@ -34,10 +33,10 @@ LevelSummary levelSummaryOf(int level);
 // One line for the panel: "Exit in 34 steps  Enemy cells 412  In 10 s 3.1  Met 1.2".
 std::string figuresText(const LevelFigures& figures);
 
-// Draws, from screen row `top` down over FIGURES_CHART_ROWS rows, one column per level 1..90:
-// a bar as high as the enemies that reach a waiting player (a full bar for 8 or more), in the
-// colour of the level's verdict, the `highlighted` level's column on a light background.
-void drawArrivalsChart(int top, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
+// Draws on screen row `row` one column per level 1..90: how many enemies reach a waiting
+// player, '_' for none, then the shades 176, 177, 178 up to 2, 4 and 6 and a full block above,
+// in the colour of the level's verdict, the `highlighted` level's column on a grey background.
+void drawArrivalsChart(int row, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
                        int highlighted);
 
 }  // namespace glyphcave

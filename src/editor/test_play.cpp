@@ -115,6 +115,12 @@ void testPlayLevel(bool fromCursor) {
     s.redraw = true;
 }
 
+void showPlayerView(bool fromCursor) {
+    playerViewFromCursor = fromCursor;
+    editorState.mode = EditorMode::PLAYER_VIEW;
+    editorState.redraw = true;
+}
+
 void drawPlayerView() {
     const EditorState& s = editorState;
     const PlayRecords saved = savePlayRecords(s.level);

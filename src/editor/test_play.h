@@ -30,6 +30,8 @@ void testPlayLevel(bool fromCursor);
 
 // Which start the player's view (V) shows.
 extern bool playerViewFromCursor;
+// Shows the player's view (the editor's PLAYER_VIEW mode) from the start or the cursor.
+void showPlayerView(bool fromCursor);
 // Draws and presents the game's first picture of the current level, from its start or the
 // cursor's cell as playerViewFromCursor says, with "any key returns" under it; the game's
 // records are put back afterwards.

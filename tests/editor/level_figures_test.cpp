@@ -47,15 +47,13 @@ TEST_F(LevelFiguresTest, ThePanelAndTheOverviewShowEachLevelsFigures) {
     EXPECT_EQ(figuresText(figures).substr(0, 31), "Exit in 30 steps  Enemy cells 5");
 
     typeByte('o');
-    const int bottom = OVERVIEW_FIGURES_ROW + FIGURES_CHART_ROWS;
+    // Row 37, a column per level: level 1 full, in its verdict's colour; level 2 none.
     const uint32_t odd = VERDICT_ODD_COLOUR;  // floor on the edges
     ASSERT_EQ(verdictOf(checkLevel(hall, 1)), Verdict::ODD);
-    for (int row = OVERVIEW_FIGURES_ROW + 1; row <= bottom; ++row) {
-        EXPECT_TRUE(test::cellShows(screen(), row, FIGURES_CHART_FIRST_COLUMN, 219, odd, 0))
-            << row;  // level 1: full
-    }
+    EXPECT_TRUE(
+        test::cellShows(screen(), OVERVIEW_CHART_ROW, FIGURES_CHART_FIRST_COLUMN, 219, odd, 0));
     EXPECT_TRUE(test::sameGlyph(
-        test::readCell(screen(), bottom, FIGURES_CHART_FIRST_COLUMN + 1).glyph, '_'));  // level 2
+        test::readCell(screen(), OVERVIEW_CHART_ROW, FIGURES_CHART_FIRST_COLUMN + 1).glyph, '_'));
     EXPECT_NE(rowText(screen(), OVERVIEW_FIGURES_ROW).find("Level 1: Exit in 30 steps"),
               std::string::npos);
     EXPECT_NE(rowText(screen(), 1).find("(a game plays levels 1..2)"), std::string::npos);
