@@ -127,11 +127,11 @@ void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
             const bool start = row == startRow && col == startCol;
             uint8_t glyph = start ? PLAYER_GLYPH : tileAt(row, col, s.level);
             uint32_t fg = EDITOR_TILE_COLOUR;
+            const uint32_t plain = floorMustNotGo(row, col) ? BORDER_BACKGROUND : EDITOR_BACKGROUND;
             uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
                           : inSelection(row, col) ? SELECTION_BACKGROUND
-                          : overlay ? overlayBackground(*overlay, row, col, EDITOR_BACKGROUND)
-                          : floorMustNotGo(row, col) ? BORDER_BACKGROUND
-                                                     : EDITOR_BACKGROUND;
+                          : overlay               ? overlayBackground(*overlay, row, col, plain)
+                                                  : plain;
             if (floatingGlyphAt(row, col, glyph)) {
                 bg = FLOATING_BACKGROUND;
             } else if (row == s.cursorRow && col == s.cursorCol) {

@@ -15,7 +15,7 @@ bool enemyOverlayShown = false;
 
 namespace {
 
-constexpr uint32_t BAND_BACKGROUND = 0x303030;
+constexpr uint32_t BAND_BACKGROUND = 0x4A4A4A;
 constexpr uint32_t FATE_BACKGROUND[ENEMY_FATES] = {
     0,         // NONE: not drawn
     0xB00060,  // within 4 s
