@@ -1,6 +1,6 @@
 #include "pursuit_model.h"
 
-#include "map_check.h"
+#include "map_report.h"
 
 namespace glyphcave::tools {
 

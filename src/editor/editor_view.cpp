@@ -115,7 +115,7 @@ void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
     bool marked[LEVEL_SIDE][LEVEL_SIDE] = {};
     for (const Finding& finding : check.findings) {
         for (const GridCell& cell : finding.cells) {
-            if (cell.row >= 0 && cell.row < LEVEL_SIDE && cell.col >= 0 && cell.col < LEVEL_SIDE) {
+            if (insideLevel(cell.row, cell.col)) {
                 marked[cell.row][cell.col] = true;
             }
         }
@@ -409,7 +409,7 @@ int findingLineCount() {
 bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col) {
     row = screenRow - LEVEL_SCREEN_OFFSET;
     col = screenCol - LEVEL_SCREEN_OFFSET;
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
+    return insideLevel(row, col);
 }
 
 void drawEditor() {

@@ -83,7 +83,7 @@ void testPlayLevel(bool fromCursor) {
         setPlayerCell(level, s.cursorRow, s.cursorCol);
     }
     playStopLevel = static_cast<uint8_t>(level);
-    setUpGameAt(static_cast<uint8_t>(level));
+    setUpGameOn(static_cast<uint8_t>(level), 0, START_WHIPS);
     const double startedAt = secondsNow();
     int steps = 0;
     bool closed = false;

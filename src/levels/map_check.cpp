@@ -23,10 +23,6 @@ constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
 constexpr int COL_STEP[4] = {0, 1, 0, -1};
 constexpr int UNREACHED = INT_MAX;
 
-bool insideLevel(int row, int col) {
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
-}
-
 uint8_t tileOf(const LevelGrid& grid, int row, int col) {
     return insideLevel(row, col) ? grid.tiles[row][col] : 0;
 }

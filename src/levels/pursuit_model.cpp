@@ -29,10 +29,6 @@ using Cell = EnemyCell;
 constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
 constexpr int COL_STEP[4] = {0, 1, 0, -1};
 
-bool insideLevel(int row, int col) {
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
-}
-
 std::vector<Cell> enemyCells(const FloorGrid& grid, int startRow, int startCol) {
     std::vector<Cell> cells;
     for (int row = ENEMY_START_FIRST; row <= ENEMY_START_LAST; ++row) {

@@ -3,6 +3,7 @@
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
+#include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
 
@@ -48,6 +49,7 @@ void resetPlayState(uint32_t seed) {
     resetGameStateForTest();
     resetLevelStartForTest();
     resetEnemiesForTest();
+    resetSavedGameForTest();
     seedRandom(seed);
 }
 

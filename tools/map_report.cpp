@@ -1,5 +1,5 @@
 // The map checker's report: the game's map checks with the pursuit model's numbers.
-#include "map_check.h"
+#include "map_report.h"
 
 #include <cstdio>
 
@@ -32,8 +32,8 @@ LevelGrid levelGridIn(const MapImage& image, int level) {
     return grid;
 }
 
-LevelCheck checkLevel(const MapImage& image, int level) {
-    LevelCheck check{};
+LevelReport reportLevel(const MapImage& image, int level) {
+    LevelReport check{};
     static_cast<glyphcave::LevelCheck&>(check) =
         glyphcave::checkLevel(levelGridIn(image, level), level);
     const EnemyFigures figures = enemyFiguresOf(levelGridIn(image, level), check);
@@ -54,7 +54,7 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     int oddLevels = 0;
     bool hasFloor[LEVEL_COUNT] = {};
     for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
-        const LevelCheck check = checkLevel(image, level);
+        const LevelReport check = reportLevel(image, level);
         hasFloor[level] = check.floorCells > 0;
         std::string way = check.exitSteps < 0 ? std::string("no exit reachable")
                                               : format("exit %d steps away, %d turns",
