@@ -41,6 +41,29 @@ void changeACell(int level) {
     setTileAt(0, 0, level, tileAt(0, 0, level) == 219 ? 178 : 219);
 }
 
+// The editor with the default cave open on its busiest level, in `mode`, drawing on page 1;
+// the level's number.
+int openBusiestLevel(EditorMode mode) {
+    const int level = loadBusiestLevel();
+    resetEditorForTest();
+    editorState.mode = mode;
+    editorState.mapPath = "data/default.map";
+    editorState.mapName = "default";
+    editorState.level = level;
+    editorState.overviewLevel = level;
+    setPages(1, 0);
+    return level;
+}
+
+// Redraws the editor after a change, as often as the benchmark asks.
+void drawAfterChanges(benchmark::State& state, int level) {
+    for (auto _ : state) {
+        changeACell(level);
+        drawEditor();
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_EditorCheckAlone(benchmark::State& state) {
     const int level = loadBusiestLevel();
     for (auto _ : state) {
@@ -51,38 +74,17 @@ void BM_EditorCheckAlone(benchmark::State& state) {
 BENCHMARK(BM_EditorCheckAlone);
 
 void BM_EditorUpdateWithOverlay(benchmark::State& state) {
-    const int level = loadBusiestLevel();
-    resetEditorForTest();
-    editorState.mode = EditorMode::EDITING;
-    editorState.mapPath = "data/default.map";
-    editorState.mapName = "default";
-    editorState.level = level;
+    const int level = openBusiestLevel(EditorMode::EDITING);
     enemyOverlayShown = true;
-    setPages(1, 0);
-    for (auto _ : state) {
-        changeACell(level);
-        drawEditor();
-        benchmark::ClobberMemory();
-    }
+    drawAfterChanges(state, level);
     enemyOverlayShown = false;
 }
 BENCHMARK(BM_EditorUpdateWithOverlay);
 
 void BM_EditorOverview(benchmark::State& state) {
-    const int level = loadBusiestLevel();
-    resetEditorForTest();
-    editorState.mode = EditorMode::OVERVIEW;
-    editorState.mapPath = "data/default.map";
-    editorState.mapName = "default";
-    editorState.level = level;
-    editorState.overviewLevel = level;
-    setPages(1, 0);
+    const int level = openBusiestLevel(EditorMode::OVERVIEW);
     drawEditor();  // every level's figures once, as on opening the overview
-    for (auto _ : state) {
-        changeACell(level);
-        drawEditor();
-        benchmark::ClobberMemory();
-    }
+    drawAfterChanges(state, level);
 }
 BENCHMARK(BM_EditorOverview);
 

@@ -85,7 +85,7 @@ EnemyOverlay enemyOverlayOf(int level) {
 }
 
 uint32_t overlayBackground(const EnemyOverlay& overlay, int row, int col, uint32_t plain) {
-    if (!onGrid(row, col, 0)) {
+    if (!insideLevel(row, col)) {
         return plain;
     }
     const EnemyFate fate = overlay.fate[row][col];
