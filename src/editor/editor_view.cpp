@@ -9,6 +9,9 @@
 #include "editor/editor_state.h"
 #include "editor/enemy_overlay.h"
 #include "editor/level_figures.h"
+#include "editor/recovery.h"
+#include "editor/recovery_offer.h"
+#include "editor/save_as.h"
 #include "editor/shape_operations.h"
 #include "editor/test_play.h"
 #include "levels/level_store.h"
@@ -36,13 +39,12 @@ const char* const LEGEND[] = {
 };
 
 // The help's lines after those of the keys.
+// Four lines: the keys fill the page down to row 33.
 const char* const HELP_NOTES[] = {
-    "Mouse: the left button paints (drag to draw), the right button takes the glyph under it as",
-    "the brush, the wheel changes the level. The wall brush (2) draws double-line walls that join",
-    "their wall neighbours. The panel checks the level after every change: ok, odd or unplayable,",
-    "and the cells behind a finding are marked red; floor must not go on the shaded border. "
-    "Closing",
-    "the window keeps unsaved changes in a recovery file, offered the next time the map is opened.",
+    "Mouse: the left button paints, the right takes the glyph under it, the wheel turns the level.",
+    "The wall brush (2) draws joined double-line walls; the panel checks the level after each "
+    "change.",
+    "Closing the window keeps unsaved changes in a recovery file, offered when the map next opens.",
     "A game plays a map's levels in order, from level 1 up to the first one after it without "
     "floor.",
 };
@@ -181,6 +183,8 @@ std::string promptLabel() {
                    number(editorState.overviewLevel) + " (1..90): ";
         case PromptKind::NEW_MAP_NAME:
             return "Name of the new map (letters, digits, - and _): ";
+        case PromptKind::SAVE_AS_NAME:
+            return "Save as maps/NAME.map, NAME: ";
     }
     return "";
 }
@@ -199,7 +203,13 @@ void drawMessage(int row, int col, int width, int lines) {
             colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::OFFER_RECOVERY:
-            text = "Unsaved changes of this map were kept. Restore them? (Y/N)";
+        case EditorMode::CONFIRM_DISCARD_RECOVERY:
+        case EditorMode::CONFIRM_PARTIAL_RESTORE:
+            text = recoveryQuestion();
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        case EditorMode::CONFIRM_REPLACE:
+            text = replaceQuestion();
             colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::REPLACE_SCOPE:
@@ -281,7 +291,13 @@ void drawPanel(const LevelCheck& check) {
         selection += "   Clipboard: " + number(s.clipboard.rows) + " x " + number(s.clipboard.cols);
     }
     putText(PANEL_SELECTION_ROW, PANEL_COLUMN, selection, EDITOR_TEXT_COLOUR);
-    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1, 2);
+    // A name of up to 100 characters needs a third line; save as says why it asks above it.
+    if (s.mode == EditorMode::PROMPT && s.promptKind == PromptKind::SAVE_AS_NAME) {
+        putText(PANEL_MESSAGE_ROW - 1, PANEL_COLUMN, s.message.substr(0, PANEL_WIDTH - 1),
+                EDITOR_TEXT_COLOUR);
+    }
+    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1,
+                s.mode == EditorMode::PROMPT ? 3 : 2);
     int row = PANEL_LEGEND_ROW;
     for (const char* text : LEGEND) {
         putText(row++, PANEL_COLUMN, text, EDITOR_FRAME_COLOUR);
@@ -292,16 +308,22 @@ void drawEditing() {
     const LevelGrid grid = levelGridOf(editorState.level);
     const LevelCheck check = checkLevel(grid, editorState.level);
     drawFrame();
+    // The palette and a typed line (save as takes rows 18 to 21) leave no room for the figures.
+    const bool panelRoom =
+        editorState.mode != EditorMode::PALETTE && editorState.mode != EditorMode::PROMPT;
     if (enemyOverlayShown) {
         const EnemyOverlay overlay = enemyOverlayOf(editorState.level);
         drawLevel(check, &overlay);
         drawPanel(check);
-        putText(PANEL_OVERLAY_ROW, PANEL_COLUMN, overlayCountsText(overlay), EDITOR_TEXT_COLOUR);
+        if (panelRoom) {
+            putText(PANEL_OVERLAY_ROW, PANEL_COLUMN, overlayCountsText(overlay),
+                    EDITOR_TEXT_COLOUR);
+        }
     } else {
         drawLevel(check, nullptr);
         drawPanel(check);
     }
-    if (editorState.mode != EditorMode::PALETTE) {
+    if (panelRoom) {
         putText(PANEL_FIGURES_ROW, PANEL_COLUMN,
                 figuresText(levelSummaryOf(editorState.level).figures), EDITOR_TEXT_COLOUR);
     }
@@ -326,9 +348,13 @@ void drawChooser() {
     const EditorState& s = editorState;
     putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
             EDITOR_TITLE_COLOUR);
-    drawMapList(s.chooserPaths, static_cast<int>(s.chooserPaths.size()) + 1, "new map ...",
-                s.chooserEntry);
-    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
+    std::vector<std::string> shown = s.chooserPaths;
+    for (std::string& path : shown) {
+        path += recoveryWaiting(path) ? " (recovered)" : "";
+    }
+    drawMapList(shown, static_cast<int>(shown.size()) + 1, "new map ...", s.chooserEntry);
+    // A name of up to 100 characters after the prompt's label needs a third line.
+    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, s.mode == EditorMode::PROMPT ? 3 : 2);
 }
 
 void drawHelp() {
