@@ -12,7 +12,7 @@
 #include "editor/map_files.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
-#include "levels/map_selection.h"
+#include "levels/map_folder.h"
 #include "platform/platform.h"
 #include "shell/file_access.h"
 #include "shell/glyph_tables.h"
@@ -41,7 +41,7 @@ bool startEditor(int argumentCount, const char* const* arguments) {
         if (name.size() > ending.size() && name.ends_with(ending)) {
             name.resize(name.size() - ending.size());
         }
-        path = isValidMapName(name) ? namedMapFile(name) : namedMapPath(name);
+        path = isValidMapName(name) ? mapPathOf(name) : namedMapPath(name);
         if (path.empty() || (!isValidMapName(name) && !isRegularFile(path))) {
             return false;
         }
