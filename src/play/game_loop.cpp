@@ -121,21 +121,23 @@ struct ChoiceStart {
 // The first key typed for the choice after `start`, though it came in the same look; once every
 // key pressed for it is let go again, so that none of them acts afterwards; "" when a close
 // request comes first. Keys held before, such as Space for a whip, keep their meaning, and so
-// do keys pressed after the choice.
-std::string typedChoice(const ChoiceStart& start) {
+// do keys pressed after the choice. `next` is where a choice after this one begins: after the
+// key that chose, with the entries typed behind it.
+std::string typedChoice(const ChoiceStart& start, ChoiceStart& next) {
     dropTypedBefore(start.typedFrom);
     std::string typed;
     while (typed.empty() && !closeRequested()) {
         typed = readKey();
         // The repeats of a key held from before (Space for the whip) are no choice.
-        if (keyboard.lastPressEvent <= start.afterEvent) {
+        if (keyboard.readEntryPress <= start.afterEvent) {
             typed.clear();
         }
         if (typed.empty()) {
             pauseIfIdle();
         }
     }
-    const uint32_t chosenBy = keyboard.lastPressEvent;
+    const uint32_t chosenBy = keyboard.readEntryPress;
+    next = {chosenBy, keyboard.typedPushed - static_cast<uint32_t>(keyboard.typedCount)};
     while (pressedBetween(start.afterEvent, chosenBy) && !closeRequested()) {
         pauseIfIdle();
     }
@@ -146,12 +148,13 @@ std::string typedChoice(const ChoiceStart& start) {
 // lines. False when the game ends: given up (Q), saved and left (S), or closed meanwhile.
 bool chooseOnEscape(double pausedAt) {
     const char* line = ESCAPE_CHOICE_TEXT;
-    // The first choice is what was typed after Escape was let go; after a failed save, what is
-    // typed after the message.
+    // The first choice is what was typed after Escape was let go; after a failed save, what was
+    // typed after the S.
     ChoiceStart start = {keyboard.releasedAt[KEY_ESCAPE], keyboard.typedAtRelease[KEY_ESCAPE]};
     while (true) {
         showPausedLine(line);
-        std::string typed = typedChoice(start);
+        ChoiceStart next{};
+        std::string typed = typedChoice(start, next);
         char letter = typed.size() == 1 ? typed[0] : '\0';
         if (closeRequested()) {
             playEnd = PlayEnd::CLOSED;
@@ -169,9 +172,9 @@ bool chooseOnEscape(double pausedAt) {
             playEnd = PlayEnd::LEFT;
             return false;
         }
+        // The next choice is what was typed after the S, though it came in the same look.
         line = SAVE_FAILED_TEXT;
-        isKeyDown(0);  // takes in the events waiting
-        start = {keyboard.keyEvents, keyboard.typedPushed};
+        start = next;
     }
 }
 

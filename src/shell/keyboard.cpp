@@ -18,7 +18,9 @@ constexpr uint8_t LETTER_KEYS[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 void putTyped(uint8_t byte) {
-    keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
+    const int at = (keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES;
+    keyboard.typed[at] = byte;
+    keyboard.typedPress[at] = keyboard.lastPressEvent;
     ++keyboard.typedCount;
     ++keyboard.typedPushed;
 }
@@ -132,6 +134,7 @@ std::string readKey() {
     if (keyboard.typedCount == 0) {
         return "";
     }
+    keyboard.readEntryPress = keyboard.typedPress[keyboard.typedStart];
     std::string entry(1, static_cast<char>(popTyped()));
     if (static_cast<uint8_t>(entry[0]) == NO_CHARACTER && keyboard.typedCount > 0) {
         uint8_t second = popTyped();

@@ -58,6 +58,10 @@ struct Keyboard {
     // Ring of typed-key entries, oldest at `typedStart`: one byte, or 255 and a scan code; the
     // typed byte 255 itself is kept as 255 twice, since no scan code is 255.
     uint8_t typed[TYPED_QUEUE_BYTES];
+    // Beside each typed byte, the number of the latest press when it came (see keyEvents), so a
+    // choice can tell the key that typed an entry from keys pressed after it in the same look.
+    uint32_t typedPress[TYPED_QUEUE_BYTES];
+    uint32_t readEntryPress;  // that number for the entry readKey returned last
     int typedStart;
     int typedCount;
     // Typed bytes queued so far, dropped ones too, and that count when each key was last let

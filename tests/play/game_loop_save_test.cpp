@@ -97,6 +97,24 @@ TEST_F(LeavingTest, ASaveThatFailsSaysSoAndAsksAgain) {
     EXPECT_TRUE(test::cellShows(page(0), 35, 1, 'T', LIT_COLOUR, BLACK));
 }
 
+// After a failed save the next choice is the key typed after the S, though S, Q and a Space
+// pressed for the whip all come in one look; the Space held on does not hold the game up.
+TEST_F(LeavingTest, AfterAFailedSaveAQTypedInTheSameLookAsTheSGivesUp) {
+    writeCave();
+    test::writeFile("saves", "a file where the folder should be");
+    setUpGame();
+    press(KEY_ESCAPE, 0.2, 0.25);
+    headless::queueKeyStroke(KEY_S, 's', 1.0);
+    headless::queueKeyStroke(KEY_Q, 'q', 1.0);
+    headless::queueKeyDown(KEY_SPACE, 1.0);
+    headless::setDeadline(5.0);
+    while (playPass()) {
+    }
+    EXPECT_EQ(playEnd, PlayEnd::OVER);
+    EXPECT_FALSE(test::fileExists("saves/cave.map.sav"));
+    EXPECT_LT(secondsNow(), 1.5);
+}
+
 // The choice holds the clocks as P does: the enemies stand still while it shows, and a key
 // other than S and Q goes on with the step that was due as much later.
 TEST_F(LeavingTest, EscapeThenAnotherKeyGoesOnWithTheClocksHeld) {
