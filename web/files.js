@@ -1,0 +1,223 @@
+// The player's folder in the browser: /player, kept in IndexedDB, loaded before main starts and
+// written back after every change. Shared by the game's and the editor's page.
+(function() {
+    var PLAYER = '/player';
+    var SHIPPED = '/shipped';
+    // Which shipped copy each shipped file in the player's folder was, by content hash.
+    var MANIFEST = PLAYER + '/.shipped';
+    var saving = false;
+    var again = false;
+    var waiting = [];
+
+    // FNV-1a: enough to tell whether a file is still the copy we put there.
+    function hashOf(bytes) {
+        var h = 0x811c9dc5;
+        for (var i = 0; i < bytes.length; i++) {
+            h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+        }
+        return h.toString(16) + ':' + bytes.length;
+    }
+
+    function exists(path) {
+        return FS.analyzePath(path).exists;
+    }
+
+    function filesUnder(folder, prefix, found) {
+        FS.readdir(folder).forEach(function(name) {
+            if (name === '.' || name === '..') {
+                return;
+            }
+            var path = folder + '/' + name;
+            if (FS.isDir(FS.stat(path).mode)) {
+                filesUnder(path, prefix + name + '/', found);
+            } else {
+                found.push(prefix + name);
+            }
+        });
+        return found;
+    }
+
+    function readManifest() {
+        try {
+            return JSON.parse(FS.readFile(MANIFEST, {encoding: 'utf8'}));
+        } catch (error) {
+            return {};
+        }
+    }
+
+    // A shipped file appears in the player's folder unless he has one of that name of his own;
+    // a newer shipped file replaces an old shipped copy he never changed.
+    function installShipped() {
+        if (!exists(SHIPPED)) {
+            return false;
+        }
+        var manifest = readManifest();
+        var changed = false;
+        filesUnder(SHIPPED, '', []).forEach(function(name) {
+            var shipped = FS.readFile(SHIPPED + '/' + name);
+            var shippedHash = hashOf(shipped);
+            var target = PLAYER + '/' + name;
+            var install = !exists(target);
+            if (!install && manifest[name] && manifest[name] !== shippedHash) {
+                install = hashOf(FS.readFile(target)) === manifest[name];
+            }
+            if (install) {
+                FS.mkdirTree(target.substring(0, target.lastIndexOf('/')));
+                FS.writeFile(target, shipped);
+            }
+            if (install || !manifest[name]) {
+                changed = changed || manifest[name] !== shippedHash;
+                manifest[name] = install ? shippedHash : manifest[name] || 'own';
+            }
+        });
+        if (changed) {
+            FS.writeFile(MANIFEST, JSON.stringify(manifest));
+        }
+        return changed;
+    }
+
+    function finishSave(error) {
+        saving = false;
+        Module.playerFiles.saves++;
+        if (error) {
+            err('glyphcave: the browser did not keep the files: ' + error);
+        }
+        if (again) {
+            again = false;
+            save();
+            return;
+        }
+        var done = waiting;
+        waiting = [];
+        done.forEach(function(resolve) { resolve(!error); });
+    }
+
+    // Writes the folder to IndexedDB; a save asked for during one runs again after it.
+    function save() {
+        return new Promise(function(resolve) {
+            waiting.push(resolve);
+            if (saving) {
+                again = true;
+                return;
+            }
+            saving = true;
+            FS.syncfs(false, finishSave);
+        });
+    }
+
+    function load() {
+        return new Promise(function(resolve) {
+            FS.syncfs(true, function(error) { resolve(!error); });
+        });
+    }
+
+    // Every write of the game and the editor ends in a rename (or an unlink of a recovery file).
+    function saveAfterChanges() {
+        ['rename', 'unlink'].forEach(function(operation) {
+            var original = FS[operation];
+            FS[operation] = function() {
+                var result = original.apply(FS, arguments);
+                if (Module.playerFiles.mounted) {
+                    save();
+                }
+                return result;
+            };
+        });
+    }
+
+    // The player's folder comes from IndexedDB before main; the shipped files are put in it
+    // just before main, when the page's data package has surely arrived too.
+    function mount() {
+        FS.mkdir(PLAYER);
+        FS.mount(IDBFS, {}, PLAYER);
+        addRunDependency('player-folder');
+        FS.syncfs(true, function(error) {
+            if (error) {
+                err('glyphcave: the browser gave no saved files: ' + error);
+            }
+            removeRunDependency('player-folder');
+        });
+        var initialized = Module.onRuntimeInitialized;
+        Module.onRuntimeInitialized = function() {
+            FS.mkdirTree(PLAYER + '/data');
+            FS.mkdirTree(PLAYER + '/maps');
+            var installed = Module.glyphcaveRole !== 'editor' && installShipped();
+            FS.chdir(PLAYER);
+            saveAfterChanges();
+            Module.playerFiles.mounted = true;
+            if (installed) {
+                save();
+            }
+            if (initialized) {
+                initialized();
+            }
+        };
+    }
+
+    Module.playerFiles = {
+        mounted: false,
+        saves: 0,
+        save: save,
+        load: load,
+        // The player's own files worth taking home: the board and the maps.
+        list: function() {
+            var names = [];
+            if (exists(PLAYER + '/data/score.brd')) {
+                names.push('data/score.brd');
+            }
+            FS.readdir(PLAYER + '/maps').forEach(function(name) {
+                if (/\.map$/.test(name)) {
+                    names.push('maps/' + name);
+                }
+            });
+            return names;
+        },
+        read: function(name) {
+            return FS.readFile(PLAYER + '/' + name);
+        },
+        // A map from the player's computer: written whole, then kept.
+        addMap: function(name, bytes) {
+            if (!/^[A-Za-z0-9_-]+\.map$/.test(name)) {
+                return Promise.resolve(false);
+            }
+            var target = PLAYER + '/maps/' + name;
+            FS.writeFile(target + '.upload', bytes);
+            FS.rename(target + '.upload', target);
+            return save();
+        },
+    };
+    // A main that slept returns through Asyncify, which forgets its status; end the program
+    // with it as a main that never slept would.
+    function endWithMain() {
+        if (!Asyncify.currData) {
+            return;
+        }
+        var ended = function(error) {
+            if (!(error instanceof ExitStatus)) {
+                throw error;
+            }
+        };
+        Asyncify.whenDone().then(function(status) {
+            try {
+                exit(status | 0);
+            } catch (error) {
+                ended(error);
+            }
+        }, ended);
+    }
+
+    Module.preRun = [].concat(Module.preRun || [], [mount]);
+    Module.postRun = [].concat(Module.postRun || [], [endWithMain]);
+})();
+
+// Resumes the game where it slept, with `value` as the sleep's result. A game that ends in
+// there (QUIT calls exit) unwinds to here, which is its normal end, not an error of the page.
+function resumeGame(wakeUp, value) {
+    try {
+        wakeUp(value);
+    } catch (error) {
+        if (!(error instanceof ExitStatus)) {
+            throw error;
+        }
+    }
+}

@@ -1,0 +1,18 @@
+// What both pages share: the canvas kept at 4:3 in the largest rectangle the page has, sharp.
+function fitCanvas() {
+    var stage = document.getElementById('stage');
+    var canvas = document.getElementById('canvas');
+    var scale = Math.min(stage.clientWidth / 800, stage.clientHeight / 600);
+    // A whole factor keeps every pixel the same size; below it, the largest rectangle.
+    var whole = Math.floor(scale);
+    if (whole >= 1 && scale - whole < 0.25) {
+        scale = whole;
+    }
+    scale = Math.max(scale, 0.1);
+    canvas.style.width = Math.floor(800 * scale) + 'px';
+    canvas.style.height = Math.floor(600 * scale) + 'px';
+}
+window.addEventListener('resize', fitCanvas);
+document.addEventListener('fullscreenchange', fitCanvas);
+document.addEventListener('DOMContentLoaded', fitCanvas);
+document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
