@@ -212,7 +212,14 @@
 
 // Resumes the game where it slept, with `value` as the sleep's result. A game that ends in
 // there (QUIT calls exit) unwinds to here, which is its normal end, not an error of the page.
+// Also keeps the deepest saved stack of any sleep, against Asyncify's room for it.
 function resumeGame(wakeUp, value) {
+    var data = Asyncify.currData;
+    if (data) {
+        var used = HEAP32[data >> 2] - (data + 12);
+        Module.glyphcaveDeepestSleep = Math.max(Module.glyphcaveDeepestSleep || 0, used);
+        Module.glyphcaveSleepRoom = Asyncify.StackSize;
+    }
     try {
         wakeUp(value);
     } catch (error) {

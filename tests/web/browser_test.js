@@ -152,6 +152,16 @@ function readPlayerFile(target, name) {
         .then((bytes) => Buffer.from(bytes));
 }
 
+// The deepest wait so far must leave Asyncify's saved stack more than half free.
+async function checkSleepRoom(target, what) {
+    const {deepest, room} = await target.evaluate(
+        () => ({deepest: Module.glyphcaveDeepestSleep, room: Module.glyphcaveSleepRoom}));
+    console.log(`#   the deepest wait ${what} saved ${deepest} of ${room} bytes of stack`);
+    if (!(deepest > 0) || deepest * 2 > room) {
+        throw new Error(`the wait ${what} saved ${deepest} bytes, too near the ${room} there are`);
+    }
+}
+
 const tests = [];
 function test(name, run) {
     tests.push({name, run});
@@ -177,7 +187,7 @@ test('the title screen is the desktop page of the same data, cell for cell', asy
 
 test('Space moves the highlight through the four items and round again', async () => {
     for (const k of [1, 2, 3, 0]) {
-        await strike('Space');
+        await strike(' ');
         await waitForScreen(`item ${k} highlighted`, menuAt(k));
     }
 });
@@ -225,7 +235,7 @@ test('a map uploaded from the page plays from LOAD MAP; the result goes on the b
     await session.page.waitForFunction(
         () => Module.playerFiles.list().includes('maps/stepout.map'), {timeout: 5000});
     await session.page.focus('#canvas');
-    await strike('Space');
+    await strike(' ');
     await waitForScreen('LOAD MAP highlighted', menuAt(1));
     await strike('Enter');
     await waitForScreen('the maps listed', (t) => t.includes('stepout'));
@@ -236,6 +246,7 @@ test('a map uploaded from the page plays from LOAD MAP; the result goes on the b
     if (!text.includes('Webster died on level 2') || !text.includes('Score: 100')) {
         throw new Error(`the board does not show the game:\n${text}`);
     }
+    await checkSleepRoom(session.page, 'in the name entry after a game from the menu');
     await filesKept();
     const board = (await readPlayerFile(session.page, 'data/score.brd')).toString('latin1');
     if (!board.startsWith('100,"Webster",0,2\r\n')) {
@@ -252,7 +263,7 @@ test('the board is still there after a reload and after a browser restart', asyn
 });
 
 test('LOAD MAP plays tutorial; a name that names no map goes back to the menu', async () => {
-    await strike('Space');
+    await strike(' ');
     await waitForScreen('LOAD MAP highlighted', menuAt(1));
     await strike('Enter');
     await waitForScreen('the maps listed', (t) => t.includes('tutorial'));
@@ -269,8 +280,8 @@ test('LOAD MAP plays tutorial; a name that names no map goes back to the menu', 
 
 test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played after a reload',
      async () => {
-    await strike('Space');
-    await strike('Space');
+    await strike(' ');
+    await strike(' ');
     const before = (await waitForScreen('EDIT MAP highlighted', menuAt(2))).shown;
     await strike('Enter');
     const frame = editorFrame;
@@ -281,13 +292,14 @@ test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played
     await strike('Enter');
     await waitForScreen('the new map prompt', (t) => t.includes('Name of the new map'), frame);
     await typeLine('webmap');
+    await checkSleepRoom(await frame(), 'in the editor\'s prompt');
     await waitForScreen('the new map open', (t) => t.includes('webmap') &&
                                                    !t.includes('Name of the new map'), frame);
-    await strike('Digit1');
-    for (const key of ['Space', 'ArrowRight', 'Space', 'ArrowRight', 'Space']) {
+    await strike('1');
+    for (const key of [' ', 'ArrowRight', ' ', 'ArrowRight', ' ']) {
         await strike(key);
     }
-    await withCtrl('KeyS');
+    await withCtrl('s');
     const editor = await frame();
     await editor.waitForFunction(() => {
         try {
@@ -310,7 +322,7 @@ test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played
         throw new Error('the title screen after the editor is not the one before it');
     }
     await openGame();
-    await strike('Space');
+    await strike(' ');
     await strike('Enter');
     await waitForScreen('the maps listed', (t) => t.includes('webmap'));
     await typeLine('webmap');
@@ -321,7 +333,7 @@ test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played
 test('QUIT ends the game with a page that says so; Play again starts it anew', async () => {
     await openGame();
     for (const k of [1, 2, 3]) {
-        await strike('Space');
+        await strike(' ');
         await waitForScreen(`item ${k} highlighted`, menuAt(k));
     }
     await strike('Enter');
@@ -340,9 +352,9 @@ test('QUIT ends the game with a page that says so; Play again starts it anew', a
 });
 
 // Keys of the game and the editor, and some the page leaves alone.
-const RANDOM_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Space',
-                     'Enter', 'Escape', 'KeyP', 'KeyA', 'KeyN', 'KeyY', 'Digit1', 'Digit2',
-                     'Tab', 'Backspace', 'F1', 'PageDown', 'KeyV', 'KeyO', 'KeyG'];
+const RANDOM_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', ' ',
+                     'Enter', 'Escape', 'p', 'a', 'n', 'y', '1', '2',
+                     'Tab', 'Backspace', 'F1', 'PageDown', 'v', 'o', 'g'];
 
 test(`${options.randomSeconds} s of random keys end in no page error`, async () => {
     let seed = 12345;
@@ -359,7 +371,7 @@ test(`${options.randomSeconds} s of random keys end in no page error`, async () 
         }
         const key = RANDOM_KEYS[random(RANDOM_KEYS.length)];
         if (random(10) === 0) {
-            await withCtrl(['KeyZ', 'KeyY', 'KeyC', 'KeyV'][random(4)]);
+            await withCtrl(['z', 'y', 'c', 'v'][random(4)]);
         } else {
             await strike(key, 10 + random(120));
         }
