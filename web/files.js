@@ -128,6 +128,10 @@
     // The player's folder comes from IndexedDB before main; the shipped files are put in it
     // just before main, when the page's data package has surely arrived too.
     function mount() {
+        // The page's settings for the program's environment (the timing log, for the figures).
+        if (typeof ENV !== 'undefined') {
+            Object.assign(ENV, Module.glyphcaveEnvironment || {});
+        }
         FS.mkdir(PLAYER);
         FS.mount(IDBFS, {}, PLAYER);
         addRunDependency('player-folder');

@@ -6,6 +6,9 @@ var Module = {
     printErr: function(text) { console.warn(text); },
     onExit: function() { gameEnded(); },
     glyphcaveRunProgram: runProgram,
+    // ?timing writes the game's timing log to timing.trace in the player's folder.
+    glyphcaveEnvironment: /[?&]timing\b/.test(location.search)
+        ? {GLYPHCAVE_TIMING_TRACE: 'timing.trace'} : {},
 };
 
 function gameEnded() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/web/web_shared.h"
@@ -19,6 +20,7 @@ struct Display {
     bool changed = false;
     bool frameAsked = false;
     bool open = false;
+    bool painted = false;  // the canvas shows `rgba`
     uint32_t rgba[SURFACE_PIXELS];  // canvas byte order: R, G, B, A
 };
 
@@ -37,9 +39,14 @@ EM_JS(bool, openCanvas, (int width, int height), {
     return !!Module.glyphcaveContext;
 });
 
-EM_JS(void, paintCanvas, (const uint32_t* rgba, int width, int height), {
+// `copyMs`: how long the copy into canvas order took; with the paint, summed for the figures.
+EM_JS(void, paintCanvas, (const uint32_t* rgba, int width, int height, int firstRow, int rows,
+                         double copyMs), {
+    var started = performance.now();
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.glyphcaveContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    Module.glyphcaveContext.putImageData(new ImageData(bytes, width, height), 0, 0, 0, firstRow,
+                                         width, rows);
+    Module.glyphcavePaintMs = (Module.glyphcavePaintMs || 0) + copyMs + performance.now() - started;
     Module.glyphcavePaints = (Module.glyphcavePaints || 0) + 1;
     if (!Module.glyphcaveFirstPaint) {
         Module.glyphcaveFirstPaint = performance.now();
@@ -60,24 +67,41 @@ EM_JS(void, switchFullScreen, (), {
 // clang-format on
 
 // The ring's rows in screen order, as showPicture describes, converted to the canvas's bytes.
-void copyToCanvas() {
+// Gives the first and last screen rows that changed (first > last: none), so that only they
+// are painted: an enemy step changes a few rows of 600.
+void copyToCanvas(int& firstChanged, int& lastChanged) {
+    firstChanged = SURFACE_HEIGHT;
+    lastChanged = -1;
+    uint32_t row[SURFACE_WIDTH];
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
         int source = y < GRID_LINES ? (display.topLine + y) % GRID_LINES : y;
         const uint32_t* from = display.pixels + source * SURFACE_WIDTH;
-        uint32_t* to = display.rgba + y * SURFACE_WIDTH;
         for (int x = 0; x < SURFACE_WIDTH; ++x) {
             uint32_t p = from[x];
-            to[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            row[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+        uint32_t* to = display.rgba + y * SURFACE_WIDTH;
+        if (!display.painted || std::memcmp(row, to, sizeof row) != 0) {
+            std::memcpy(to, row, sizeof row);
+            firstChanged = std::min(firstChanged, y);
+            lastChanged = y;
         }
     }
+    display.painted = true;
 }
 
 EM_BOOL paintFrame(double, void*) {
     display.frameAsked = false;
     if (display.changed && display.pixels) {
         display.changed = false;
-        copyToCanvas();
-        paintCanvas(display.rgba, SURFACE_WIDTH, SURFACE_HEIGHT);
+        double started = emscripten_get_now();
+        int first = 0;
+        int last = 0;
+        copyToCanvas(first, last);
+        if (first <= last) {
+            paintCanvas(display.rgba, SURFACE_WIDTH, SURFACE_HEIGHT, first, last - first + 1,
+                        emscripten_get_now() - started);
+        }
     }
     return EM_FALSE;
 }

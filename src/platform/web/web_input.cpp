@@ -46,10 +46,13 @@ struct Mouse {
 Keys keys;
 Mouse mouse;
 bool listening = false;
-double lastSleep = 0;
+double lastWake = 0;
 
 // clang-format off
-EM_JS(void, sleepInBrowser, (double milliseconds), {
+// `ranMs`: how long the game ran since it last woke, summed for the page's figures.
+EM_JS(void, sleepInBrowser, (double milliseconds, double ranMs), {
+    Module.glyphcaveRunMs = (Module.glyphcaveRunMs || 0) + ranMs;
+    Module.glyphcaveRuns = (Module.glyphcaveRuns || 0) + 1;
     Asyncify.handleSleep(function(wakeUp) {
         var done = false;
         var timer = 0;
@@ -62,8 +65,10 @@ EM_JS(void, sleepInBrowser, (double milliseconds), {
             clearTimeout(timer);
             resumeGame(wakeUp, 0);
         };
+        // Whole milliseconds up: a timer that fires early makes the game wait again for the
+        // rest, which the browser stretches to 4 ms for timers set from timers.
         if (milliseconds >= 0) {
-            timer = setTimeout(finish, milliseconds);
+            timer = setTimeout(finish, Math.ceil(milliseconds));
         }
         Module.glyphcaveWake = finish;
     });
@@ -239,7 +244,7 @@ void listen() {
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, mouseChanged);
     emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, wheelTurned);
     keys.focusLost = false;
-    lastSleep = emscripten_get_now();
+    lastWake = emscripten_get_now();
 }
 
 }  // namespace
@@ -247,8 +252,8 @@ void listen() {
 namespace web {
 
 void sleepUntilWoken(double milliseconds) {
-    sleepInBrowser(milliseconds);
-    lastSleep = emscripten_get_now();
+    sleepInBrowser(milliseconds, emscripten_get_now() - lastWake);
+    lastWake = emscripten_get_now();
 }
 
 void wakeWaiter() {
@@ -256,7 +261,7 @@ void wakeWaiter() {
 }
 
 void yieldIfBusy() {
-    if (emscripten_get_now() - lastSleep > BUSY_SECONDS * 1000) {
+    if (emscripten_get_now() - lastWake > BUSY_SECONDS * 1000) {
         sleepUntilWoken(0);
     }
 }
