@@ -16,7 +16,9 @@ function editorEnded(status) {
     editorDone = true;
     Module.playerFiles.save().then(function() {
         if (window.parent !== window) {
-            window.parent.postMessage({glyphcaveEditorEnded: status}, location.origin);
+            // A page opened from a file has no origin of its own to name.
+            var origin = location.protocol === 'file:' ? '*' : location.origin;
+            window.parent.postMessage({glyphcaveEditorEnded: status}, origin);
         }
     });
 }

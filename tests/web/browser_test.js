@@ -192,6 +192,27 @@ test('Space moves the highlight through the four items and round again', async (
     }
 });
 
+test('the keys of the game and the editor never reach the browser; its own keys do', async () => {
+    await session.page.evaluate(() => {
+        window.keysSeen = [];
+        window.addEventListener('keydown', (event) => {
+            window.keysSeen.push([event.key, event.ctrlKey, event.defaultPrevented]);
+        });
+    });
+    for (const key of [' ', 'Enter', 'ArrowDown', 'ArrowUp', 'Tab', 'Backspace', 'F1', 'PageDown']) {
+        await session.page.keyboard.press(key);
+    }
+    await withCtrl('s');
+    await withCtrl('z');
+    await session.page.keyboard.press('F12');
+    const seen = await session.page.evaluate(() => window.keysSeen);
+    const wrong = seen.filter(([key, ctrl, prevented]) => prevented === (key === 'F12'));
+    if (seen.length < 11 || wrong.length) {
+        throw new Error(`keys and whether the page kept them: ${JSON.stringify(seen)}`);
+    }
+    await openGame();  // the presses above moved the menu
+});
+
 test('PLAY MAP: arrow steps move the player; Escape ends the game in the name entry', async () => {
     await strike('Enter');
     const {text} = await waitForScreen('the cave', (t) => playerCell(t) !== null);
