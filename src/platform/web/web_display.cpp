@@ -20,8 +20,9 @@ struct Display {
     bool changed = false;
     bool frameAsked = false;
     bool open = false;
-    bool painted = false;  // the canvas shows `rgba`
-    uint32_t rgba[SURFACE_PIXELS];  // canvas byte order: R, G, B, A
+    bool painted = false;               // the canvas shows `rgba`
+    uint32_t lastShown[SURFACE_PIXELS];  // the picture `rgba` was made from, in screen order
+    uint32_t rgba[SURFACE_PIXELS];       // canvas byte order: R, G, B, A
 };
 
 Display display;
@@ -68,24 +69,26 @@ EM_JS(void, switchFullScreen, (), {
 
 // The ring's rows in screen order, as showPicture describes, converted to the canvas's bytes.
 // Gives the first and last screen rows that changed (first > last: none), so that only they
-// are painted: an enemy step changes a few rows of 600.
+// are converted and painted: an enemy step or a whip frame changes a few rows of 600.
 void copyToCanvas(int& firstChanged, int& lastChanged) {
     firstChanged = SURFACE_HEIGHT;
     lastChanged = -1;
-    uint32_t row[SURFACE_WIDTH];
+    constexpr size_t ROW_BYTES = SURFACE_WIDTH * sizeof(uint32_t);
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
         int source = y < GRID_LINES ? (display.topLine + y) % GRID_LINES : y;
         const uint32_t* from = display.pixels + source * SURFACE_WIDTH;
+        uint32_t* last = display.lastShown + y * SURFACE_WIDTH;
+        if (display.painted && std::memcmp(from, last, ROW_BYTES) == 0) {
+            continue;
+        }
+        std::memcpy(last, from, ROW_BYTES);
+        uint32_t* to = display.rgba + y * SURFACE_WIDTH;
         for (int x = 0; x < SURFACE_WIDTH; ++x) {
             uint32_t p = from[x];
-            row[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            to[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
         }
-        uint32_t* to = display.rgba + y * SURFACE_WIDTH;
-        if (!display.painted || std::memcmp(row, to, sizeof row) != 0) {
-            std::memcpy(to, row, sizeof row);
-            firstChanged = std::min(firstChanged, y);
-            lastChanged = y;
-        }
+        firstChanged = std::min(firstChanged, y);
+        lastChanged = y;
     }
     display.painted = true;
 }
