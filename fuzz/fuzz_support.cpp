@@ -8,10 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/headless/headless.h"
-#include "shell/glyph_tables.h"
-#include "shell/keyboard.h"
-#include "shell/pictures.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave::fuzz {
@@ -26,14 +22,6 @@ void removeScratchFolder() {
 }
 
 }  // namespace
-
-void resetShellState() {
-    headless::resetHeadless();
-    resetTextScreenForTest();
-    resetKeyboardForTest();
-    resetTitleArtForTest();
-    fillGlyphTables();
-}
 
 void fail(const char* rule, const char* where) {
     std::fprintf(stderr, "broken rule: %s (%s)\n", rule, where);

@@ -37,9 +37,6 @@ inline std::string takeBytes(FuzzInput& input, size_t count) {
     return bytes;
 }
 
-// Every program-wide record of the shell and the headless platform back to its start.
-void resetShellState();
-
 // Stops the run with a message naming the broken rule; libFuzzer keeps the input.
 [[noreturn]] void fail(const char* rule, const char* where);
 void check(bool holds, const char* rule, const char* where);

@@ -12,6 +12,7 @@
 #include "play_script.h"
 #include "shell/clock_random.h"
 #include "shell/text_screen.h"
+#include "support/shell_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;
@@ -35,7 +36,7 @@ const std::vector<uint8_t>& defaultCave() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetShellState();
+    test::resetShell();
     resetLevelStoreForTest();
     resetGameStateForTest();
     resetEnemiesForTest();

@@ -5,6 +5,7 @@
 #include "fuzz_support.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
+#include "support/shell_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;
@@ -96,7 +97,7 @@ bool sameCursor(const TextScreen& a, const TextScreen& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetShellState();
+    test::resetShell();
     FuzzInput input = fuzzInput(data, size);
     uint8_t setup = takeByte(input);
     const uint8_t* file = data + input.at;

@@ -135,7 +135,7 @@ std::vector<uint8_t> mapFromInput(FuzzInput& input) {
                 row = static_cast<int>(nextRandom(state) % 32);
                 col = static_cast<int>(nextRandom(state) % 32);
             }
-            if (row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE) {
+            if (insideLevel(row, col)) {
                 file[mapOffset(row, col, level)] = EXIT_GLYPH;
             }
         }
@@ -308,9 +308,11 @@ const char* brokenAfterGame(const uint8_t* loadedTiles) {
 }
 
 constexpr uint8_t ARROWS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
-constexpr uint8_t RESUME_KEY = 30;  // A: no meaning in play
+constexpr uint8_t RESUME_KEY = 30;   // A: no meaning in play
+constexpr uint8_t SAVE_KEY = 31;     // S
+constexpr uint8_t GIVE_UP_KEY = 16;  // Q
 constexpr uint8_t PAUSE_KEYS[] = {KEY_P, KEY_PAUSE};
-// Whether this game's script has pressed Escape, which gives the game up.
+// Whether this game's script has pressed Escape and chosen to give up or to leave.
 bool escapePressed = false;
 
 // Queues the keys of one script step at the present moment or moves the clock; returns how
@@ -368,10 +370,19 @@ int queueScriptStep(FuzzInput& input) {
             headless::queueTypedByte(takeByte(input), now);
             break;
         case 10: {
-            // P or Pause, then a key that resumes a while later; or now and then Escape.
+            // P or Pause, then a key that resumes a while later; or now and then Escape, then Q
+            // to give up, S to save and leave (and Q when no game can be saved here), or a key
+            // that goes on.
             if (takeBelow(input, 8) == 0) {
                 headless::queueKeyStroke(KEY_ESCAPE, 27, now);
-                escapePressed = true;
+                int choice = takeBelow(input, 3);
+                double typed = clockSeconds() + 0.06 + takeByte(input) * 0.01;
+                if (choice == 1) {
+                    headless::queueKeyStroke(SAVE_KEY, 's', typed);
+                }
+                headless::queueKeyStroke(choice == 2 ? RESUME_KEY : GIVE_UP_KEY,
+                                         choice == 2 ? 'a' : 'q', typed + 0.06);
+                escapePressed = escapePressed || choice != 2;
                 break;
             }
             headless::queueKeyStroke(PAUSE_KEYS[takeBelow(input, 2)], -1, now);

@@ -10,6 +10,7 @@
 #include "shell/font.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
+#include "support/shell_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;
@@ -258,7 +259,7 @@ void checkShownLine(const std::string& line, size_t widest, long start, uint32_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetShellState();
+    test::resetShell();
     FuzzInput input = fuzzInput(data, size);
     uint8_t setup = takeByte(input);
     // The name entry works on the visible page 0; the map name too. Page 1 is tried as well.

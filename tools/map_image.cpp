@@ -17,11 +17,6 @@ namespace glyphcave::tools {
 
 namespace {
 
-bool onMapGrid(int row, int col, int level) {
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE && level >= 0 &&
-           level < LEVEL_COUNT;
-}
-
 size_t tileOffset(int row, int col, int level) {
     return static_cast<size_t>(mapTileOffset(row, col, level));
 }
@@ -85,11 +80,11 @@ bool writeMapImage(const std::string& path, const MapImage& image, std::string& 
 }
 
 uint8_t tileIn(const MapImage& image, int row, int col, int level) {
-    return onMapGrid(row, col, level) ? image.bytes[tileOffset(row, col, level)] : 0;
+    return onGrid(row, col, level) ? image.bytes[tileOffset(row, col, level)] : 0;
 }
 
 void setTileIn(MapImage& image, int row, int col, int level, uint8_t glyph) {
-    if (onMapGrid(row, col, level)) {
+    if (onGrid(row, col, level)) {
         image.bytes[tileOffset(row, col, level)] = glyph;
     }
 }

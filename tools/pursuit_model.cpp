@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "map_check.h"
+#include "levels/map_check.h"
 #include "play/enemies.h"
 #include "shell/glyph_tables.h"
 #include "tool_random.h"

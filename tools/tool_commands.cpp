@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "cave_generator.h"
-#include "map_check.h"
+#include "cave/cave_generator.h"
 #include "map_image.h"
+#include "map_report.h"
 #include "picture_maker.h"
 #include "shell/file_access.h"
 
@@ -41,7 +41,7 @@ int makeCave(CaveKind kind, uint64_t seed, const std::string& path, std::ostream
     }
     int unplayable = 0;
     for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
-        unplayable += isUnplayable(checkLevel(image, level));
+        unplayable += isUnplayable(reportLevel(image, level));
     }
     out << "make_cave: wrote " << path << " (seed " << seed << "): ";
     int counts[LEVEL_SHAPES] = {};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -22,14 +23,28 @@ int currentLevel() {
     return editorState.level;
 }
 
-void rejoinWallsBeside(int row, int col) {
-    const int level = currentLevel();
+void rejoinWallsBeside(int row, int col, int level) {
     for (int side = 0; side < 4; ++side) {
         const int r = row + SIDE_ROW[side];
         const int c = col + SIDE_COL[side];
         if (isWallGlyph(tileAt(r, c, level))) {
             changeTile(r, c, level, joinedWallAt(r, c, level));
         }
+    }
+}
+
+// A run's step is told by its text: this very constant, compared as a pointer.
+constexpr const char* DRAW_RUN = "draw-mode run";
+
+bool drawRunOpen() {
+    return undoHistory.stepOpen && undoHistory.open.what == DRAW_RUN &&
+           undoHistory.open.level == currentLevel();
+}
+
+// Keyboard moves in draw mode add to one step until something else is done.
+void continueDrawRun() {
+    if (!drawRunOpen()) {
+        beginEdit(currentLevel(), DRAW_RUN);
     }
 }
 
@@ -57,7 +72,10 @@ void takeBrushFromCursor() {
 }
 
 void paintCell(int row, int col) {
-    const int level = currentLevel();
+    paintCellOn(row, col, currentLevel());
+}
+
+void paintCellOn(int row, int col, int level) {
     if (!onGrid(row, col, level)) {
         return;
     }
@@ -69,13 +87,13 @@ void paintCell(int row, int col) {
         changeTile(row, col, level, editorState.brushGlyph);
     }
     if (editorState.wallBrush || wasWall != isWallGlyph(tileAt(row, col, level))) {
-        rejoinWallsBeside(row, col);
+        rejoinWallsBeside(row, col, level);
     }
     editorState.redraw = true;
 }
 
 void paintAtCursor() {
-    beginEdit(currentLevel());
+    beginEdit(currentLevel(), "paint");
     paintCell(editorState.cursorRow, editorState.cursorCol);
     endEdit();
 }
@@ -104,7 +122,7 @@ void fillAtCursor() {
             }
         }
     }
-    beginEdit(level);
+    beginEdit(level, "fill");
     if (editorState.wallBrush) {
         // Every cell a wall first, so that each joins the whole region, then joined.
         for (size_t i = 0; i < cells.rows.size(); ++i) {
@@ -119,7 +137,7 @@ void fillAtCursor() {
 }
 
 void placeStartAtCursor() {
-    beginEdit(currentLevel());
+    beginEdit(currentLevel(), "start move");
     changeStart(currentLevel(), editorState.cursorRow, editorState.cursorCol);
     endEdit();
     editorState.redraw = true;
@@ -138,7 +156,7 @@ void moveCursor(int rows, int cols, bool extendSelection) {
     const int rowStep = rows > 0 ? 1 : rows < 0 ? -1 : 0;
     const int colStep = cols > 0 ? 1 : cols < 0 ? -1 : 0;
     if (s.drawMode) {
-        beginEdit(currentLevel());
+        continueDrawRun();
     }
     for (int i = 0; i < steps; ++i) {
         const int row = std::clamp(s.cursorRow + rowStep, 0, LEVEL_SIDE - 1);
@@ -152,15 +170,19 @@ void moveCursor(int rows, int cols, bool extendSelection) {
             paintCell(row, col);
         }
     }
-    if (s.drawMode) {
-        endEdit();
-    }
     s.redraw = true;
 }
 
 void toggleDrawMode() {
-    editorState.drawMode = !editorState.drawMode;
-    editorState.redraw = true;
+    EditorState& s = editorState;
+    s.drawMode = !s.drawMode;
+    if (s.drawMode) {
+        beginEdit(currentLevel(), DRAW_RUN);
+        paintCell(s.cursorRow, s.cursorCol);
+    } else if (drawRunOpen()) {
+        endEdit();
+    }
+    s.redraw = true;
 }
 
 void copySelection() {
@@ -186,7 +208,7 @@ void cutSelection() {
     const bool wall = editorState.wallBrush;
     editorState.brushGlyph = BLANK_GLYPH;
     editorState.wallBrush = false;
-    beginEdit(currentLevel());
+    beginEdit(currentLevel(), "cut");
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
             paintCell(row, col);
@@ -197,61 +219,36 @@ void cutSelection() {
     editorState.wallBrush = wall;
 }
 
-void pasteAtCursor() {
-    const Clipboard& clip = editorState.clipboard;
-    if (clip.glyphs.empty()) {
-        return;
-    }
-    beginEdit(currentLevel());
-    for (int r = 0; r < clip.rows; ++r) {
-        for (int c = 0; c < clip.cols; ++c) {
-            changeTile(editorState.cursorRow + r, editorState.cursorCol + c, currentLevel(),
-                       clip.glyphs[static_cast<size_t>(r * clip.cols + c)]);
-        }
-    }
-    endEdit();
-    editorState.redraw = true;
-}
-
-bool copyLevelTo(int target) {
-    const int from = currentLevel();
-    if (target < EDITOR_FIRST_LEVEL || target > EDITOR_LAST_LEVEL || target == from) {
-        return false;
-    }
-    beginEdit(target);
-    for (int row = 0; row < LEVEL_SIDE; ++row) {
-        for (int col = 0; col < LEVEL_SIDE; ++col) {
-            changeTile(row, col, target, tileAt(row, col, from));
-        }
-    }
-    changeStart(target, playerRowOn(from), playerColOn(from));
-    endEdit();
-    editorState.redraw = true;
-    return true;
-}
-
 void goToLevel(int level) {
-    editorState.level = std::clamp(level, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    const int shown = std::clamp(level, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    if (shown != editorState.level) {
+        editorState.findingsScroll = 0;
+    }
+    editorState.level = shown;
     editorState.selecting = false;
     editorState.redraw = true;
 }
 
 bool undoStep() {
     int level = currentLevel();
-    const bool undone = undoEdit(level);
-    if (undone) {
-        goToLevel(level);
+    if (!undoEdit(level)) {
+        return false;
     }
-    return undone;
+    goToLevel(level);
+    tellUser(std::string("Undone: ") + undoHistory.undone.back().what + " on level " +
+             std::to_string(level) + " (Ctrl+Y redoes it)");
+    return true;
 }
 
 bool redoStep() {
     int level = currentLevel();
-    const bool redone = redoEdit(level);
-    if (redone) {
-        goToLevel(level);
+    if (!redoEdit(level)) {
+        return false;
     }
-    return redone;
+    goToLevel(level);
+    tellUser(std::string("Redone: ") + undoHistory.done.back().what + " on level " +
+             std::to_string(level));
+    return true;
 }
 
 }  // namespace glyphcave

@@ -20,6 +20,8 @@ void takeBrushFromCursor();
 // joins it to its wall neighbours beside it; whenever a cell turns into or out of a wall, or the
 // wall brush paints, its wall neighbours are joined again. Off the grid nothing happens.
 void paintCell(int row, int col);
+// The same on any level 0..90.
+void paintCellOn(int row, int col, int level);
 void paintAtCursor();
 // Paints the four-connected region of cells holding the glyph under the cursor; nothing when
 // the brush would paint the same glyph.
@@ -29,24 +31,21 @@ void placeStartAtCursor();
 
 // Moves the cursor by rows and columns, held to the level; with `extendSelection` the
 // rectangle from where a selection began grows to the cursor, otherwise the selection ends.
-// In draw mode every cell entered is painted, each move one step.
+// In draw mode every cell entered is painted, and a run of moves is one step, as a mouse
+// stroke is, until anything else is done.
 void moveCursor(int rows, int cols, bool extendSelection);
+// Draw mode on paints the cursor's cell at once, the first cell of the run; off ends the run.
 void toggleDrawMode();
 
 // The marked rectangle (or the cursor's cell) onto the clipboard; cut then blanks it.
 void copySelection();
 void cutSelection();
-// The clipboard with its top left corner on the cursor, clipped to the level; as copied, with
-// no joining. Nothing without a clipboard.
-void pasteAtCursor();
 
-// Copies every tile and the start of the current level onto level `target` (1..90); false,
-// with nothing changed, for any other number or the current level itself.
-bool copyLevelTo(int target);
 // Shows level 1..90 (others are held to it), the cursor kept; the selection ends.
 void goToLevel(int level);
 
-// Undo and redo of the newest step, showing its level; false when there is none.
+// Undo and redo of the newest step, showing its level and saying in the panel what was taken
+// back or done again; false when there is none.
 bool undoStep();
 bool redoStep();
 

@@ -3,14 +3,18 @@
 #include "editor/editor_keys.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "editor/edit_operations.h"
+#include "editor/editing_keys.h"
 #include "editor/editor_state.h"
+#include "editor/level_operations.h"
 #include "editor/map_chooser.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
+#include "editor/shape_operations.h"
 #include "editor/undo_history.h"
+#include "levels/level_store.h"
+#include "shell/file_access.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 
@@ -21,43 +25,20 @@ namespace {
 constexpr uint8_t ESCAPE_BYTE = 27;
 constexpr uint8_t ENTER_BYTE = 13;
 constexpr uint8_t BACKSPACE_BYTE = 8;
-constexpr uint8_t TAB_BYTE = 9;
 constexpr int OVERVIEW_ROWS = 30;
 
-// A typed entry as one code: a byte 0..255, or 256 + the scan code of a key without one.
+// A typed entry as one code, as the editing keys' list holds them.
 int entryCode(const std::string& entry) {
     const auto first = static_cast<uint8_t>(entry[0]);
     if (first == NO_CHARACTER && entry.size() == 2) {
         const auto scan = static_cast<uint8_t>(entry[1]);
-        return scan == NO_CHARACTER ? NO_CHARACTER : 256 + scan;
+        return scan == NO_CHARACTER ? NO_CHARACTER : keyCode(scan);
     }
     return first;
 }
 
-constexpr int keyCode(uint8_t scan) {
-    return 256 + scan;
-}
-
 int lowered(int code) {
     return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
-}
-
-void leaveMap() {
-    endEdit();
-    clearHistory();
-    if (editorState.startedByName) {
-        editorState.quit = true;
-        return;
-    }
-    editorState.message.clear();
-    openChooser();
-}
-
-void askForNumber(PromptKind kind) {
-    editorState.mode = EditorMode::PROMPT;
-    editorState.promptKind = kind;
-    editorState.promptText.clear();
-    editorState.redraw = true;
 }
 
 bool arrowStep(int code, int& rows, int& cols) {
@@ -80,128 +61,16 @@ bool arrowStep(int code, int& rows, int& cols) {
     }
 }
 
-void editingKey(int code) {
+void finishImport(const std::string& text) {
     EditorState& s = editorState;
-    int rows, cols;
-    if (arrowStep(code, rows, cols)) {
-        const int leap = isKeyDown(KEY_CTRL) ? CURSOR_LEAP : 1;
-        moveCursor(rows * leap, cols * leap, shiftHeld());
-        return;
+    s.mode = EditorMode::OVERVIEW;
+    const int from = parseLevelNumber(text);
+    if (importLevel(s.importBytes, from, s.overviewLevel)) {
+        tellUser("Imported level " + std::to_string(from) + " of " + s.importPath + " over level " +
+                 std::to_string(s.overviewLevel) + " (Ctrl+Z undoes it)");
+    } else {
+        tellUser("No level \"" + text + "\": levels are 1..90; nothing was imported", true);
     }
-    switch (code) {
-        case keyCode(KEY_PAGE_UP):
-            goToLevel(s.level - 1);
-            return;
-        case keyCode(KEY_PAGE_DOWN):
-            goToLevel(s.level + 1);
-            return;
-        case keyCode(KEY_F1):
-            s.mode = EditorMode::HELP;
-            s.redraw = true;
-            return;
-        case keyCode(KEY_C):
-            copySelection();
-            tellUser("Copied " + std::to_string(s.clipboard.rows) + " x " +
-                     std::to_string(s.clipboard.cols) + " cells");
-            return;
-        case keyCode(KEY_X):
-            cutSelection();
-            return;
-        case keyCode(KEY_V):
-            pasteAtCursor();
-            return;
-        case keyCode(KEY_Z):
-            if (!undoStep()) {
-                tellUser("Nothing to undo");
-            }
-            return;
-        case keyCode(KEY_Y):
-            if (!redoStep()) {
-                tellUser("Nothing to redo");
-            }
-            return;
-        case keyCode(KEY_S):
-            saveOpenMap();
-            return;
-        case ESCAPE_BYTE:
-            endEdit();
-            if (s.unsaved) {
-                s.mode = EditorMode::CONFIRM_LEAVE;
-                s.redraw = true;
-            } else {
-                leaveMap();
-            }
-            return;
-        case TAB_BYTE:
-            toggleDrawMode();
-            return;
-        case ' ':
-            paintAtCursor();
-            return;
-        default:
-            break;
-    }
-    switch (lowered(code)) {
-        case '1':
-            chooseBrush(FLOOR_GLYPH);
-            break;
-        case '2':
-            chooseWallBrush();
-            break;
-        case '3':
-            chooseBrush(BLANK_GLYPH);
-            break;
-        case '4':
-            chooseBrush(EXIT_GLYPH);
-            break;
-        case '5':
-            chooseBrush(FULL_BLOCK_GLYPH);
-            break;
-        case 'b': {
-            const uint8_t* entry =
-                std::find(TileGlyphs, TileGlyphs + TILE_GLYPH_COUNT, s.brushGlyph);
-            s.paletteEntry = entry == TileGlyphs + TILE_GLYPH_COUNT
-                                 ? FLOOR_ENTRY
-                                 : static_cast<int>(entry - TileGlyphs);
-            s.mode = EditorMode::PALETTE;
-            s.redraw = true;
-            break;
-        }
-        case 'c':
-            takeBrushFromCursor();
-            break;
-        case 'f':
-            fillAtCursor();
-            break;
-        case 'p':
-            placeStartAtCursor();
-            break;
-        case 'l':
-            askForNumber(PromptKind::COPY_LEVEL);
-            break;
-        case 'g':
-            askForNumber(PromptKind::GO_TO_LEVEL);
-            break;
-        case 'v':
-            s.mode = EditorMode::PLAYER_VIEW;
-            s.redraw = true;
-            break;
-        case 'o':
-            s.overviewLevel = s.level;
-            s.mode = EditorMode::OVERVIEW;
-            s.redraw = true;
-            break;
-        default:
-            break;
-    }
-}
-
-int levelNumber(const std::string& text) {
-    if (text.empty() || text.size() > 3 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return -1;
-    }
-    return std::atoi(text.c_str());
 }
 
 void finishPrompt() {
@@ -211,11 +80,14 @@ void finishPrompt() {
         chooseNewMapName(text);
         return;
     }
+    if (s.promptKind == PromptKind::IMPORT_LEVEL) {
+        finishImport(text);
+        return;
+    }
     s.mode = EditorMode::EDITING;
-    const int level = levelNumber(text);
-    const bool valid = level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL;
     if (s.promptKind == PromptKind::GO_TO_LEVEL) {
-        if (valid) {
+        const int level = parseLevelNumber(text);
+        if (level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL) {
             goToLevel(level);
         } else {
             tellUser("No level \"" + text + "\": levels are 1..90", true);
@@ -223,11 +95,16 @@ void finishPrompt() {
         return;
     }
     const int from = s.level;
-    if (valid && copyLevelTo(level)) {
-        tellUser("Copied level " + std::to_string(from) + " to level " + std::to_string(level) +
+    int first, last;
+    if (parseLevelRange(text, first, last) && copyLevelToRange(first, last)) {
+        tellUser("Copied level " + std::to_string(from) +
+                 (first == last
+                      ? " to level " + std::to_string(first)
+                      : " to levels " + std::to_string(first) + "-" + std::to_string(last)) +
                  " (Ctrl+Z undoes it)");
     } else {
-        tellUser("Level " + std::to_string(from) + " was not copied: give another level, 1..90",
+        tellUser("Level " + std::to_string(from) +
+                     " was not copied: give another level or a range such as 2-90, 1..90",
                  true);
     }
 }
@@ -238,7 +115,9 @@ void promptKey(int code) {
     if (code == ENTER_BYTE || code == '\n') {
         finishPrompt();
     } else if (code == ESCAPE_BYTE) {
-        s.mode = s.mapPath.empty() ? EditorMode::CHOOSER : EditorMode::EDITING;
+        s.mode = s.mapPath.empty()                          ? EditorMode::CHOOSER
+                 : s.promptKind == PromptKind::IMPORT_LEVEL ? EditorMode::OVERVIEW
+                                                            : EditorMode::EDITING;
     } else if (code == BACKSPACE_BYTE) {
         if (!s.promptText.empty()) {
             s.promptText.pop_back();
@@ -268,7 +147,13 @@ void overviewKey(int code) {
     EditorState& s = editorState;
     int rows, cols;
     s.redraw = true;
-    if (arrowStep(code, rows, cols)) {
+    if (arrowStep(code, rows, cols) && cols == 0 && isKeyDown(KEY_CTRL)) {
+        if (moveLevel(s.overviewLevel, s.overviewLevel + rows)) {
+            s.overviewLevel += rows;
+            tellUser("Moved the level to place " + std::to_string(s.overviewLevel) +
+                     " (Ctrl+Z undoes it)");
+        }
+    } else if (arrowStep(code, rows, cols)) {
         const int next = s.overviewLevel + rows + cols * OVERVIEW_ROWS;
         if (next >= EDITOR_FIRST_LEVEL && next <= EDITOR_LAST_LEVEL) {
             s.overviewLevel = next;
@@ -278,6 +163,79 @@ void overviewKey(int code) {
         s.mode = EditorMode::EDITING;
     } else if (code == ESCAPE_BYTE) {
         s.mode = EditorMode::EDITING;
+    } else if (lowered(code) == 'i') {
+        s.importPaths = mapPathsToChoose();
+        s.importEntry = 0;
+        s.mode = EditorMode::IMPORT_CHOOSER;
+    } else if (code == keyCode(KEY_Z) || code == keyCode(KEY_Y)) {
+        // The step's level becomes the highlighted one, as editing shows it.
+        if (code == keyCode(KEY_Z) ? undoStep() : redoStep()) {
+            s.overviewLevel = s.level;
+        }
+    }
+}
+
+void importChooserKey(int code) {
+    EditorState& s = editorState;
+    const int last = static_cast<int>(s.importPaths.size()) - 1;
+    s.redraw = true;
+    if (code == keyCode(KEY_UP)) {
+        s.importEntry = std::max(0, s.importEntry - 1);
+    } else if (code == keyCode(KEY_DOWN)) {
+        s.importEntry = std::max(0, std::min(last, s.importEntry + 1));
+    } else if (code == ESCAPE_BYTE) {
+        s.mode = EditorMode::OVERVIEW;
+    } else if (code == ENTER_BYTE && s.importEntry <= last) {
+        s.importPath = s.importPaths[static_cast<size_t>(s.importEntry)];
+        s.mode = EditorMode::OVERVIEW;
+        if (!readFileStart(s.importPath, MAP_FILE_BYTES, s.importBytes)) {
+            tellUser("Cannot read " + s.importPath + "; nothing was imported", true);
+            return;
+        }
+        s.mode = EditorMode::PROMPT;
+        s.promptKind = PromptKind::IMPORT_LEVEL;
+        s.promptText.clear();
+    }
+}
+
+void floatingPasteKey(int code) {
+    int rows, cols;
+    if (arrowStep(code, rows, cols)) {
+        const int leap = isKeyDown(KEY_CTRL) ? CURSOR_LEAP : 1;
+        moveFloatingPaste(rows * leap, cols * leap);
+    } else if (code == ENTER_BYTE || code == ' ') {
+        placeFloatingPaste();
+    } else if (code == ESCAPE_BYTE) {
+        dropFloatingPaste();
+    } else if (lowered(code) == 'h') {
+        mirrorFloatingPaste();
+    } else if (lowered(code) == 'j') {
+        flipFloatingPaste();
+    } else if (lowered(code) == 'r') {
+        turnFloatingPaste();
+    }
+}
+
+void replaceScopeKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    s.mode = EditorMode::EDITING;
+    switch (lowered(code)) {
+        case 'l':
+            replaceGlyph(ReplaceScope::LEVEL);
+            break;
+        case 's':
+            replaceGlyph(ReplaceScope::SELECTION);
+            break;
+        case 'a':
+            replaceGlyph(ReplaceScope::ALL_LEVELS);
+            break;
+        case ESCAPE_BYTE:
+            tellUser("Nothing was replaced");
+            break;
+        default:
+            s.mode = EditorMode::REPLACE_SCOPE;  // the question stays
+            break;
     }
 }
 
@@ -334,6 +292,17 @@ void recoveryKey(int code) {
 
 }  // namespace
 
+void leaveMap() {
+    endEdit();
+    clearHistory();
+    if (editorState.startedByName) {
+        editorState.quit = true;
+        return;
+    }
+    editorState.message.clear();
+    openChooser();
+}
+
 bool shiftHeld() {
     return isKeyDown(KEY_LEFT_SHIFT) || isKeyDown(KEY_RIGHT_SHIFT);
 }
@@ -348,7 +317,7 @@ void handleTypedKey(const std::string& entry) {
             chooserKey(code);
             break;
         case EditorMode::EDITING:
-            editingKey(code);
+            actOnEditingKey(code);
             break;
         case EditorMode::HELP:
         case EditorMode::PLAYER_VIEW:
@@ -369,6 +338,15 @@ void handleTypedKey(const std::string& entry) {
             break;
         case EditorMode::OFFER_RECOVERY:
             recoveryKey(code);
+            break;
+        case EditorMode::FLOATING_PASTE:
+            floatingPasteKey(code);
+            break;
+        case EditorMode::REPLACE_SCOPE:
+            replaceScopeKey(code);
+            break;
+        case EditorMode::IMPORT_CHOOSER:
+            importChooserKey(code);
             break;
     }
 }

@@ -14,11 +14,16 @@ inline constexpr uint8_t KEY_PAGE_DOWN = 81;
 inline constexpr uint8_t KEY_F1 = 59;
 // Ctrl + a letter arrives as 255 and the letter key's scan code.
 inline constexpr uint8_t KEY_C = 46;
+inline constexpr uint8_t KEY_H = 35;
 inline constexpr uint8_t KEY_S = 31;
 inline constexpr uint8_t KEY_V = 47;
 inline constexpr uint8_t KEY_X = 45;
 inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_Z = 44;
+
+// Closes the open map: the editor ends when it was started with the map's name, otherwise the
+// chooser comes back. Unsaved changes are lost; ask first.
+void leaveMap();
 
 // Whether either Shift key is held now; the mouse reads it too, to mark a selection.
 bool shiftHeld();

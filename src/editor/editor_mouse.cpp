@@ -63,7 +63,7 @@ void handleMouse(const MouseEvent& event) {
                 s.selecting = false;
                 s.cursorRow = row;
                 s.cursorCol = col;
-                beginEdit(s.level);
+                beginEdit(s.level, "mouse stroke");
                 paintCell(row, col);
                 s.mouseStroke = true;
             }

@@ -22,10 +22,13 @@ enum class EditorMode : uint8_t {
     CONFIRM_LEAVE,   // "Save changes? (Y/N)"
     OFFER_RECOVERY,  // a recovery file of the map is there: restore it?
     PLAYER_VIEW,     // what the player would see from the start, until the next key
+    FLOATING_PASTE,  // the clipboard floats over the level until it is placed or dropped
+    REPLACE_SCOPE,   // "where?" for a replace: this level, the selection or all levels
+    IMPORT_CHOOSER,  // the list of maps to import a level from, over the overview's level
 };
 
 // What a typed line is for.
-enum class PromptKind : uint8_t { GO_TO_LEVEL, COPY_LEVEL, NEW_MAP_NAME };
+enum class PromptKind : uint8_t { GO_TO_LEVEL, COPY_LEVEL, NEW_MAP_NAME, IMPORT_LEVEL };
 
 // The glyphs of a copied rectangle, rows top first; empty before the first copy.
 struct Clipboard {
@@ -60,8 +63,19 @@ struct EditorState {
     int overviewLevel;                      // the highlighted level of the overview
     int chooserEntry;                       // the highlighted line of the chooser
     std::vector<std::string> chooserPaths;  // listed maps; the "new map" line follows them
-    bool mouseStroke;                       // the left button went down on the level and is held
-    bool redraw;                            // the screen no longer shows the state
+    int findingsScroll;                     // the first line of findings the panel shows
+    // A paste floating over the level: the clipboard as turned and mirrored since Ctrl+V, its
+    // top left corner on the level's rows and columns (it may stand partly off the level).
+    Clipboard floating;
+    int floatRow, floatCol;
+    uint8_t replacedGlyph;  // what Ctrl+H replaces, taken from the cursor's cell
+    // A level import: the maps listed, the highlighted one, and the chosen map's file.
+    std::vector<std::string> importPaths;
+    int importEntry;
+    std::string importPath;
+    std::vector<uint8_t> importBytes;
+    bool mouseStroke;  // the left button went down on the level and is held
+    bool redraw;       // the screen no longer shows the state
 };
 extern EditorState editorState;
 

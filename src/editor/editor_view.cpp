@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/editing_keys.h"
 #include "editor/editor_state.h"
+#include "editor/shape_operations.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
 #include "play/enemies.h"
@@ -30,40 +32,18 @@ const char* const LEGEND[] = {
     "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
     "Ctrl+S save   V player's view   O overview   F1 all keys",
     "Esc leave      mouse: left paints, right takes, wheel level",
+    "R/Shift+R outline/fill  Ctrl+H replace  [ ] scroll findings",
 };
 
-const char* const HELP[] = {
-    "MAP EDITOR: EVERY KEY (any key returns)",
+// The help's lines after those of the keys.
+const char* const HELP_NOTES[] = {
     "",
-    "Arrow keys        move the cursor one cell (held: they repeat)",
-    "Ctrl + arrow      move four cells",
-    "Page Up / Down    previous / next level",
-    "G                 go to a level: type its number, Enter",
-    "1 2 3 4 5         brush: floor, wall, blank (32), exit, full block (219)",
-    "B                 palette of all 20 tile glyphs: arrows, Enter takes one",
-    "C                 the glyph under the cursor becomes the brush",
-    "Space             paint the brush at the cursor",
-    "Tab               draw mode on / off: every cell the cursor enters is painted",
-    "F                 flood-fill the region of equal glyphs under the cursor",
-    "P                 put the player start on the cursor",
-    "Shift + arrows    mark a rectangle (also a mouse drag with Shift)",
-    "Ctrl+C / Ctrl+X   copy / cut the rectangle (cut leaves blanks)",
-    "Ctrl+V            paste at the cursor, also on another level or map",
-    "L                 copy the whole level to another level: type its number",
-    "Ctrl+Z / Ctrl+Y   undo / redo, without limit",
-    "V                 what the player sees from the start on entering the level",
-    "O                 overview of all 90 levels and their checks; Enter opens one",
-    "Ctrl+S            save the map",
-    "Esc               leave the map (asks to save unsaved changes)",
-    "F1                this page",
-    "",
-    "Mouse: the left button paints (drag to draw), the right button takes the glyph",
-    "under it as the brush, the wheel changes the level.",
-    "",
-    "The wall brush (2) draws double-line walls that join their wall neighbours.",
-    "The panel checks the level after every change: ok, odd or unplayable, and the",
-    "cells behind a finding are marked red. Closing the window keeps unsaved changes",
-    "in a recovery file beside the map, offered the next time the map is opened.",
+    "Mouse: the left button paints (drag to draw), the right button takes the glyph under it as",
+    "the brush, the wheel changes the level. The wall brush (2) draws double-line walls that join",
+    "their wall neighbours. The panel checks the level after every change: ok, odd or unplayable,",
+    "and the cells behind a finding are marked red; floor must not go on the shaded border.",
+    "Closing the window keeps unsaved changes in a recovery file beside the map, offered the next",
+    "time the map is opened. A game plays all 90 levels of a map in order, from level 1 to 90.",
 };
 
 void putText(int row, int col, const std::string& text, uint32_t fg,
@@ -134,7 +114,7 @@ void drawLevel(const LevelCheck& check) {
     bool marked[LEVEL_SIDE][LEVEL_SIDE] = {};
     for (const Finding& finding : check.findings) {
         for (const GridCell& cell : finding.cells) {
-            if (cell.row >= 0 && cell.row < LEVEL_SIDE && cell.col >= 0 && cell.col < LEVEL_SIDE) {
+            if (insideLevel(cell.row, cell.col)) {
                 marked[cell.row][cell.col] = true;
             }
         }
@@ -144,12 +124,15 @@ void drawLevel(const LevelCheck& check) {
     for (int row = 0; row < LEVEL_SIDE; ++row) {
         for (int col = 0; col < LEVEL_SIDE; ++col) {
             const bool start = row == startRow && col == startCol;
-            const uint8_t glyph = start ? PLAYER_GLYPH : tileAt(row, col, s.level);
+            uint8_t glyph = start ? PLAYER_GLYPH : tileAt(row, col, s.level);
             uint32_t fg = EDITOR_TILE_COLOUR;
-            uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
-                          : inSelection(row, col) ? SELECTION_BACKGROUND
-                                                  : EDITOR_BACKGROUND;
-            if (row == s.cursorRow && col == s.cursorCol) {
+            uint32_t bg = marked[row][col]           ? FINDING_BACKGROUND
+                          : inSelection(row, col)    ? SELECTION_BACKGROUND
+                          : floorMustNotGo(row, col) ? BORDER_BACKGROUND
+                                                     : EDITOR_BACKGROUND;
+            if (floatingGlyphAt(row, col, glyph)) {
+                bg = FLOATING_BACKGROUND;
+            } else if (row == s.cursorRow && col == s.cursorCol) {
                 fg = EDITOR_BACKGROUND;
                 bg = EDITOR_TILE_COLOUR;
             }
@@ -190,7 +173,10 @@ std::string promptLabel() {
         case PromptKind::GO_TO_LEVEL:
             return "Go to level (1..90): ";
         case PromptKind::COPY_LEVEL:
-            return "Copy level " + number(editorState.level) + " to level (1..90): ";
+            return "Copy level " + number(editorState.level) + " to level (1..90, or 2-90): ";
+        case PromptKind::IMPORT_LEVEL:
+            return "Level of " + editorState.importPath + " to put over level " +
+                   number(editorState.overviewLevel) + " (1..90): ";
         case PromptKind::NEW_MAP_NAME:
             return "Name of the new map (letters, digits, - and _): ";
     }
@@ -214,6 +200,12 @@ void drawMessage(int row, int col, int width, int lines) {
             text = "Unsaved changes of this map were kept. Restore them? (Y/N)";
             colour = EDITOR_TITLE_COLOUR;
             break;
+        case EditorMode::REPLACE_SCOPE:
+            text = "Replace " + glyphText(s.replacedGlyph) +
+                   " by the brush where? L this level, S the selection, A all 90 levels, Esc "
+                   "nowhere";
+            colour = EDITOR_TITLE_COLOUR;
+            break;
         default:
             text = s.message;
             break;
@@ -222,6 +214,10 @@ void drawMessage(int row, int col, int width, int lines) {
     for (int i = 0; i < lines && i < static_cast<int>(parts.size()); ++i) {
         putText(row + i, col, parts[static_cast<size_t>(i)], colour);
     }
+}
+
+std::vector<std::string> findingLines(const Finding& finding) {
+    return wrapped("- " + finding.message, PANEL_WIDTH - 1);
 }
 
 void drawPanel(const LevelCheck& check) {
@@ -240,15 +236,20 @@ void drawPanel(const LevelCheck& check) {
     };
     std::vector<FindingLine> lines;
     for (const Finding& finding : check.findings) {
-        for (const std::string& part : wrapped("- " + finding.message, PANEL_WIDTH - 1)) {
+        for (const std::string& part : findingLines(finding)) {
             lines.push_back(FindingLine{part, finding.unplayable});
         }
     }
-    if (static_cast<int>(lines.size()) > PANEL_FINDING_LINES) {
-        const size_t hidden = lines.size() - PANEL_FINDING_LINES + 1;
-        lines.resize(PANEL_FINDING_LINES - 1);
-        lines.push_back(
-            FindingLine{"  ... " + number(static_cast<int>(hidden)) + " more lines", false});
+    const int total = static_cast<int>(lines.size());
+    if (total > PANEL_FINDING_LINES) {
+        // The last line says which lines show; [ and ] scroll them.
+        const int shown = PANEL_SCROLLED_LINES;
+        const int first = std::clamp(s.findingsScroll, 0, total - shown);
+        lines.erase(lines.begin(), lines.begin() + first);
+        lines.resize(static_cast<size_t>(shown));
+        lines.push_back(FindingLine{"  lines " + number(first + 1) + "-" + number(first + shown) +
+                                        " of " + number(total) + ": [ and ] scroll",
+                                    false});
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         putText(PANEL_FINDINGS_ROW + static_cast<int>(i), PANEL_COLUMN, lines[i].text,
@@ -292,29 +293,51 @@ void drawEditing() {
     drawPanel(check);
 }
 
-void drawChooser() {
-    const EditorState& s = editorState;
-    putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
-            EDITOR_TITLE_COLOUR);
-    const int lines = static_cast<int>(s.chooserPaths.size()) + 1;
-    const int first = std::clamp(s.chooserEntry - CHOOSER_LINES + 1, 0, lines);
+// A list of maps from CHOOSER_FIRST_ROW, the highlighted line inverted, scrolled to keep it in
+// sight; `lines` may hold one line more than `paths` (a last line of its own).
+void drawMapList(const std::vector<std::string>& paths, int lines, const std::string& lastLine,
+                 int entry) {
+    const int first = std::clamp(entry - CHOOSER_LINES + 1, 0, std::max(0, lines));
     for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
-        const std::string text = i < static_cast<int>(s.chooserPaths.size())
-                                     ? s.chooserPaths[static_cast<size_t>(i)]
-                                     : std::string("new map ...");
-        const bool chosen = i == s.chooserEntry;
+        const std::string text =
+            i < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(i)] : lastLine;
+        const bool chosen = i == entry;
         putText(CHOOSER_FIRST_ROW + i - first, 3, " " + text + " ",
                 chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
     }
+}
+
+void drawChooser() {
+    const EditorState& s = editorState;
+    putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
+            EDITOR_TITLE_COLOUR);
+    drawMapList(s.chooserPaths, static_cast<int>(s.chooserPaths.size()) + 1, "new map ...",
+                s.chooserEntry);
     drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
 }
 
 void drawHelp() {
-    int row = 1;
-    for (const char* text : HELP) {
-        putText(row, 3, text, row == 1 ? EDITOR_TITLE_COLOUR : EDITOR_TEXT_COLOUR);
-        ++row;
+    putText(1, 3, "MAP EDITOR: EVERY KEY (any key returns)", EDITOR_TITLE_COLOUR);
+    int row = 3;
+    for (const std::string& text : editingKeyHelp()) {
+        putText(row++, 3, text, EDITOR_TEXT_COLOUR);
+    }
+    for (const char* text : HELP_NOTES) {
+        putText(row++, 3, text, EDITOR_TEXT_COLOUR);
+    }
+}
+
+void drawImportChooser() {
+    const EditorState& s = editorState;
+    putText(1, 1,
+            "IMPORT A LEVEL OVER LEVEL " + number(s.overviewLevel) +
+                ": choose its map (arrows, Enter), Esc returns",
+            EDITOR_TITLE_COLOUR);
+    const int lines = static_cast<int>(s.importPaths.size());
+    drawMapList(s.importPaths, lines, "", s.importEntry);
+    if (lines == 0) {
+        putText(CHOOSER_FIRST_ROW, 3, "There is no map to import from.", EDITOR_TEXT_COLOUR);
     }
 }
 
@@ -322,6 +345,11 @@ void drawOverview() {
     putText(1, 1,
             "ALL LEVELS OF " + editorState.mapName + ": arrows choose, Enter opens, Esc returns",
             EDITOR_TITLE_COLOUR);
+    putText(OVERVIEW_KEYS_ROW, 1,
+            "Ctrl+Up / Ctrl+Down move the highlighted level one place, I imports a level over "
+            "it, Ctrl+Z undoes",
+            EDITOR_FRAME_COLOUR);
+    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
     for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
         const Verdict verdict = verdictOf(checkLevel(levelGridOf(level), level));
         const int index = level - EDITOR_FIRST_LEVEL;
@@ -353,10 +381,19 @@ void drawPlayerView() {
 
 }  // namespace
 
+int findingLineCount() {
+    const LevelCheck check = checkLevel(levelGridOf(editorState.level), editorState.level);
+    int count = 0;
+    for (const Finding& finding : check.findings) {
+        count += static_cast<int>(findingLines(finding).size());
+    }
+    return count;
+}
+
 bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col) {
     row = screenRow - LEVEL_SCREEN_OFFSET;
     col = screenCol - LEVEL_SCREEN_OFFSET;
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
+    return insideLevel(row, col);
 }
 
 void drawEditor() {
@@ -376,9 +413,14 @@ void drawEditor() {
         case EditorMode::OVERVIEW:
             drawOverview();
             break;
+        case EditorMode::IMPORT_CHOOSER:
+            drawImportChooser();
+            break;
         case EditorMode::PROMPT:
             if (editorState.mapPath.empty()) {
                 drawChooser();
+            } else if (editorState.promptKind == PromptKind::IMPORT_LEVEL) {
+                drawOverview();
             } else {
                 drawEditing();
             }

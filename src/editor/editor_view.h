@@ -18,6 +18,8 @@ inline constexpr int PANEL_LEVEL_ROW = 3;
 inline constexpr int PANEL_VERDICT_ROW = 4;
 inline constexpr int PANEL_FINDINGS_ROW = 5;  // up to PANEL_FINDING_LINES lines
 inline constexpr int PANEL_FINDING_LINES = 7;
+// Findings that need more lines show this many, and the last line says which ones.
+inline constexpr int PANEL_SCROLLED_LINES = PANEL_FINDING_LINES - 1;
 inline constexpr int PANEL_CURSOR_ROW = 13;
 inline constexpr int PANEL_START_ROW = 14;
 inline constexpr int PANEL_BRUSH_ROW = 15;
@@ -30,6 +32,7 @@ inline constexpr int CHOOSER_LINES = 30;
 inline constexpr int CHOOSER_MESSAGE_ROW = 35;
 inline constexpr int OVERVIEW_FIRST_ROW = 3;
 inline constexpr int OVERVIEW_COLUMN_WIDTH = 33;
+inline constexpr int OVERVIEW_KEYS_ROW = 34;
 
 inline constexpr uint32_t EDITOR_TILE_COLOUR = LIT_COLOUR;
 inline constexpr uint32_t EDITOR_TEXT_COLOUR = 0xC0C0C0;
@@ -40,13 +43,19 @@ inline constexpr uint32_t VERDICT_OK_COLOUR = 0x50D050;
 inline constexpr uint32_t VERDICT_ODD_COLOUR = 0xE0C040;
 inline constexpr uint32_t VERDICT_UNPLAYABLE_COLOUR = 0xFF5050;
 inline constexpr uint32_t SELECTION_BACKGROUND = 0x204080;
-inline constexpr uint32_t FINDING_BACKGROUND = 0x802020;  // cells behind a finding
+inline constexpr uint32_t FINDING_BACKGROUND = 0x802020;   // cells behind a finding
+inline constexpr uint32_t BORDER_BACKGROUND = 0x282828;    // rows and columns floor must avoid
+inline constexpr uint32_t FLOATING_BACKGROUND = 0x206040;  // a paste not yet placed
 inline constexpr uint32_t EDITOR_BACKGROUND = BLACK;
 
 // Draws the whole screen of the editor's mode on the work page and presents it. The player's
 // view is the game's own playfield: sight from the level's start, enemies placed as on
 // entering the level, the game's colours; what it marks as seen is forgotten again.
 void drawEditor();
+
+// How many lines the findings of the current level take in the panel; [ and ] scroll them when
+// there are more than PANEL_FINDING_LINES.
+int findingLineCount();
 
 // The screen row and column of a level cell, and back: false off the level.
 bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col);

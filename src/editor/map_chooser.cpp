@@ -18,13 +18,12 @@ bool isValidMapName(const std::string& name) {
            });
 }
 
-void openChooser() {
+std::vector<std::string> mapPathsToChoose() {
     namespace fs = std::filesystem;
-    EditorState& s = editorState;
-    s.chooserPaths.clear();
+    std::vector<std::string> paths;
     std::error_code fault;
     if (fs::is_regular_file(DEFAULT_MAP_PATH, fault)) {
-        s.chooserPaths.push_back(DEFAULT_MAP_PATH);
+        paths.push_back(DEFAULT_MAP_PATH);
     }
     std::vector<std::string> named;
     for (fs::directory_iterator entry("maps", fault), end; !fault && entry != end;
@@ -35,7 +34,13 @@ void openChooser() {
         }
     }
     std::sort(named.begin(), named.end());
-    s.chooserPaths.insert(s.chooserPaths.end(), named.begin(), named.end());
+    paths.insert(paths.end(), named.begin(), named.end());
+    return paths;
+}
+
+void openChooser() {
+    EditorState& s = editorState;
+    s.chooserPaths = mapPathsToChoose();
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
     s.mapName.clear();

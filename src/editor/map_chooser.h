@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace glyphcave {
 
@@ -11,8 +12,11 @@ namespace glyphcave {
 inline constexpr size_t MAP_NAME_LIMIT = 100;
 bool isValidMapName(const std::string& name);
 
-// Shows the chooser: "data/default.map" when it is there, every "maps/*.map" in name order, and
-// a last line for a new map. Keeps the highlight where it was, held to the list.
+// The maps there are to choose from: "data/default.map" when it is there, then every
+// "maps/*.map" in name order.
+std::vector<std::string> mapPathsToChoose();
+// Shows the chooser: the maps above and a last line for a new map. Keeps the highlight where
+// it was, held to the list.
 void openChooser();
 // The highlighted line: opens its map, or for the last line asks for a new map's name.
 void chooseHighlightedMap();

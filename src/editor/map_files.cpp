@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/map_summary.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
@@ -74,8 +75,9 @@ bool saveOpenMap() {
         return false;
     }
     s.unsaved = false;
+    markHistorySaved();
     discardRecovery(s.mapPath);
-    tellUser("Saved " + s.mapPath);
+    tellUser(savedMapMessage(s.mapPath));
     return true;
 }
 

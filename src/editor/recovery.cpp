@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "shell/file_access.h"
 
@@ -40,6 +41,7 @@ bool restoreRecovery() {
         return false;
     }
     loadMapBytes(bytes.data(), bytes.size());
+    forgetSavedState();
     editorState.unsaved = true;
     editorState.redraw = true;
     return true;

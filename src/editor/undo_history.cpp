@@ -43,17 +43,32 @@ bool replayStep(std::vector<EditStep>& from, std::vector<EditStep>& to, bool for
     }
     level = step.level;
     to.push_back(std::move(step));
-    editorState.unsaved = true;
+    const int current = undoHistory.done.empty() ? 0 : undoHistory.done.back().serial;
+    editorState.unsaved = current != undoHistory.savedSerial;
     return true;
+}
+
+bool stepIsEmpty(const EditStep& step) {
+    return step.tiles.empty() && step.starts.empty();
+}
+
+// Called before the open step's first change is recorded.
+void startChanging() {
+    if (stepIsEmpty(undoHistory.open)) {
+        editorState.unsaved = true;
+        editorState.message.clear();
+        editorState.messageIsError = false;
+        editorState.redraw = true;
+    }
 }
 
 }  // namespace
 
-void beginEdit(int level) {
+void beginEdit(int level, const char* what) {
     if (undoHistory.stepOpen) {
         endEdit();
     }
-    undoHistory.open = EditStep{level, {}, {}};
+    undoHistory.open = EditStep{level, what, ++undoHistory.lastSerial, {}, {}};
     undoHistory.stepOpen = true;
 }
 
@@ -62,8 +77,9 @@ void changeTile(int row, int col, int level, uint8_t glyph) {
         return;
     }
     if (!undoHistory.stepOpen) {
-        beginEdit(level);
+        beginEdit(level, "change");
     }
+    startChanging();
     undoHistory.open.tiles.push_back(TileChange{row, col, level, tileAt(row, col, level), glyph});
     setTileAt(row, col, level, glyph);
 }
@@ -74,8 +90,9 @@ void changeStart(int level, int row, int col) {
         return;
     }
     if (!undoHistory.stepOpen) {
-        beginEdit(level);
+        beginEdit(level, "start move");
     }
+    startChanging();
     undoHistory.open.starts.push_back(StartChange{
         level, static_cast<uint8_t>(playerRowOn(level)), static_cast<uint8_t>(playerColOn(level)),
         static_cast<uint8_t>(row), static_cast<uint8_t>(col)});
@@ -88,13 +105,16 @@ bool endEdit() {
     }
     undoHistory.stepOpen = false;
     EditStep& step = undoHistory.open;
-    if (step.tiles.empty() && step.starts.empty()) {
+    if (stepIsEmpty(step)) {
         return false;
     }
     undoHistory.done.push_back(std::move(step));
     undoHistory.undone.clear();
-    editorState.unsaved = true;
     return true;
+}
+
+bool openStepChanged() {
+    return undoHistory.stepOpen && !stepIsEmpty(undoHistory.open);
 }
 
 bool undoEdit(int& level) {
@@ -107,6 +127,15 @@ bool redoEdit(int& level) {
 
 void clearHistory() {
     undoHistory = UndoHistory{};
+}
+
+void markHistorySaved() {
+    endEdit();
+    undoHistory.savedSerial = undoHistory.done.empty() ? 0 : undoHistory.done.back().serial;
+}
+
+void forgetSavedState() {
+    undoHistory.savedSerial = -1;
 }
 
 }  // namespace glyphcave

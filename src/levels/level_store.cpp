@@ -30,7 +30,7 @@ void readBlock(const uint8_t* bytes, size_t size, size_t offset, uint8_t* target
 }  // namespace
 
 bool onGrid(int row, int col, int level) {
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE && onLevel(level);
+    return insideLevel(row, col) && onLevel(level);
 }
 
 uint8_t tileAt(int row, int col, int level) {

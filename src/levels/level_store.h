@@ -9,6 +9,11 @@ namespace glyphcave {
 
 inline constexpr int LEVEL_COUNT = 91;  // slots 0..90; play uses 1..90
 inline constexpr int LEVEL_SIDE = 32;   // rows and columns 0..31
+
+// True for a row and a column of a level, 0..31 each.
+constexpr bool insideLevel(int row, int col) {
+    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
+}
 inline constexpr int ROW_STRIDE = LEVEL_SIDE * LEVEL_COUNT;
 inline constexpr int CUBE_BYTES = LEVEL_SIDE * ROW_STRIDE;  // 93184
 

@@ -23,10 +23,6 @@ constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
 constexpr int COL_STEP[4] = {0, 1, 0, -1};
 constexpr int UNREACHED = INT_MAX;
 
-bool insideLevel(int row, int col) {
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
-}
-
 uint8_t tileOf(const LevelGrid& grid, int row, int col) {
     return insideLevel(row, col) ? grid.tiles[row][col] : 0;
 }
@@ -167,22 +163,23 @@ std::vector<GridCell> cellsHolding(const LevelGrid& grid, uint8_t glyph) {
     return cells;
 }
 
+struct Edge {
+    bool isRow;
+    int index;
+    const char* consequence;
+};
+constexpr Edge EDGES[] = {
+    {true, 0, "row 0 has no place on screen, and sight leaves the level above it"},
+    {true, 1, "sight reaches row 0, which has no place on screen"},
+    {true, 31, "row 31 shows only while in sight, and sight leaves the level below it"},
+    {false, 0, "column 0 has no place on screen, and sight wraps to the row above"},
+    {false, 1,
+     "sight reaches column 0, which has no place on screen; killed enemies parked at "
+     "row 0, column 0 can come into view"},
+    {false, 31, "column 31 shows only while in sight, and sight wraps to the next row"},
+};
+
 void findEdgeFloor(const LevelGrid& grid, LevelCheck& check) {
-    struct Edge {
-        bool isRow;
-        int index;
-        const char* consequence;
-    };
-    static constexpr Edge EDGES[] = {
-        {true, 0, "row 0 has no place on screen, and sight leaves the level above it"},
-        {true, 1, "sight reaches row 0, which has no place on screen"},
-        {true, 31, "row 31 shows only while in sight, and sight leaves the level below it"},
-        {false, 0, "column 0 has no place on screen, and sight wraps to the row above"},
-        {false, 1,
-         "sight reaches column 0, which has no place on screen; killed enemies parked at "
-         "row 0, column 0 can come into view"},
-        {false, 31, "column 31 shows only while in sight, and sight wraps to the next row"},
-    };
     for (const Edge& edge : EDGES) {
         int count = 0;
         int first = -1;
@@ -208,6 +205,15 @@ void findEdgeFloor(const LevelGrid& grid, LevelCheck& check) {
 }
 
 }  // namespace
+
+bool floorMustNotGo(int row, int col) {
+    for (const Edge& edge : EDGES) {
+        if ((edge.isRow ? row : col) == edge.index) {
+            return true;
+        }
+    }
+    return false;
+}
 
 LevelCheck checkLevel(const LevelGrid& grid, int level) {
     LevelCheck check{};

@@ -60,6 +60,10 @@ struct LevelCheck {
     std::vector<Finding> findings;
 };
 
+// Whether a cell lies in a border row or column where floor makes a level odd (rows 0, 1 and
+// 31, columns 0, 1 and 31).
+bool floorMustNotGo(int row, int col);
+
 // Checks a level; `level` is only recorded. Any content is safe.
 LevelCheck checkLevel(const LevelGrid& grid, int level);
 bool isUnplayable(const LevelCheck& check);

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
+#include "play/game_state.h"
 #include "records/field_reader.h"
+#include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -76,6 +79,93 @@ void holdMessage() {
     }
 }
 
+// A line in row `row` of the visible page, drawn there at once.
+void showLine(int row, const std::string& text) {
+    setPages(0, 0);
+    locate(row, 1);
+    printText(text, END_NONE);
+    setPages(1, 0);
+}
+
+// Keeps a report on screen a while, or until a key is struck.
+void holdReport() {
+    waitForKeyStroke(secondsNow() + SAVED_GAME_REPORT_SECONDS, ALL_KEYS_LET_GO);
+}
+
+bool anyKeyHeld() {
+    isKeyDown(0);  // takes in the events waiting
+    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
+                       [](bool held) { return held; });
+}
+
+// Y or N typed, in either case; the other keys typed are passed over.
+bool answeredYes() {
+    while (!readKey().empty()) {
+    }
+    while (true) {
+        std::string typed = readKey();
+        if (typed == "y" || typed == "Y" || typed == "n" || typed == "N") {
+            // The game starts once every key is let go, so none of them acts there.
+            while (anyKeyHeld()) {
+                pauseIfIdle();
+            }
+            return typed == "y" || typed == "Y";
+        }
+        if (typed.empty()) {
+            pauseIfIdle();
+        }
+    }
+}
+
+enum class SavedGameChoice : uint8_t { NEW_GAME, CONTINUE, NEITHER };
+
+// Makes the map at `path` the one being played and offers its saved game in row `row` of the
+// visible page, on a black page first when `onBlack`; the saved game taken up is in `game`, and
+// its file is gone.
+SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, SavedGame& game) {
+    choosePlayedMap(path);
+    SavedGameFound found = findSavedGame(path, arrival.mapChecksum, game);
+    if (found != SavedGameFound::NONE && onBlack) {
+        setColor(WHITE, BLACK);
+        clearScreen();
+        presentPage();
+    }
+    switch (found) {
+        case SavedGameFound::NONE:
+            return SavedGameChoice::NEW_GAME;
+        case SavedGameFound::MAP_CHANGED:
+            showLine(row, MAP_CHANGED_TEXT);
+            holdReport();
+            return SavedGameChoice::NEW_GAME;
+        case SavedGameFound::BROKEN:
+            showLine(row, SAVED_GAME_BROKEN_TEXT);
+            holdReport();
+            return SavedGameChoice::NEW_GAME;
+        case SavedGameFound::READY:
+            break;
+    }
+    showLine(row, "CONTINUE YOUR GAME ON LEVEL " + std::to_string(game.level) + " WITH " +
+                      std::to_string(game.score) + " POINTS? (Y/N)");
+    if (!answeredYes()) {
+        return SavedGameChoice::NEW_GAME;
+    }
+    // Taken up once: a game whose file stays could be taken up again.
+    if (!removeSavedGame(path)) {
+        showLine(row + 1, SAVED_GAME_STUCK_TEXT);
+        holdReport();
+        return SavedGameChoice::NEITHER;
+    }
+    return SavedGameChoice::CONTINUE;
+}
+
+void playChosenGame(SavedGameChoice choice, const SavedGame& game) {
+    if (choice == SavedGameChoice::CONTINUE) {
+        playGameFrom(game.level, game.score, game.whips);
+    } else {
+        playGame();
+    }
+}
+
 }  // namespace
 
 std::string namedMapPath(const std::string& typed) {
@@ -98,8 +188,13 @@ void playDefaultMap() {
         holdMessage();
         return;
     }
+    SavedGame game{};
+    SavedGameChoice choice = chooseSavedGame(DEFAULT_MAP_PATH, 1, true, game);
+    if (choice == SavedGameChoice::NEITHER) {
+        return;
+    }
     loadMap(DEFAULT_MAP_PATH);
-    playGame();
+    playChosenGame(choice, game);
 }
 
 void loadNamedMapFile(const std::string& path) {
@@ -144,8 +239,13 @@ void loadNamedMap() {
         setPages(1, 0);
         return;
     }
+    SavedGame game{};
+    SavedGameChoice choice = chooseSavedGame(path, 2, false, game);
+    if (choice == SavedGameChoice::NEITHER) {
+        return;
+    }
     loadNamedMapFile(path);
-    playGame();
+    playChosenGame(choice, game);
 }
 
 }  // namespace glyphcave

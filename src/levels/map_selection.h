@@ -12,13 +12,31 @@ inline constexpr const char* NO_SUCH_MAP_TEXT = "NO SUCH MAP";
 // How long "NO SUCH MAP" stays before the menu comes back.
 inline constexpr double NO_SUCH_MAP_SECONDS = 1.5;
 
-// Loads the default map and plays one game on it. When it is no regular file, shows "NO SUCH
-// MAP" in row 1 of a black page for NO_SUCH_MAP_SECONDS instead, and creates nothing. Expects
-// work page 1 and visible page 0 and leaves them so.
+inline constexpr const char* MAP_CHANGED_TEXT = "THE MAP HAS CHANGED SINCE THIS GAME WAS SAVED";
+inline constexpr const char* SAVED_GAME_BROKEN_TEXT =
+    "THE SAVED GAME OF THIS MAP CANNOT BE READ AND IS LEFT AS IT IS";
+inline constexpr const char* SAVED_GAME_STUCK_TEXT =
+    "THE SAVED GAME CANNOT BE REMOVED, SO IT CANNOT BE TAKEN UP";
+// How long a report on a saved game stays, unless a key ends it.
+inline constexpr double SAVED_GAME_REPORT_SECONDS = 3.0;
+
+// Before a game, both operations below look for the map's saved game (findSavedGame) and make
+// the map the one a save belongs to (choosePlayedMap). One that can be taken up is offered in
+// a row of the visible page ("CONTINUE YOUR GAME ON LEVEL 37 WITH 3400 POINTS? (Y/N)"), waiting for
+// Y or N: Y deletes its file and continues it on its level, with its score and whips; N plays
+// from level 1 and keeps it. A file that cannot be removed is reported in the row below and
+// nothing is played. A saved game of a changed map (MAP_CHANGED_TEXT) or one that cannot be
+// read (SAVED_GAME_BROKEN_TEXT) is reported in that row instead, for SAVED_GAME_REPORT_SECONDS
+// or until a key is struck, kept on disk, and a game from level 1 follows.
+
+// Loads the default map and plays one game on it, the offer in row 1 of a black page. When it
+// is no regular file, shows "NO SUCH MAP" in row 1 of a black page for NO_SUCH_MAP_SECONDS
+// instead, and creates nothing. Expects work page 1 and visible page 0 and leaves them so.
 void playDefaultMap();
 
 // Lists the maps of the maps folder from row 5 down, asks for a map name on the visible page,
-// then loads "maps/" + name + ".map", shows the loading screen and plays one game. An empty name
+// then offers the map's saved game in row 2, loads "maps/" + name + ".map", shows the loading
+// screen and plays one game. An empty name
 // returns at once. A name that would reach outside the maps folder, or names no regular file,
 // shows "NO SUCH MAP" in row 2 for NO_SUCH_MAP_SECONDS and returns; either way no file is opened
 // or created. Pages as for playDefaultMap.

@@ -25,11 +25,11 @@ constexpr uint8_t GLYPH_BY_ARMS[16] = {
 };
 
 bool openAt(const OpenGround& ground, int row, int col) {
-    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE && ground.open[row][col];
+    return insideLevel(row, col) && ground.open[row][col];
 }
 
 bool isWall(const OpenGround& ground, int row, int col) {
-    if (row < 0 || row >= LEVEL_SIDE || col < 0 || col >= LEVEL_SIDE || ground.open[row][col]) {
+    if (!insideLevel(row, col) || ground.open[row][col]) {
         return false;
     }
     for (int dr = -1; dr <= 1; ++dr) {

@@ -73,10 +73,15 @@ bool nextKeyEvent(KeyEvent& event);
 bool nextMouseEvent(MouseEvent& event);
 
 // From this call on, closing the window or the desktop's quit request no longer ends the
-// program at once: closeRequested reports it instead. Only the map editor calls it, so that it
-// can keep unsaved work before it ends; the game never does, and ends at once.
+// program at once: closeRequested reports it instead, and every wait for an event returns at
+// once while it is there. The map editor holds them for its whole run, so that it can keep
+// unsaved work before it ends; the game while a game is played, so that it can save the game.
 void holdCloseRequests();
-// Whether a close request has come since holdCloseRequests. Never blocks; never true before.
+// Ends the hold: from here on a close request ends the program at once (status 0) again, and
+// one that came while held ends it here. The game calls it when a game is over, after saving
+// the game when the request came during play. Nothing happens without a hold.
+void releaseCloseRequests();
+// Whether a close request has come while held. Never blocks; never true without a hold.
 bool closeRequested();
 
 // Seconds since the program started, monotonic, sub-millisecond where the machine allows.

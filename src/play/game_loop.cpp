@@ -2,13 +2,18 @@
 #include "play/game_loop.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "levels/level_store.h"
+#include "platform/platform.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"
+#include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -17,6 +22,8 @@
 #include "shell/timing_trace.h"
 
 namespace glyphcave {
+
+PlayEnd playEnd;
 
 namespace {
 
@@ -28,6 +35,10 @@ struct ArrowKey {
 
 // The order in which one pass looks at the arrows.
 constexpr int PAUSED_ROW = STATUS_SCORE_ROW + 1;
+// The choice after Escape, by the letter typed; every other key goes on.
+constexpr const char* ESCAPE_CHOICE_TEXT = "S: SAVE AND LEAVE   Q: GIVE UP   ANY OTHER KEY: GO ON";
+constexpr const char* SAVE_FAILED_TEXT =
+    "THE GAME COULD NOT BE SAVED   Q: GIVE UP   ANY OTHER KEY: GO ON";
 
 constexpr ArrowKey ARROW_KEYS[] = {
     {KEY_UP, -1, 0},
@@ -49,9 +60,11 @@ bool stepTowards(const ArrowKey& arrow) {
         gameState.level = static_cast<uint8_t>(level + 1);
         addToScore(EXIT_BONUS);
         if (gameState.level == FINAL_LEVEL) {
+            playEnd = PlayEnd::OVER;
             return false;
         }
         placeEnemies();
+        noteArrival();
     }
     level = gameState.level;
     int row = playerRowOn(level) + arrow.rowStep;
@@ -63,14 +76,16 @@ bool stepTowards(const ArrowKey& arrow) {
     return true;
 }
 
-// Holds the game with "PAUSED" under the status lines until a key is pressed and let go; the
-// clocks stand still from `pausedAt` on, so no enemy step or whip frame is owed afterwards.
-void pauseGame(double pausedAt) {
+// Puts a line under the status lines, over what was there, and shows it.
+void showPausedLine(const char* text) {
     setColor(LIT_COLOUR);
     locate(PAUSED_ROW, 1);
-    printText("PAUSED", END_NONE);
+    printText(text, END_NONE);
     presentPage();
-    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO);
+}
+
+// The clocks stand still from `pausedAt` on, so no enemy step or whip frame is owed afterwards.
+void resumeAfterPause(double pausedAt) {
     double paused = secondsNow() - pausedAt;
     gameState.enemyDue = static_cast<float>(gameState.enemyDue + paused);
     gameState.whipDue = static_cast<float>(gameState.whipDue + paused);
@@ -78,24 +93,108 @@ void pauseGame(double pausedAt) {
     drawPlayfield();
 }
 
+// Holds the game with "PAUSED" under the status lines until a key is pressed and let go.
+void pauseGame(double pausedAt) {
+    showPausedLine("PAUSED");
+    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO);
+    resumeAfterPause(pausedAt);
+}
+
+// Whether a key is held that went down after `heldBefore` was taken; a key held then counts
+// once it has been let go and pressed again.
+bool pressedSinceHeld(bool (&heldBefore)[SCAN_CODES]) {
+    isKeyDown(0);  // takes in the events waiting
+    bool pressed = false;
+    for (int code = 0; code < SCAN_CODES; ++code) {
+        heldBefore[code] = heldBefore[code] && keyboard.held[code];
+        pressed = pressed || (keyboard.held[code] && !heldBefore[code]);
+    }
+    return pressed;
+}
+
+// The first key typed for the choice, once every key pressed for it is let go again, so that
+// none of them acts afterwards; "" when a close request comes first. Keys held before, such as
+// Space for a whip, keep their meaning.
+std::string typedChoice() {
+    while (!readKey().empty()) {
+    }
+    bool heldBefore[SCAN_CODES];
+    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
+    uint32_t pressesBefore = keyboard.keyPresses;
+    std::string typed;
+    while (typed.empty() && !closeRequested()) {
+        pressedSinceHeld(heldBefore);
+        typed = readKey();
+        // The repeats of a key held from before (Space for the whip) are no choice.
+        if (keyboard.keyPresses == pressesBefore) {
+            typed.clear();
+        }
+        if (typed.empty()) {
+            pauseIfIdle();
+        }
+    }
+    while (pressedSinceHeld(heldBefore) && !closeRequested()) {
+        pauseIfIdle();
+    }
+    return closeRequested() ? "" : typed;
+}
+
+// After Escape the game waits, its clocks held as in a pause, on the choice under the status
+// lines. False when the game ends: given up (Q), saved and left (S), or closed meanwhile.
+bool chooseOnEscape(double pausedAt) {
+    const char* line = ESCAPE_CHOICE_TEXT;
+    while (true) {
+        showPausedLine(line);
+        std::string typed = typedChoice();
+        char letter = typed.size() == 1 ? typed[0] : '\0';
+        if (closeRequested()) {
+            playEnd = PlayEnd::CLOSED;
+            return false;
+        }
+        if (letter == 'q' || letter == 'Q') {
+            playEnd = PlayEnd::OVER;
+            return false;
+        }
+        if (letter != 's' && letter != 'S') {
+            resumeAfterPause(pausedAt);
+            return true;
+        }
+        if (saveGame()) {
+            playEnd = PlayEnd::LEFT;
+            return false;
+        }
+        line = SAVE_FAILED_TEXT;
+    }
+}
+
 // P or Pause pauses, and so does a loss of the window's focus, so a player who comes back is not
-// caught at once; Escape gives the game up. False when the game is given up.
+// caught at once; Escape pauses with the choice to save and leave or to give up. False when the
+// game ends so, or when a close request has come.
 bool carryOutGameKeys() {
     for (uint8_t key : {KEY_P, KEY_PAUSE, KEY_ESCAPE}) {
         if (!isKeyDown(key)) {
             continue;
         }
-        while (isKeyDown(key)) {
+        while (isKeyDown(key) && !closeRequested()) {
             pauseIfIdle();
         }
-        if (key == KEY_ESCAPE) {
-            return false;
+        if (key == KEY_ESCAPE && !closeRequested()) {
+            if (!chooseOnEscape(secondsNow())) {
+                return false;
+            }
+            continue;
         }
-        pauseGame(secondsNow());
+        if (!closeRequested()) {
+            pauseGame(secondsNow());
+        }
     }
     if (takeFocusLoss()) {
         // The time away from the window counts as paused too.
         pauseGame(std::min(keyboard.focusLostAt, secondsNow()));
+    }
+    if (closeRequested()) {
+        playEnd = PlayEnd::CLOSED;
+        return false;
     }
     return true;
 }
@@ -120,14 +219,20 @@ double nextPassDue() {
 }  // namespace
 
 void setUpGame() {
+    setUpGameOn(1, 0, START_WHIPS);
+}
+
+void setUpGameOn(uint8_t level, int32_t score, uint8_t whips) {
     takeFocusLoss();  // a focus lost in the menu does not pause the new game
+    playEnd = PlayEnd::GOES_ON;
     clearSeen();
     setColor(WHITE, BLACK);
     gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
-    gameState.whips = START_WHIPS;
-    gameState.level = 1;
+    gameState.whips = whips;
+    gameState.level = level;
     placeEnemies();
-    gameState.score = 0;
+    gameState.score = score;
+    noteArrival();
     drawPlayfield();
 }
 
@@ -137,8 +242,12 @@ bool playPass() {
             continue;
         }
         // Nothing else moves while an arrow is held.
-        while (isKeyDown(arrow.scanCode)) {
+        while (isKeyDown(arrow.scanCode) && !closeRequested()) {
             pauseIfIdle();
+        }
+        if (closeRequested()) {
+            playEnd = PlayEnd::CLOSED;  // the arrow was never let go
+            return false;
         }
         if (!stepTowards(arrow)) {
             return false;
@@ -165,6 +274,7 @@ bool playPass() {
         drawPlayfield();
     }
     if (touchesEnemy() == 1) {
+        playEnd = PlayEnd::OVER;
         return false;
     }
     pauseIfIdle(nextPassDue());
@@ -177,9 +287,22 @@ void runPlayLoop() {
 }
 
 void playGame() {
-    setUpGame();
+    playGameFrom(1, 0, START_WHIPS);
+}
+
+void playGameFrom(uint8_t level, int32_t score, uint8_t whips) {
+    holdCloseRequests();
+    setUpGameOn(level, score, whips);
     runPlayLoop();
-    finishGame();
+    if (playEnd == PlayEnd::CLOSED && !saveGame()) {
+        std::fprintf(stderr, "glyphcave: the game on %s could not be saved in %s\n",
+                     arrival.mapPath.c_str(), savedGamePath(arrival.mapPath).c_str());
+    }
+    // A close request that came meanwhile ends the program here.
+    releaseCloseRequests();
+    if (playEnd == PlayEnd::OVER) {
+        finishGame();
+    }
 }
 
 uint8_t touchesEnemy() {

@@ -5,20 +5,38 @@
 
 namespace glyphcave {
 
-// Runs one whole game on the map in the level store: setUpGame, runPlayLoop, then finishGame.
-// Needs work page 1 and visible page 0.
-void playGame();
+// How the play loop ended: still going, over (caught, finished or given up: the end of game
+// follows), saved and left (Escape, then S), or a close request came. Set by setUpGameOn and
+// by the pass that ends the loop.
+enum class PlayEnd : uint8_t { GOES_ON, OVER, LEFT, CLOSED };
+extern PlayEnd playEnd;
 
-// Starts a game: a focus loss from before forgotten, nothing seen, white on black, the first enemy
-// step due in half a second, START_WHIPS whips, level 1 with its enemies placed, score 0, the
-// playfield drawn. A whip spin under way carries on.
+// Runs one whole game on the map in the level store: playGameFrom level 1 with score 0 and
+// START_WHIPS whips. Needs work page 1 and visible page 0.
+void playGame();
+// Runs one game from the start of `level`: holds close requests, setUpGameOn, runPlayLoop;
+// on a close request saves the game and ends the program (releaseCloseRequests); after a
+// game that is over, finishGame; after one saved and left, returns at once.
+void playGameFrom(uint8_t level, int32_t score, uint8_t whips);
+
+// Starts a game: setUpGameOn level 1, score 0, START_WHIPS whips.
 void setUpGame();
+// Starts a game on a level: a focus loss from before forgotten, nothing seen, white on black,
+// the first enemy step due in half a second, the whips, the level with its enemies placed, the
+// score, the figures noted as those on arrival (noteArrival), the playfield drawn. A whip spin
+// under way carries on.
+void setUpGameOn(uint8_t level, int32_t score, uint8_t whips);
 // One pass of the play loop: the arrows (each acted on after its release), the whip trigger,
 // P, Pause and Escape (each acted on after its release) and a loss of the window's focus, the
 // whip clock, the enemy clock, the contact test. P, Pause and a focus loss pause the game until
 // a key is pressed and let go, with "PAUSED" in row 35 and the due times moved on by the time
-// paused. False once the game is over: an enemy on the player's cell, level FINAL_LEVEL after
-// the exit of level 90, or Escape. Every pass that goes on ends with pauseIfIdle.
+// paused. Escape pauses so with "S: SAVE AND LEAVE   Q: GIVE UP   ANY OTHER KEY: GO ON" in row
+// 35 and acts on the first key typed once every key is let go: S saves the game (saveGame) and
+// ends the loop, or shows that it could not and asks again; Q ends the loop as a game over;
+// any other key goes on. Each exit taken notes the figures on arrival. False once the game is
+// over (an enemy on the player's cell, level FINAL_LEVEL after the exit of level 90, Q), saved
+// and left, or a held close request has come (an arrow not yet let go then does not act);
+// playEnd says which. Every pass that goes on ends with pauseIfIdle.
 bool playPass();
 // Repeats playPass until the game is over.
 void runPlayLoop();

@@ -170,6 +170,14 @@ std::vector<std::string> regularFileNames(const std::string& folder) {
     return names;
 }
 
+bool makeFolder(const std::string& path) {
+    struct stat info;
+    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+        return false;
+    }
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit) {
     std::vector<uint8_t> text;
     text.reserve(std::min(limit, raw.size()));

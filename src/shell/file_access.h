@@ -24,6 +24,10 @@ bool isRegularFile(const std::string& path);
 // when the folder cannot be read.
 std::vector<std::string> regularFileNames(const std::string& folder);
 
+// Makes the folder at `path` (one level) unless something of that name is there already. True
+// when a folder is there afterwards.
+bool makeFolder(const std::string& path);
+
 // Translates file bytes the way a text-mode read does: CR LF reads as LF, and a byte 26 ends
 // the data. At most `limit` bytes come out.
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit);

@@ -282,7 +282,8 @@ void waitForKeyStroke(double until, KeyStrokeEnd end) {
         // A press and its release between two polls shows only in the count of presses.
         bool struck = letGo || (keyboard.keyPresses != pressesBefore && !pressHeld);
         bool over = struck || clockSeconds() >= until;
-        if (over && (end == FIRST_KEY_LET_GO || !pressHeld)) {
+        // A close request held for the program ends the wait, so the program can act on it.
+        if ((over && (end == FIRST_KEY_LET_GO || !pressHeld)) || closeRequested()) {
             break;
         }
         // An endless wait is one without a due time.

@@ -57,8 +57,8 @@ std::string readLine(const std::string& prompt);
 // let go, also past the time, so that none of them acts afterwards.
 enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };
 // Waits for key events until a key pressed meanwhile is let go, or until the clock passes `until`;
-// keys already held when it starts count once let go and pressed again. Discards what was typed
-// meanwhile.
+// keys already held when it starts count once let go and pressed again; a held close request
+// (platform.h) ends it too. Discards what was typed meanwhile.
 void waitForKeyStroke(double until, KeyStrokeEnd end);
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.

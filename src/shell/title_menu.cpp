@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "levels/map_selection.h"
 #include "platform/platform.h"
+#include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"
@@ -22,6 +24,35 @@ constexpr const char* INSTRUCTIONS[] = {
     "Enter = Menu Choose",
     "Cursor= Movement",
 };
+
+// How the title screen names a map with a saved game: by the item and the name that play it.
+std::string savedGameLine(const SavedGame& game) {
+    std::string map = game.mapPath;
+    std::string folder = MAP_FOLDER;
+    std::string ending = MAP_EXTENSION;
+    if (map == DEFAULT_MAP_PATH) {
+        map = "PLAY MAP";
+    } else if (map.size() > folder.size() + ending.size()) {
+        map = map.substr(folder.size(), map.size() - folder.size() - ending.size());
+    }
+    return "Saved: " + map + " on level " + std::to_string(game.level);
+}
+
+// Under the board, one row per map with a saved game, as far as the grid goes; the last row
+// tells how many more there are when they do not all fit.
+void drawSavedGames() {
+    const std::vector<SavedGame>& games = savedGames.games;
+    int row = SAVED_GAMES_FIRST_ROW;
+    for (size_t i = 0; i < games.size() && row <= SCREEN_ROWS; ++i, ++row) {
+        std::string line = savedGameLine(games[i]);
+        size_t left = games.size() - i;
+        if (row == SCREEN_ROWS && left > 1) {
+            line = "and " + std::to_string(left) + " more saved games";
+        }
+        drawGlyphRow(row, SAVED_GAMES_COLUMN, reinterpret_cast<const uint8_t*>(line.data()),
+                     static_cast<int>(line.size()));
+    }
+}
 
 // Keys act on release, so holding one gives a single step.
 void waitForRelease(int scanCode) {
@@ -68,12 +99,14 @@ void drawTitleScreen() {
         printText("Score:", END_NONE);
         printSigned(entry.score, END_LINE);
     }
+    drawSavedGames();
 }
 
 void runMenu() {
     clearScreen();
     loadArt(TITLE_PICTURE_PATH);
     readScoreBoard();
+    readSavedGames();
     int selection = MENU_PLAY;
     showMenu(selection);
     while (true) {
@@ -87,11 +120,13 @@ void runMenu() {
             switch (selection) {
                 case MENU_PLAY:
                     playDefaultMap();
+                    readSavedGames();
                     selection = MENU_PLAY;
                     showMenu(selection);
                     break;
                 case MENU_LOAD:
                     loadNamedMap();
+                    readSavedGames();
                     selection = MENU_LOAD;
                     showMenu(selection);
                     break;

@@ -20,16 +20,21 @@ inline constexpr int BOARD_FIRST_ROW = 30;  // entry k in rows 30 + 2k and 31 + 
 inline constexpr int DIED_LINE_COLUMN = 70;
 inline constexpr int FINISHED_LINE_COLUMN = 88;
 inline constexpr int SCORE_LINE_COLUMN = 80;
+// Under the board: one row per map with a saved game, as long as rows are left.
+inline constexpr int SAVED_GAMES_FIRST_ROW = 36;
+inline constexpr int SAVED_GAMES_COLUMN = 70;
 
 inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
 
 // The program's home, entered once by start-up with work page 1 and visible page 0: loads the
-// title picture and the score board, then Space moves the highlight and Enter carries out the
-// item. Never returns; QUIT ends the program with status 0.
+// title picture, the score board and the list of saved games (again after each game), then
+// Space moves the highlight and Enter carries out the item. Never returns; QUIT ends the
+// program with status 0.
 [[noreturn]] void runMenu();
 
-// Draws the title picture, the instructions and the score board on the work page, the picture
-// in the colours set by the caller.
+// Draws the title picture, the instructions, the score board and the maps of savedGames
+// ("Saved: NAME on level N", PLAY MAP for the default map, from row 36 on) on the work page,
+// the picture in the colours set by the caller.
 void drawTitleScreen();
 
 // The title screen in white on black with the item `selection` (0..3) highlighted black on

@@ -1,6 +1,6 @@
 // The map editor under Xvfb with real key presses: the game's EDIT MAP starts it, a map made
-// with keys is saved and then played through LOAD MAP, and a window closed with unsaved changes
-// leaves a recovery file that the next start offers.
+// with keys is saved and then played through LOAD MAP, a window closed with unsaved changes
+// leaves a recovery file that the next start offers, and a marked rectangle becomes a room.
 #include <signal.h>
 
 #include <cstdlib>
@@ -209,6 +209,42 @@ TEST_F(EditorE2eTest, ClosingTheWindowWithUnsavedChangesKeepsThemForTheNextStart
     closeEditorWindow();
     EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
     EXPECT_EQ(test::readFile("maps/cave.map.recovered"), kept);
+}
+
+TEST_F(EditorE2eTest, RWithTheWallBrushDrawsAJoinedRoomOnTheMarkedRectangle) {
+    editor = session;
+    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"room"}, work.folder.string()))
+        << editor.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitForEditor("the new map",
+                  [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: room"); });
+    pressInEditor("Down", 3);
+    pressInEditor("Right", 3);
+    pressInEditor("shift+Right", 4);
+    pressInEditor("shift+Down", 3);
+    waitForEditor("the marked rectangle", [](const uint32_t* p) {
+        return panelShows(p, PANEL_SELECTION_ROW, "Selection: rows 3..6, columns 3..7");
+    });
+    pressInEditor("2");
+    pressInEditor("r");
+    // Level row r, column c is screen row r + 2, column c + 2.
+    static const char* const room[] = {"╔═══╗", "║   ║", "║   ║", "╚═══╝"};
+    waitForEditor("the joined room", [](const uint32_t* p) {
+        for (int row = 0; row < 4; ++row) {
+            if (test::rowText(p, row + 5, 5, 9) != room[row]) {
+                return false;
+            }
+        }
+        return panelShows(p, PANEL_MAP_ROW, "unsaved changes");
+    });
+    pressInEditor("ctrl+z");  // one step takes the whole room back
+    waitForEditor("the room undone", [](const uint32_t* p) {
+        return panelShows(p, PANEL_MESSAGE_ROW, "Undone: rectangle outline on level 1") &&
+               test::rowText(p, 5, 5, 9) == "     " &&
+               !panelShows(p, PANEL_MAP_ROW, "unsaved changes");
+    });
+    e2e::signalProgram(editor, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
 }
 
 // The middle of a level cell in screen pixels, as xdotool moves the pointer.

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sharp_scale.h"
+#include "support/work_folder.h"
 
 namespace glyphcave {
 namespace {
@@ -30,19 +31,9 @@ void writeFile(const fs::path& path, const std::string& text, fs::perms mode) {
 
 // Runs the test inside a fresh folder, as the game runs inside the project folder.
 struct InFolderTest : ::testing::Test {
-    fs::path before;
-    fs::path folder;
-    void SetUp() override {
-        before = fs::current_path();
-        char name[] = "/tmp/glyphcave-run-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(before);
-        fs::remove_all(folder);
-    }
+    test::WorkFolder work;
+    void SetUp() override { work.enter(); }
+    void TearDown() override { work.leave(); }
 };
 
 using RunAndWaitTest = InFolderTest;
@@ -252,7 +243,9 @@ TEST(NoDisplayTest, EveryCallIsHarmless) {
 
 // SDL's disk audio driver writes what would be played to a file: the beep is a short tone.
 TEST(BeepTest, IsATenthOfASecondOfTone) {
-    fs::path file = fs::temp_directory_path() / ("glyphcave-beep-" + std::to_string(getpid()));
+    test::WorkFolder work;
+    work.make();
+    const std::string file = work.path("beep.raw");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -269,7 +262,7 @@ TEST(BeepTest, IsATenthOfASecondOfTone) {
     while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
         samples.push_back(sample);
     }
-    fs::remove(file);
+    work.leave();
     int sounding = 0;
     int crossings = 0;
     for (size_t i = 1; i < samples.size(); ++i) {

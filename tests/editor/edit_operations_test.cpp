@@ -75,7 +75,7 @@ TEST_F(EditOperationsTest, PaintFillDrawModeAndStart) {
          1,
          [] { T::typeByte('F'); },
          {".....", ".███.", ".█ █.", ".███."}},
-        {"draw mode paints every cell entered",
+        {"draw mode paints the cell it is switched on in and every cell entered",
          {"     ", "     "},
          1,
          1,
@@ -87,8 +87,8 @@ TEST_F(EditOperationsTest, PaintFillDrawModeAndStart) {
              T::typeByte('\t');
              T::typeKey(KEY_RIGHT);
          },
-         {" ..  ", "  .  "}},
-        {"Ctrl + arrow in draw mode paints the four cells it passes",
+         {"...  ", "  .  "}},
+        {"Ctrl + arrow in draw mode paints the four cells it passes, after the first",
          {"      "},
          1,
          1,
@@ -96,7 +96,7 @@ TEST_F(EditOperationsTest, PaintFillDrawModeAndStart) {
              T::typeByte('\t');
              T::typeKeyHolding(KEY_CTRL, KEY_RIGHT);
          },
-         {" .... "}},
+         {"..... "}},
         {"C takes the glyph under the cursor as the brush",
          {"█   "},
          1,
@@ -178,7 +178,7 @@ TEST_F(EditOperationsTest, TheWallBrushJoinsItselfAndItsNeighbours) {
 
 TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
     const EditCase cases[] = {
-        {"Shift + arrows mark, Ctrl+C copies, Ctrl+V pastes at the cursor",
+        {"Shift + arrows mark, Ctrl+C copies, Ctrl+V floats it at the cursor, Enter places it",
          {"^█   ", "█.   "},
          1,
          1,
@@ -188,6 +188,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
              T::ctrl(KEY_C);
              T::cursorTo(1, 4);
              T::ctrl(KEY_V);
+             T::typeByte(13);
          },
          {"^█ ^█", "█. █."}},
         {"Ctrl+X leaves blanks",
@@ -199,6 +200,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
              T::ctrl(KEY_X);
              T::cursorTo(1, 4);
              T::ctrl(KEY_V);
+             T::typeByte(' ');  // Space places it too
          },
          {".  ."}},
         {"a paste at the edge is clipped to the level",
@@ -210,6 +212,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
              T::ctrl(KEY_C);
              T::cursorTo(1, 31);
              T::ctrl(KEY_V);
+             T::typeByte(13);
              T::cursorTo(1, 1);
          },
          {"^^"}},
@@ -222,6 +225,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
              T::typeKey(KEY_RIGHT);
              T::typeKey(KEY_RIGHT);
              T::ctrl(KEY_V);
+             T::typeByte(13);
          },
          {"█ █"}},
     };
@@ -235,6 +239,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
     ctrl(KEY_C);
     cursorTo(1, 31);
     ctrl(KEY_V);
+    typeByte(13);
     EXPECT_EQ(tileAt(1, 31, LEVEL), EXIT_GLYPH);
     EXPECT_EQ(tileAt(2, 0, LEVEL), 0);
 
@@ -247,6 +252,7 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
     EXPECT_FALSE(editorState.selecting);
     cursorTo(5, 5);
     ctrl(KEY_V);
+    typeByte(13);
     EXPECT_EQ(rowsText(LEVEL + 1, 5, 5, 1, 2), "^█\n");
 }
 
@@ -275,6 +281,7 @@ TEST_F(EditOperationsTest, EveryKindOfChangeIsUndoneAndRedone) {
              T::ctrl(KEY_C);
              T::cursorTo(3, 3);
              T::ctrl(KEY_V);
+             T::typeByte(13);
          }},
         {"a cut",
          [] {
@@ -297,7 +304,7 @@ TEST_F(EditOperationsTest, EveryKindOfChangeIsUndoneAndRedone) {
         const std::string before = mapFileBytes();
         c.change();
         const std::string after = mapFileBytes();
-        ASSERT_NE(after, before) << c.name;
+        ASSERT_FALSE(after == before) << c.name;
         goToLevel(30);
         ctrl(KEY_Z);
         EXPECT_TRUE(mapFileBytes() == before) << c.name;

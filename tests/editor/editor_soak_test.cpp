@@ -19,10 +19,10 @@ TEST_F(EditorSoakTest, RandomKeysAndMouseKeepTheEditorWhole) {
     }
     test::writeFile("maps/soak.map", original);
     ASSERT_TRUE(openMap("maps/soak.map", "soak"));
-    const std::vector<uint8_t> scans = {KEY_UP,      KEY_DOWN,      KEY_LEFT, KEY_RIGHT,
-                                        KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_F1,   KEY_C,
-                                        KEY_X,       KEY_V,         KEY_Z,    KEY_Y};
-    const std::string bytes = "12345bBcfFpPlLgGvVoO 0123456789xyn\t\r\b";
+    const std::vector<uint8_t> scans = {KEY_UP,        KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_PAGE_UP,
+                                        KEY_PAGE_DOWN, KEY_F1,   KEY_C,    KEY_X,     KEY_V,
+                                        KEY_Z,         KEY_Y,    KEY_H};
+    const std::string bytes = "12345bBcfFpPlLgGvVoO 0123456789xyn\t\r\brRhHjJiIsSaA[]-";
     for (int step = 0; step < 2000; ++step) {
         const unsigned pick = random() % 10;
         if (pick < 4) {
@@ -47,6 +47,14 @@ TEST_F(EditorSoakTest, RandomKeysAndMouseKeepTheEditorWhole) {
         ASSERT_TRUE(s.cursorCol >= 0 && s.cursorCol < LEVEL_SIDE) << step;
         ASSERT_TRUE(s.paletteEntry >= 0 && s.paletteEntry < TILE_GLYPH_COUNT) << step;
         ASSERT_EQ(s.mapPath, "maps/soak.map") << step;
+        ASSERT_GE(s.findingsScroll, 0) << step;
+        if (s.mode == EditorMode::FLOATING_PASTE) {
+            ASSERT_TRUE(s.floatRow > -s.floating.rows && s.floatRow < LEVEL_SIDE) << step;
+            ASSERT_TRUE(s.floatCol > -s.floating.cols && s.floatCol < LEVEL_SIDE) << step;
+            ASSERT_EQ(s.floating.glyphs.size(),
+                      static_cast<size_t>(s.floating.rows * s.floating.cols))
+                << step;
+        }
         if (s.mode != EditorMode::EDITING && s.mode != EditorMode::PROMPT && random() % 4 == 0) {
             headless::queueTypedByte(27);  // back to editing now and then; never leave the map
             editorPass();

@@ -140,6 +140,7 @@ TEST_F(EditorViewTest, HelpListsEveryKeyAndTheOverviewEveryLevel) {
                             "Mouse"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
+    EXPECT_NE(help.find("A game plays all 90 levels of a map in order"), std::string::npos);
     typeByte(' ');
     EXPECT_EQ(editorState.mode, EditorMode::EDITING);
     EXPECT_EQ(tileAt(0, 0, 1), 0);  // the key that closed the help painted nothing
@@ -157,6 +158,71 @@ TEST_F(EditorViewTest, HelpListsEveryKeyAndTheOverviewEveryLevel) {
     typeByte('O');
     typeByte(27);
     EXPECT_EQ(editorState.level, 32);
+}
+
+TEST_F(EditorViewTest, FindingsBeyondThePanelScrollWithTheBrackets) {
+    // Floor on every border row and column: six long findings, more than the panel holds.
+    for (int i = 0; i < LEVEL_SIDE; ++i) {
+        for (int edge : {0, 1, 31}) {
+            setTileAt(edge, i, 1, FLOOR_GLYPH);
+            setTileAt(i, edge, 1, FLOOR_GLYPH);
+        }
+    }
+    const int total = findingLineCount();
+    ASSERT_GT(total, PANEL_FINDING_LINES);
+    const int shown = PANEL_SCROLLED_LINES;
+    auto statusLine = [] {
+        std::string text =
+            rowText(screen(), PANEL_FINDINGS_ROW + PANEL_FINDING_LINES - 1, PANEL_COLUMN);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    auto firstLine = [] { return rowText(screen(), PANEL_FINDINGS_ROW, PANEL_COLUMN); };
+    editorState.redraw = true;
+    editorPass();
+    EXPECT_EQ(statusLine(), "  lines 1-6 of " + std::to_string(total) + ": [ and ] scroll");
+    const std::string top = firstLine();
+    const std::string second = rowText(screen(), PANEL_FINDINGS_ROW + 1, PANEL_COLUMN);
+    typeByte(']');
+    EXPECT_EQ(statusLine(), "  lines 2-7 of " + std::to_string(total) + ": [ and ] scroll");
+    EXPECT_EQ(firstLine(), second);
+    for (int i = 0; i < total + 5; ++i) {
+        typeByte(']');  // held to the last line
+    }
+    EXPECT_EQ(statusLine(), "  lines " + std::to_string(total - shown + 1) + "-" +
+                                std::to_string(total) + " of " + std::to_string(total) +
+                                ": [ and ] scroll");
+    for (int i = 0; i < total + 5; ++i) {
+        typeByte('[');
+    }
+    EXPECT_EQ(firstLine(), top);
+    typeByte(']');
+    typeKey(KEY_PAGE_DOWN);
+    typeKey(KEY_PAGE_UP);  // another level shows its findings from the top
+    EXPECT_EQ(firstLine(), top);
+}
+
+TEST_F(EditorViewTest, TheBorderWhereFloorMustNotGoIsShaded) {
+    editorState.redraw = true;
+    editorPass();
+    struct Case {
+        int row, col;
+        bool shaded;
+    } cases[] = {{0, 10, true},  {1, 10, true},   {31, 10, true}, {10, 0, true},
+                 {10, 1, true},  {10, 31, true},  {2, 10, false}, {30, 10, false},
+                 {10, 2, false}, {10, 30, false}, {15, 15, false}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(cellShows(screen(), c.row + LEVEL_SCREEN_OFFSET, c.col + LEVEL_SCREEN_OFFSET,
+                              BLANK_GLYPH, LIT_COLOUR, c.shaded ? BORDER_BACKGROUND : BLACK))
+            << c.row << ", " << c.col;
+    }
+    // A selection and a finding show over the shading.
+    cursorTo(0, 5);
+    typeKeyHolding(KEY_LEFT_SHIFT, KEY_RIGHT);
+    EXPECT_TRUE(cellShows(screen(), 2, 7, BLANK_GLYPH, LIT_COLOUR, SELECTION_BACKGROUND));
+    drawRows(1, 1, 20, {"."});
+    editorState.redraw = true;
+    editorPass();
+    EXPECT_TRUE(cellShows(screen(), 3, 22, FLOOR_GLYPH, LIT_COLOUR, FINDING_BACKGROUND));
 }
 
 TEST_F(EditorViewTest, TheMouseDrawsTakesAndTurnsTheLevel) {

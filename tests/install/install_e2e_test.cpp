@@ -104,13 +104,14 @@ std::string linkTarget(const fs::path& path) {
 // gets one, and a folder elsewhere to start the launcher from. Everything lies in one temporary
 // folder that anybody may enter, so that the read-only home can be met as a player.
 struct InstalledCopy {
+    test::WorkFolder work;
     fs::path root, prefix, home, elsewhere;
     fs::path launcher, shared, programs, gameFolder;
 
     void install() {
-        std::string name = (fs::temp_directory_path() / "glyphcave-install-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        root = name;
+        work.make();
+        ASSERT_FALSE(work.folder.empty());
+        root = work.folder;
         fs::permissions(root, static_cast<fs::perms>(0755));
         home = root / "the player";
         elsewhere = root / "elsewhere";
@@ -136,7 +137,7 @@ struct InstalledCopy {
     void remove() {
         std::error_code ignored;
         fs::permissions(home, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root, ignored);
+        work.leave();
     }
 
     // The launcher without any display: it makes and mends the folder, then the game it starts
@@ -164,6 +165,7 @@ struct InstalledCopy {
         }
         EXPECT_EQ(linkTarget(folder / "map_edit.exe"),
                   MAP_EDITOR_BUILT ? (programs / "map_edit.exe").string() : "");
+        EXPECT_TRUE(fs::is_directory(folder / "saves"));  // for the games left to go on with
     }
 };
 

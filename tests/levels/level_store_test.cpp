@@ -1,7 +1,6 @@
 #include "levels/level_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "shell/glyph_tables.h"
 #include "support/level_builder.h"
+#include "support/work_folder.h"
 
 namespace glyphcave {
 namespace {
@@ -38,11 +38,10 @@ struct LevelStoreTest : ::testing::Test {
     void SetUp() override {
         fillGlyphTables();
         resetLevelStoreForTest();
-        std::string templ = (fs::temp_directory_path() / "glyphcave_maps_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        folder = templ;
+        work.make();
+        folder = work.folder;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { work.leave(); }
 
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string path = (folder / name).string();
@@ -98,6 +97,7 @@ struct LevelStoreTest : ::testing::Test {
         ASSERT_TRUE(isFloor(31, 31, 3));
     }
 
+    test::WorkFolder work;
     fs::path folder;
 };
 

@@ -8,31 +8,12 @@
 
 #include "shell/glyph_tables.h"
 #include "support/level_builder.h"
+#include "support/level_picture.h"
 
 namespace glyphcave {
 namespace {
 
 constexpr int LEVEL = 4;
-
-// Draws rows onto LEVEL of the store from row `top`, column `left`: '.' floor, '^' exit, '@'
-// the start on floor, anything else a wall.
-void drawInStore(int top, int left, std::initializer_list<std::string_view> rows) {
-    int row = top;
-    for (std::string_view text : rows) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            const int col = left + static_cast<int>(i);
-            const char mark = text[i];
-            setTileAt(row, col, LEVEL,
-                      mark == '.' || mark == '@' ? FLOOR_GLYPH
-                      : mark == '^'              ? EXIT_GLYPH
-                                                 : test::WALL);
-            if (mark == '@') {
-                setPlayerCell(LEVEL, row, col);
-            }
-        }
-        ++row;
-    }
-}
 
 struct Marked {
     FindingKind kind;
@@ -57,7 +38,7 @@ struct MapCheckOnStoreTest : ::testing::Test {
 
 TEST_F(MapCheckOnStoreTest, FindingsNameTheCellsBehindThem) {
     // A walled-off exit: the exit cell is marked.
-    drawInStore(10, 10, {"#####", "#@.#^", "#####"});
+    test::drawRows(LEVEL, 10, 10, {"#####", "#@.#^", "#####"});
     LevelCheck check = checkLevel(levelGridOf(LEVEL), LEVEL);
     std::vector<Marked> marked = markedOf(check);
     ASSERT_EQ(marked.size(), 2u);
@@ -70,11 +51,11 @@ TEST_F(MapCheckOnStoreTest, FindingsNameTheCellsBehindThem) {
     // Floor on row 0 marks each such cell; a start on a wall marks the start.
     test::resetPlayState();
     for (int row = 1; row <= 30; ++row) {
-        drawInStore(row, 1, {std::string_view("..............................")});
+        test::drawRows(LEVEL, row, 1, {std::string_view("..............................")});
     }
-    drawInStore(0, 5, {".."});
-    drawInStore(30, 30, {"^"});
-    drawInStore(15, 15, {"#"});
+    test::drawRows(LEVEL, 0, 5, {".."});
+    test::drawRows(LEVEL, 30, 30, {"^"});
+    test::drawRows(LEVEL, 15, 15, {"#"});
     setPlayerCell(LEVEL, 15, 15);
     check = checkLevel(levelGridOf(LEVEL), LEVEL);
     marked = markedOf(check);
@@ -92,9 +73,9 @@ TEST_F(MapCheckOnStoreTest, FindingsNameTheCellsBehindThem) {
 
 TEST_F(MapCheckOnStoreTest, AStoreLevelIsCheckedWithItsOwnStart) {
     for (int row = 2; row <= 29; ++row) {
-        drawInStore(row, 2, {std::string_view("............................")});
+        test::drawRows(LEVEL, row, 2, {std::string_view("............................")});
     }
-    drawInStore(29, 29, {"^"});
+    test::drawRows(LEVEL, 29, 29, {"^"});
     setPlayerCell(LEVEL, 2, 2);
     setPlayerCell(LEVEL + 1, 29, 28);  // another level's start changes nothing here
     const LevelCheck check = checkLevel(levelGridOf(LEVEL), LEVEL);

@@ -8,6 +8,7 @@
 
 #include "platform/code_page_437.h"
 #include "shell/glyph_tables.h"
+#include "support/level_picture.h"
 
 namespace glyphcave {
 namespace {
@@ -15,22 +16,13 @@ namespace {
 // Rock drawn around open ground given as text ('.' open, anything else rock), as UTF-8 text.
 std::string drawnRock(std::initializer_list<std::string_view> rows) {
     OpenGround ground{};
-    int row = 0;
-    for (std::string_view text : rows) {
-        for (size_t col = 0; col < text.size(); ++col) {
-            ground.open[row][col] = text[col] == '.';
-        }
-        ++row;
-    }
-    std::string drawing;
-    for (int r = 0; r < row; ++r) {
-        for (size_t col = 0; col < rows.begin()[r].size(); ++col) {
-            const int c = static_cast<int>(col);
-            appendUtf8(drawing, ground.open[r][c] ? U'.' : CP437_UNICODE[rockGlyph(ground, r, c)]);
-        }
-        drawing += '\n';
-    }
-    return drawing;
+    test::forEachMark(0, 0, rows, [&ground](int row, int col, char32_t mark) {
+        ground.open[row][col] = mark == U'.';
+    });
+    const int width = static_cast<int>(rows.begin()->size());
+    return test::textPicture(0, 0, static_cast<int>(rows.size()), width, [&ground](int r, int c) {
+        return ground.open[r][c] ? U'.' : CP437_UNICODE[rockGlyph(ground, r, c)];
+    });
 }
 
 TEST(WallJoiningTest, WallsJoinAlongTheOpenGroundTheyEnclose) {
@@ -75,25 +67,11 @@ TEST(WallJoiningTest, EveryArmSetHasItsGlyph) {
 // it to its wall neighbours; other cells stay as drawn ('.' floor).
 std::string joinedWalls(std::initializer_list<std::string_view> rows) {
     resetLevelStoreForTest();
-    int row = 0;
-    for (std::string_view text : rows) {
-        for (size_t col = 0; col < text.size(); ++col) {
-            setTileAt(row, static_cast<int>(col), 1,
-                      text[col] == '#' ? WALL_HORIZONTAL : FLOOR_GLYPH);
-        }
-        ++row;
-    }
-    std::string drawing;
-    row = 0;
-    for (std::string_view text : rows) {
-        for (size_t col = 0; col < text.size(); ++col) {
-            const int c = static_cast<int>(col);
-            appendUtf8(drawing, text[col] == '#' ? CP437_UNICODE[joinedWallAt(row, c, 1)] : U'.');
-        }
-        drawing += '\n';
-        ++row;
-    }
-    return drawing;
+    test::drawRows(1, 0, 0, rows);
+    const int width = static_cast<int>(rows.begin()->size());
+    return test::textPicture(0, 0, static_cast<int>(rows.size()), width, [](int r, int c) {
+        return tileAt(r, c, 1) == FLOOR_GLYPH ? U'.' : CP437_UNICODE[joinedWallAt(r, c, 1)];
+    });
 }
 
 TEST(WallJoiningTest, AWallDrawnByHandJoinsEachWallNeighbourBeside) {

@@ -1,9 +1,11 @@
 #include "play/enemies.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -307,47 +309,51 @@ TEST_F(EnemiesTest, EachEnemyClosesItsLargerDistanceColumnsFirstOnATie) {
     }
 }
 
+// Pictures of rows 7..10, columns 7..10: slot 0 above left of the player, the cell it would
+// step to barred, and a wall below that cell which keeps a slot standing there where it is.
 TEST_F(EnemiesTest, ABarredStepIsNotReplacedByTheOtherAxis) {
     struct Barrier {
         const char* name;
-        uint8_t tile;
-        bool held;
+        std::initializer_list<std::string_view> rows;
     };
-    const Barrier barriers[] = {{"wall", test::WALL, false},
-                                {"exit", EXIT_GLYPH, false},
-                                {"blank", 0, false},
-                                {"another slot", FLOOR_GLYPH, true}};
+    const Barrier barriers[] = {
+        {"wall", {"0█..", ".█..", "....", "...@"}},
+        {"exit", {"0^..", ".█..", "....", "...@"}},
+        {"blank", {"0o..", ".█..", "....", "...@"}},
+        {"another slot", {"01..", ".█..", "....", "...@"}},
+    };
     for (const Barrier& b : barriers) {
         SCOPED_TRACE(b.name);
         SetUp();
         test::openLevel(map, 1, 10, 10);
-        test::putTile(map, 7, 8, 1, b.tile);      // the preferred cell of an enemy at 7, 7
-        test::putTile(map, 8, 8, 1, test::WALL);  // keeps a slot on 7, 8 where it is
         load(1);
-        putEnemy(0, 7, 7);
-        if (b.held) {
-            putEnemy(30, 7, 8);
-        }
+        drawPlay(7, 7, b.rows);
         for (int step = 0; step < 3; ++step) {
             moveEnemies();
-            EXPECT_EQ(slotCell(0), Cell(7, 7));
+            EXPECT_EQ(playText(7, 7, 4, 4), test::lines(b.rows));
         }
     }
 }
 
+// Row 10 from column 3, before and after one step towards the player at column 10.
 TEST_F(EnemiesTest, SlotsMoveInTurnAndSeeTheNewCellsOfEarlierSlots) {
-    test::openLevel(map, 1, 10, 10);
-    load(1);
-    putEnemy(0, 10, 3);
-    putEnemy(1, 10, 4);
-    moveEnemies();
-    EXPECT_EQ(slotCell(0), Cell(10, 3));  // barred by slot 1's old cell
-    EXPECT_EQ(slotCell(1), Cell(10, 5));
-    putEnemy(0, 10, 4);
-    putEnemy(1, 10, 3);
-    moveEnemies();
-    EXPECT_EQ(slotCell(0), Cell(10, 5));
-    EXPECT_EQ(slotCell(1), Cell(10, 4));
+    struct Case {
+        const char* name;
+        std::string_view before, after;
+    };
+    const Case cases[] = {
+        {"slot 0 is barred by slot 1's old cell", "01.....@", "0.1....@"},
+        {"slot 1 steps into slot 0's old cell", "10.....@", ".10....@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        test::openLevel(map, 1, 10, 10);
+        load(1);
+        drawPlay(10, 3, {c.before});
+        moveEnemies();
+        EXPECT_EQ(playText(10, 3, 1, 8), test::lines({c.after}));
+    }
 }
 
 TEST_F(EnemiesTest, ParkedSlotsStepOutOneAtATimeWhenTheCornerOpens) {

@@ -414,15 +414,16 @@ TEST_F(GameLoopTest, AFocusLostInTheMenuDoesNotPauseTheNextGame) {
     EXPECT_EQ(slotCell(0), Cell(15, 11));
 }
 
-// Escape, acted on when let go, gives the game up as if caught: the end of game asks for the
-// name, with the level and score reached.
-TEST_F(GameLoopTest, EscapeEndsTheGameWithTheScoreReached) {
+// Escape, acted on when let go, then Q gives the game up as if caught: the end of game asks for
+// the name, with the level and score reached.
+TEST_F(GameLoopTest, EscapeThenQEndsTheGameWithTheScoreReached) {
     crossLevel(1);
     test::putTile(map, 14, 15, 1, EXIT_GLYPH);
     crossLevel(2);
     test::loadImage(map);
     press(KEY_UP, 0.01, 0.05);
     press(KEY_ESCAPE, 0.5, 0.6);
+    headless::queueKeyStroke(16, 'q', 0.8);
     headless::setDeadline(1.5);
     EXPECT_THROW(playGame(), headless::DeadlineReached);
     EXPECT_EQ(gameState.level, 2);

@@ -1,8 +1,11 @@
 #include "play/sight.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,14 +21,22 @@ using OffsetSet = std::set<Offset>;
 using Path = std::vector<Offset>;
 
 struct SightTest : test::PlayTest {
-    // A level of floor everywhere, 32 x 32, with walls at the given offsets.
-    void openFloor(int row, int col, const std::vector<Offset>& walls = {}) {
+    // A level of floor everywhere, 32 x 32, the player at (row, col) and around him the 7 x 7
+    // picture `around`, if given, with its centre on his cell.
+    void openFloor(int row, int col, std::initializer_list<std::string_view> around = {}) {
         test::fillCells(map, 1, 0, 0, 31, 31, FLOOR_GLYPH);
-        for (auto [dr, dc] : walls) {
-            test::putTile(map, row + dr, col + dc, 1, test::WALL);
-        }
+        test::drawRows(map, 1, row - 3, col - 3, around);
         test::putStart(map, 1, row, col);
         load(1);
+    }
+    // The 7 x 7 cells around the player as a picture: what `shown` holds in the legend of level
+    // pictures, every other cell blank, the player's own cell '@' while it is not shown itself.
+    static std::string pictureAround(int row, int col, const OffsetSet& shown) {
+        return test::textPicture(row - 3, col - 3, 7, 7, [&](int r, int c) {
+            return shown.count({r - row, c - col}) > 0 ? test::markOfGlyph(tileAt(r, c, 1))
+                   : r == row && c == col              ? U'@'
+                                                       : U' ';
+        });
     }
     static OffsetSet seenOffsets(int row, int col) {
         OffsetSet cells;
@@ -157,46 +168,56 @@ TEST_F(SightTest, RaysAreCastInTheOrderOfTheirAngles) {
     }
 }
 
+// Pictures of the 7 x 7 cells around the player: the level, and what he sees of it, which is
+// also what drawLitCells shows.
 struct WallCase {
     const char* name;
-    std::vector<Offset> walls;
-    OffsetSet hidden;
+    std::initializer_list<std::string_view> level, seen;
     size_t reached;
 };
 
-const std::vector<Offset> NEIGHBOURS = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                        {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-
-OffsetSet beyondNeighbours() {
-    OffsetSet cells = sightShape();
-    for (Offset neighbour : NEIGHBOURS) {
-        cells.erase(neighbour);
-    }
-    return cells;
-}
-
 TEST_F(SightTest, WallsHideWhatLiesBehindThemAndAreSeenThemselves) {
     const WallCase cases[] = {
-        {"open floor", {}, {}, 44},
-        {"wall below", {{1, 0}}, {{2, 0}, {3, -1}, {3, 0}, {3, 1}}, 40},
-        {"wall below right", {{1, 1}}, {{2, 2}, {2, 3}, {3, 2}}, 41},
+        {"open floor",
+         {".......", ".......", ".......", "...@...", ".......", ".......", "......."},
+         {" ..... ", ".......", ".......", "...@...", ".......", ".......", " ..... "},
+         44},
+        {"wall below",
+         {".......", ".......", ".......", "...@...", "...█...", ".......", "......."},
+         {" ..... ", ".......", ".......", "...@...", "...█...", "... ...", " .   . "},
+         40},
+        {"wall below right",
+         {".......", ".......", ".......", "...@...", "....█..", ".......", "......."},
+         {" ..... ", ".......", ".......", "...@...", "....█..", ".....  ", " ....  "},
+         41},
         {"walls right and below",
-         {{0, 1}, {1, 0}},
-         {{-1, 3}, {0, 2}, {0, 3}, {1, 3}, {2, 0}, {3, -1}, {3, 0}, {3, 1}},
+         {".......", ".......", ".......", "...@█..", "...█...", ".......", "......."},
+         {" ..... ", ".......", "...... ", "...@█  ", "...█.. ", "... ...", " .   . "},
          36},
-        {"walls all round", NEIGHBOURS, beyondNeighbours(), 8},
+        {"walls all round",
+         {".......", ".......", "..███..", "..█@█..", "..███..", ".......", "......."},
+         {"       ", "       ", "  ███  ", "  █@█  ", "  ███  ", "       ", "       "},
+         8},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        openFloor(15, 15, c.walls);
+        openFloor(15, 15, c.level);
         markSeen();
-        OffsetSet expected = sightShape(c.hidden);
-        EXPECT_EQ(expected.size(), c.reached);
-        EXPECT_EQ(seenOffsets(15, 15), expected);
-        EXPECT_EQ(litOffsets(15, 15), expected);
+        const std::string expected = test::lines(c.seen);
+        size_t marks = 0;
+        test::forEachMark(-3, -3, c.seen, [&marks](int row, int col, char32_t mark) {
+            marks += mark != U' ' && !(row == 0 && col == 0);
+        });
+        EXPECT_EQ(marks, c.reached);
+        const OffsetSet seen = seenOffsets(15, 15);
+        EXPECT_EQ(seen.size(), c.reached);  // and nothing beyond the picture
+        EXPECT_EQ(pictureAround(15, 15, seen), expected);
+        const OffsetSet lit = litOffsets(15, 15);
+        EXPECT_EQ(lit.size(), c.reached);
+        EXPECT_EQ(pictureAround(15, 15, lit), expected);
         markSeen();
-        EXPECT_EQ(seenOffsets(15, 15), expected);
+        EXPECT_EQ(seenOffsets(15, 15), seen);
     }
 }
 

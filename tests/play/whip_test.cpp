@@ -1,7 +1,11 @@
 #include "play/whip.h"
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/code_page_437.h"
 #include "play/playfield_view.h"
 #include "shell/colours.h"
 #include "support/play_fixture.h"
@@ -26,6 +30,15 @@ struct WhipTest : test::PlayTest {
     static Cell slotCell(int slot) {
         return {enemyTable.enemyRow[slot], enemyTable.enemyCol[slot]};
     }
+    // The 3 x 3 cells of the visible page around the player: each whip stroke as it is shown,
+    // white on black, every other cell '.'.
+    static std::string strokesAround(int row, int col) {
+        return test::textPicture(row - 1, col - 1, 3, 3, [](int r, int c) {
+            const test::Cell cell = test::readCell(page(0), r, c);
+            const bool stroke = cell.foreground == WHIP_COLOUR && cell.background == 0;
+            return !stroke ? U'.' : cell.glyph < 0 ? U'?' : CP437_UNICODE[cell.glyph];
+        });
+    }
     static int whiteCells() {
         int white = 0;
         for (int row = 1; row <= SCREEN_ROWS; ++row) {
@@ -38,19 +51,16 @@ struct WhipTest : test::PlayTest {
 };
 
 TEST_F(WhipTest, ASpinShowsSevenStrokesClockwiseAndEndsOnACleanPlayfield) {
-    struct Frame {
-        int row, col;
-        uint8_t glyph;
+    const std::initializer_list<std::string_view> frames[] = {
+        {"\\..", "...", "..."}, {".│.", "...", "..."}, {"../", "...", "..."}, {"...", "..─", "..."},
+        {"...", "...", "..\\"}, {"...", "...", ".│."}, {"...", "...", "/.."},
     };
-    const Frame frames[] = {{9, 9, 92},   {9, 10, 179},  {9, 11, 47}, {10, 11, 196},
-                            {11, 11, 92}, {11, 10, 179}, {11, 9, 47}};
     openAt(10, 10);
     gameState.whipFrame = 1;
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
         playFrame();
-        const Frame& f = frames[k - 1];
-        EXPECT_TRUE(test::cellShows(page(0), f.row, f.col, f.glyph, WHIP_COLOUR, 0));
+        EXPECT_EQ(strokesAround(10, 10), test::lines(frames[k - 1]));
         EXPECT_EQ(whiteCells(), 1);
         EXPECT_EQ(gameState.whipFrame, k + 1);
     }

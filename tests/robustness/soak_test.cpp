@@ -53,7 +53,8 @@ struct SoakTest : test::ShellTest {
             // sanitizers make slow: a limit on that work keeps every session short.
             const char* broken =
                 fuzz::playScript(input, file, std::min(passes - played, 20000L), 3000, run);
-            ASSERT_EQ(broken, nullptr) << "session " << games << ", pass " << played + run;
+            ASSERT_EQ(broken, nullptr)
+                << (broken ? broken : "") << ": session " << games << ", pass " << played + run;
             played += run;
             ++games;
         }

@@ -10,6 +10,7 @@
 
 #include "shell/colours.h"
 #include "support/shell_fixture.h"
+#include "support/work_folder.h"
 
 namespace glyphcave {
 namespace {
@@ -32,14 +33,14 @@ std::vector<uint8_t> plainPicture(size_t size = ART_BYTES) {
 }
 
 struct PicturesTest : test::ShellTest {
+    test::WorkFolder work;
     fs::path folder;
     void SetUp() override {
         ShellTest::SetUp();
-        char name[] = "/tmp/glyphcave-art-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        work.make();
+        folder = work.folder;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { work.leave(); }
 
     std::string write(const std::vector<uint8_t>& bytes, const std::string& name = "art.asc") {
         std::string path = (folder / name).string();

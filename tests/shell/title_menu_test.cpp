@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
+#include "platform/platform.h"
+#include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
 #include "support/map_fixture.h"
@@ -256,6 +259,41 @@ TEST_F(TitleMenuTest, QuitEndsTheProgramWithStatusZero) {
     pressSpace(3);
     pressEnter(1);
     EXPECT_EXIT(runMenu(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\n");
+}
+
+// Under the board, the maps with a saved game, one a row while rows are left, and the rows of
+// the picture untouched without one.
+TEST_F(TitleMenuTest, TheMapsWithASavedGameAreListedUnderTheBoard) {
+    runMenuUntil(1);
+    EXPECT_EQ(rowText(page(0), 36, 70, 100), pictureText(36, 70, 100));
+    EXPECT_EQ(rowText(page(0), 37, 70, 100), pictureText(37, 70, 100));
+
+    std::filesystem::create_directory("saves");
+    auto save = [](const std::string& map, uint8_t level) {
+        test::writeFile(savedGamePath(map), savedGameText({map, 1, level, 100, 20}));
+    };
+    save(DEFAULT_MAP_PATH, 37);
+    test::writeFile("saves/broken.map.sav", "no saved game");
+    save("maps/tutorial.map", 2);
+    test::resetShell();
+    runMenuUntil(1);
+    expectText(36, 70, "Saved: PLAY MAP on level 37", BLUE);
+    expectText(37, 70, "Saved: tutorial on level 2", BLUE);
+
+    save("maps/cave 2.map", 5);
+    save("maps/arena.map", 9);
+    test::resetShell();
+    runMenuUntil(1);
+    expectText(36, 70, "Saved: arena on level 9", BLUE);
+    expectText(37, 70, "and 3 more saved games", BLUE);
+}
+
+// The menu holds no close request: one ends the program at once, with nothing written.
+TEST_F(TitleMenuTest, ACloseRequestInTheMenuEndsAtOnce) {
+    headless::requestClose(0.5);
+    EXPECT_THROW(runMenu(), headless::ProgramClosed);
+    EXPECT_NEAR(clockSeconds(), 0.5, 0.01);
     EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\n");
 }
 

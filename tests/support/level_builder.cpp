@@ -2,6 +2,7 @@
 
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
 
@@ -46,6 +47,7 @@ void resetPlayState(uint32_t seed) {
     resetLevelStoreForTest();
     resetGameStateForTest();
     resetEnemiesForTest();
+    resetSavedGameForTest();
     seedRandom(seed);
 }
 

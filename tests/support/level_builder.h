@@ -33,7 +33,8 @@ std::string mapText(const MapBytes& map);
 // Puts the image into the level store as loadMap would.
 void loadImage(const MapBytes& map);
 
-// Level store, game state, enemies all zero; random source seeded with `seed`. Leaves the
+// Level store, game state, enemies, the game a save would keep all zero; random source seeded
+// with `seed`. Leaves the
 // shell (screen, keys, glyph tables) alone.
 void resetPlayState(uint32_t seed = 1);
 

@@ -1,9 +1,15 @@
-// play_fixture.h -- a fresh shell and play state per test, work page 1 shown through page 0
+// play_fixture.h -- a fresh shell and play state per test, work page 1 shown through page 0,
+// levels and enemies drawn as play pictures
 #pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "support/level_builder.h"
+#include "support/level_picture.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave::test {
@@ -24,6 +30,37 @@ struct PlayTest : ShellTest {
         enemyTable.enemyRow[slot] = static_cast<uint8_t>(row);
         enemyTable.enemyCol[slot] = static_cast<uint8_t>(col);
         enemyTable.enemyGlyph[slot] = glyph;
+    }
+    // Draws a play picture onto the current level of the store: the legend of level_picture.h,
+    // '@' the player's cell, and a digit N enemy slot N standing on floor (moved there from
+    // wherever it stood). Other slots stay where they are.
+    static void drawPlay(int top, int left, std::initializer_list<std::string_view> rows) {
+        const int level = gameState.level;
+        forEachMark(top, left, rows, [level](int row, int col, char32_t mark) {
+            const bool slot = mark >= U'0' && mark <= U'9';
+            setTileAt(row, col, level, slot ? FLOOR_GLYPH : glyphOfMark(mark));
+            if (slot) {
+                putEnemy(static_cast<int>(mark - U'0'), row, col);
+            } else if (mark == U'@') {
+                setPlayerCell(level, row, col);
+            }
+        });
+    }
+    // A rectangle of the current level as a play picture, one line per row: the tiles in the
+    // legend with '@' on the player's floor, and slots 0..9 as their digits over them (the
+    // lowest slot where several stand).
+    static std::string playText(int top, int left, int height, int width) {
+        const int level = gameState.level;
+        return textPicture(top, left, height, width, [level](int row, int col) {
+            const bool player = playerRowOn(level) == row && playerColOn(level) == col;
+            char32_t mark = markOfGlyph(tileAt(row, col, level), player);
+            for (int slot = 9; slot >= 0; --slot) {
+                if (enemyTable.enemyRow[slot] == row && enemyTable.enemyCol[slot] == col) {
+                    mark = static_cast<char32_t>(U'0' + slot);
+                }
+            }
+            return mark;
+        });
     }
     MapBytes map;
 };

@@ -9,16 +9,9 @@
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 #include "support/screen_reader.h"
+#include "support/shell_reset.h"
 
 namespace glyphcave::test {
-
-inline void resetShell() {
-    headless::resetHeadless();
-    resetTextScreenForTest();
-    resetKeyboardForTest();
-    resetTitleArtForTest();
-    fillGlyphTables();
-}
 
 struct ShellTest : ::testing::Test {
     void SetUp() override { resetShell(); }

@@ -1,4 +1,5 @@
-// work_folder.h -- a fresh temporary working directory with data/ and maps/ for each test
+// work_folder.h -- a fresh temporary folder for each test, its working directory with data/ and
+// maps/ when it plays the game
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,28 +15,48 @@
 
 namespace glyphcave::test {
 
-// The game finds every file relative to the working directory, so each test gets its own.
+// A fresh temporary folder for one test, removed with all it holds by leave(). The game finds
+// every file relative to the working directory, so a test of the game enters its own.
 struct WorkFolder {
-    std::filesystem::path previous;
+    std::filesystem::path previous;  // the working directory before enter(); empty if not entered
     std::filesystem::path folder;
 
-    void enter() {
-        previous = std::filesystem::current_path();
+    // Makes the folder, empty; the working directory stays.
+    void make() {
         std::string name = (std::filesystem::temp_directory_path() / "glyphcave-XXXXXX").string();
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         folder = name;
+    }
+
+    // Makes the folder with data/ and maps/ in it and makes it the working directory.
+    void enter() {
+        previous = std::filesystem::current_path();
+        make();
+        if (folder.empty()) {
+            return;
+        }
         std::filesystem::current_path(folder);
         std::filesystem::create_directory("data");
         std::filesystem::create_directory("maps");
     }
 
+    // Back to the working directory it was entered from, if any, and the folder removed, a
+    // read-only data/ in it too.
     void leave() {
-        std::filesystem::current_path(previous);
+        if (!previous.empty()) {
+            std::filesystem::current_path(previous);
+        }
+        if (folder.empty()) {
+            return;
+        }
         std::error_code ignored;
         std::filesystem::permissions(folder / "data", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(folder, ignored);
     }
+
+    // A path inside the folder.
+    std::string path(const std::string& name) const { return (folder / name).string(); }
 };
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

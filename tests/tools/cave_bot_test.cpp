@@ -15,7 +15,7 @@
 namespace glyphcave::tools {
 namespace {
 
-using test::drawLevel;
+using test::drawRows;
 
 constexpr int LEVEL = 1;
 
@@ -23,33 +23,33 @@ constexpr int LEVEL = 1;
 // parked: the bot has the cave to itself. The exit, far out of sight of the start, is at the
 // end of a bend off the east arm.
 void drawCross(MapImage& image, int level) {
-    drawLevel(image, level, 1, 1, {"##############################"});
+    drawRows(image, level, 1, 1, {"##############################"});
     for (int row = 2; row <= 29; ++row) {
-        drawLevel(image, level, row, 1, {"##############.###############"});
+        drawRows(image, level, row, 1, {"##############.###############"});
     }
-    drawLevel(image, level, 12, 1,
-              {
-                  "#.........####.####.........##",
-                  "#.#######.####.####.#######.##",
-                  "#.#######......####.#######.##",
-                  "#.............@.....###.....##",
-                  "#####.###.####.###########..##",
-                  "#####.....####.#########^...##",
-              });
-    drawLevel(image, level, 30, 1, {"##############################"});
+    drawRows(image, level, 12, 1,
+             {
+                 "#.........####.####.........##",
+                 "#.#######.####.####.#######.##",
+                 "#.#######......####.#######.##",
+                 "#.............@.....###.....##",
+                 "#####.###.####.###########..##",
+                 "#####.....####.#########^...##",
+             });
+    drawRows(image, level, 30, 1, {"##############################"});
 }
 
 // A corridor down from the start in the top left corner, then along the bottom row to the exit
 // in the bottom right corner: one way, no room to pass anyone.
 void drawCorridor(MapImage& image, int level) {
     for (int row = 1; row <= 30; ++row) {
-        drawLevel(image, level, row, 1, {"##############################"});
+        drawRows(image, level, row, 1, {"##############################"});
     }
-    drawLevel(image, level, 2, 2, {"@"});
+    drawRows(image, level, 2, 2, {"@"});
     for (int row = 3; row <= 29; ++row) {
-        drawLevel(image, level, row, 2, {"."});
+        drawRows(image, level, row, 2, {"."});
     }
-    drawLevel(image, level, 29, 3, {"...........................^"});
+    drawRows(image, level, 29, 3, {"...........................^"});
 }
 
 // The corridor's 51 enemies: down the first leg, in line with the start, and along the second.

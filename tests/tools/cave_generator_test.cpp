@@ -1,11 +1,12 @@
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "map_check.h"
+#include "levels/wall_joining.h"
 #include "map_fixtures.h"
+#include "map_report.h"
 
 namespace glyphcave::tools {
 namespace {
@@ -87,7 +88,7 @@ std::string drawingFault(const MapImage& image, int level) {
     return "";
 }
 
-double mean(const std::vector<LevelCheck>& checks, int first, int last, int LevelCheck::*field) {
+double mean(const std::vector<LevelReport>& checks, int first, int last, int LevelReport::*field) {
     double sum = 0;
     for (int level = first; level <= last; ++level) {
         sum += checks[static_cast<size_t>(level)].*field;
@@ -99,7 +100,7 @@ enum class Ground : uint8_t { OPEN, TIGHT, OTHER };
 
 // Open ground: a quarter of the floor has floor all around. Tight: no such cell and many
 // dead ends, as in a maze.
-Ground groundOf(const LevelCheck& check) {
+Ground groundOf(const LevelReport& check) {
     if (check.openCells * 4 >= check.floorCells) {
         return Ground::OPEN;
     }
@@ -125,7 +126,7 @@ TEST_P(GeneratedCaveTest, EveryLevelKeepsThePromises) {
     const MapImage image = generateCave(GetParam().kind, GetParam().seed);
     ASSERT_EQ(image.bytes.size(), static_cast<size_t>(MAP_FILE_BYTES));
     for (int level = 0; level < LEVEL_COUNT; ++level) {
-        const LevelCheck check = checkLevel(image, level);
+        const LevelReport check = reportLevel(image, level);
         for (const Finding& finding : check.findings) {
             ADD_FAILURE() << "level " << level << ": " << finding.message;
         }
@@ -141,14 +142,14 @@ TEST_P(GeneratedCaveTest, EveryLevelKeepsThePromises) {
 TEST_P(GeneratedCaveTest, LevelsDifferAndDeeperWaysAreLongerAndTwistier) {
     const CaveKind kind = GetParam().kind;
     const MapImage image = generateCave(kind, GetParam().seed);
-    std::vector<LevelCheck> checks;
+    std::vector<LevelReport> checks;
     for (int level = 0; level < LEVEL_COUNT; ++level) {
-        checks.push_back(checkLevel(image, level));
+        checks.push_back(reportLevel(image, level));
     }
-    const double nearSteps = mean(checks, 1, 30, &LevelCheck::exitSteps);
-    const double farSteps = mean(checks, 61, 90, &LevelCheck::exitSteps);
-    const double nearTurns = mean(checks, 1, 30, &LevelCheck::exitTurns);
-    const double farTurns = mean(checks, 61, 90, &LevelCheck::exitTurns);
+    const double nearSteps = mean(checks, 1, 30, &LevelReport::exitSteps);
+    const double farSteps = mean(checks, 61, 90, &LevelReport::exitSteps);
+    const double nearTurns = mean(checks, 1, 30, &LevelReport::exitTurns);
+    const double farTurns = mean(checks, 61, 90, &LevelReport::exitTurns);
     if (kind == CaveKind::ARENA) {
         EXPECT_GT(farSteps, nearSteps);
     } else {
@@ -178,8 +179,8 @@ TEST_P(GeneratedCaveTest, LevelsDifferAndDeeperWaysAreLongerAndTwistier) {
     }
 }
 
-double meanOf(const std::vector<LevelCheck>& checks, int first, int last,
-              double LevelCheck::*field) {
+double meanOf(const std::vector<LevelReport>& checks, int first, int last,
+              double LevelReport::*field) {
     double sum = 0;
     for (int level = first; level <= last; ++level) {
         sum += checks[static_cast<size_t>(level)].*field;
@@ -190,9 +191,9 @@ double meanOf(const std::vector<LevelCheck>& checks, int first, int last,
 TEST_P(GeneratedCaveTest, StartsGrowBusierWithDepthInTheDefaultCave) {
     const CaveKind kind = GetParam().kind;
     const MapImage image = generateCave(kind, GetParam().seed);
-    std::vector<LevelCheck> checks;
+    std::vector<LevelReport> checks;
     for (int level = 0; level < LEVEL_COUNT; ++level) {
-        checks.push_back(checkLevel(image, level));
+        checks.push_back(reportLevel(image, level));
         if (kind != CaveKind::ARENA && level >= FIRST_PLAYED_LEVEL) {
             EXPECT_LE(checks.back().waitingArrivals, level <= 10 ? 2.0 : 5.0) << "level " << level;
             if (level <= 10) {
@@ -200,7 +201,7 @@ TEST_P(GeneratedCaveTest, StartsGrowBusierWithDepthInTheDefaultCave) {
             }
         }
     }
-    const double waiting = meanOf(checks, 1, 90, &LevelCheck::waitingArrivals);
+    const double waiting = meanOf(checks, 1, 90, &LevelReport::waitingArrivals);
     // Open ground is deadly: in an arena the enemies find a waiting player soon, on average
     // more than one in the first 10 s; in the tutorial hardly any do. The default cave starts
     // as quietly, then sends them to a waiting player from level 20 on, more the deeper.
@@ -209,10 +210,10 @@ TEST_P(GeneratedCaveTest, StartsGrowBusierWithDepthInTheDefaultCave) {
     } else if (kind == CaveKind::TUTORIAL) {
         EXPECT_LT(waiting, 0.5);
     } else {
-        EXPECT_LT(meanOf(checks, 1, 10, &LevelCheck::waitingArrivals), 0.5);
-        const double middle = meanOf(checks, 20, 40, &LevelCheck::waitingArrivals);
+        EXPECT_LT(meanOf(checks, 1, 10, &LevelReport::waitingArrivals), 0.5);
+        const double middle = meanOf(checks, 20, 40, &LevelReport::waitingArrivals);
         EXPECT_GE(middle, 1.0);
-        EXPECT_GT(meanOf(checks, 61, 89, &LevelCheck::waitingArrivals), 1.2 * middle);
+        EXPECT_GT(meanOf(checks, 61, 89, &LevelReport::waitingArrivals), 1.2 * middle);
     }
 }
 
@@ -224,9 +225,9 @@ TEST_P(GeneratedCaveTest, TheDefaultCaveEndsInTheLongestAndBusiestWay) {
     }
     const MapImage image = generateCave(kind, GetParam().seed);
     EXPECT_EQ(levelShape(kind, GetParam().seed, LAST_PLAYED_LEVEL), LevelShape::FINALE);
-    const LevelCheck finale = checkLevel(image, LAST_PLAYED_LEVEL);
+    const LevelReport finale = reportLevel(image, LAST_PLAYED_LEVEL);
     for (int level = FIRST_PLAYED_LEVEL; level < LAST_PLAYED_LEVEL; ++level) {
-        const LevelCheck check = checkLevel(image, level);
+        const LevelReport check = reportLevel(image, level);
         EXPECT_GT(finale.exitSteps, check.exitSteps) << "level " << level;
         EXPECT_GT(finale.walkingArrivals, check.walkingArrivals) << "level " << level;
         EXPECT_NE(levelShape(kind, GetParam().seed, level), LevelShape::FINALE);
@@ -252,16 +253,16 @@ TEST(CaveGeneratorTest, TheSameSeedMakesTheSameCave) {
 }
 
 TEST(CaveGeneratorTest, TheTutorialIsGentlerThanTheDefaultCave) {
-    std::vector<LevelCheck> tutorial, cave;
+    std::vector<LevelReport> tutorial, cave;
     const MapImage tutorialImage = generateCave(CaveKind::TUTORIAL, 7);
     const MapImage caveImage = generateCave(CaveKind::DEFAULT_CAVE, 1990);
     for (int level = 0; level < LEVEL_COUNT; ++level) {
-        tutorial.push_back(checkLevel(tutorialImage, level));
-        cave.push_back(checkLevel(caveImage, level));
+        tutorial.push_back(reportLevel(tutorialImage, level));
+        cave.push_back(reportLevel(caveImage, level));
     }
-    EXPECT_LT(2 * mean(tutorial, 1, 90, &LevelCheck::exitSteps),
-              mean(cave, 1, 90, &LevelCheck::exitSteps));
-    EXPECT_LT(mean(tutorial, 1, 10, &LevelCheck::exitSteps), 12);
+    EXPECT_LT(2 * mean(tutorial, 1, 90, &LevelReport::exitSteps),
+              mean(cave, 1, 90, &LevelReport::exitSteps));
+    EXPECT_LT(mean(tutorial, 1, 10, &LevelReport::exitSteps), 12);
 }
 
 TEST(CaveGeneratorTest, ShippedCavesAreTheGeneratorsOwn) {

@@ -1,4 +1,4 @@
-#include "map_check.h"
+#include "map_report.h"
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 namespace glyphcave::tools {
 namespace {
 
-using test::drawLevel;
+using test::drawRows;
 using test::fillFloor;
 
 constexpr int LEVEL = 5;
@@ -28,7 +28,7 @@ MapImage openHall() {
     return image;
 }
 
-std::vector<FindingKind> kindsOf(const LevelCheck& check) {
+std::vector<FindingKind> kindsOf(const LevelReport& check) {
     std::vector<FindingKind> kinds;
     for (const Finding& finding : check.findings) {
         kinds.push_back(finding.kind);
@@ -36,7 +36,7 @@ std::vector<FindingKind> kindsOf(const LevelCheck& check) {
     return kinds;
 }
 
-std::string messagesOf(const LevelCheck& check) {
+std::string messagesOf(const LevelReport& check) {
     std::string text;
     for (const Finding& finding : check.findings) {
         text += finding.message + "\n";
@@ -45,7 +45,7 @@ std::string messagesOf(const LevelCheck& check) {
 }
 
 TEST(MapCheckTest, OpenHallWithAFarExitIsPlayableAndMeasured) {
-    const LevelCheck check = checkLevel(openHall(), LEVEL);
+    const LevelReport check = reportLevel(openHall(), LEVEL);
     EXPECT_TRUE(check.findings.empty()) << messagesOf(check);
     EXPECT_EQ(check.floorCells, 28 * 28 - 1);
     EXPECT_EQ(check.walkableCells, 28 * 28 - 1);
@@ -79,8 +79,8 @@ TEST(MapCheckTest, WayAndTurnsFollowTheCorridor) {
     };
     for (const Case& c : cases) {
         MapImage image = blankMapImage();
-        drawLevel(image, LEVEL, 10, 10, c.rows);
-        const LevelCheck check = checkLevel(image, LEVEL);
+        drawRows(image, LEVEL, 10, 10, c.rows);
+        const LevelReport check = reportLevel(image, LEVEL);
         EXPECT_EQ(check.exitSteps, c.steps) << c.name;
         EXPECT_EQ(check.exitTurns, c.turns) << c.name;
     }
@@ -101,7 +101,10 @@ TEST(MapCheckTest, EveryFindingIsReportedWithItsWeight) {
          true,
          "the start (row 40, column 5) lies outside rows and columns 0..31"},
         {"start on a wall beside the hall",
-         [](MapImage& image) { drawLevel(image, LEVEL, 1, 5, {"W"}); },
+         [](MapImage& image) {
+             drawRows(image, LEVEL, 1, 5, {"#"});
+             setStartOf(image, LEVEL, 1, 5);
+         },
          {FindingKind::START_NOT_FLOOR},
          false,
          "the start (row 1, column 5) holds glyph 205, not floor (249)"},
@@ -141,7 +144,7 @@ TEST(MapCheckTest, EveryFindingIsReportedWithItsWeight) {
     for (const Case& c : cases) {
         MapImage image = openHall();
         c.change(image);
-        const LevelCheck check = checkLevel(image, LEVEL);
+        const LevelReport check = reportLevel(image, LEVEL);
         EXPECT_EQ(kindsOf(check), c.kinds) << c.name << "\n" << messagesOf(check);
         EXPECT_EQ(isUnplayable(check), c.unplayable) << c.name;
         ASSERT_FALSE(check.findings.empty()) << c.name;
@@ -156,7 +159,7 @@ TEST(MapCheckTest, FloorOnEachEdgeGetsItsOwnWarning) {
          {std::pair{0, 10}, {1, 10}, {31, 10}, {10, 0}, {10, 1}, {10, 31}}) {
         setTileIn(image, row, col, LEVEL, FLOOR_GLYPH);
     }
-    const LevelCheck check = checkLevel(image, LEVEL);
+    const LevelReport check = reportLevel(image, LEVEL);
     ASSERT_EQ(check.findings.size(), 6u) << messagesOf(check);
     EXPECT_FALSE(isUnplayable(check));
     const std::string text = messagesOf(check);
@@ -170,7 +173,7 @@ TEST(MapCheckTest, StartBesideTheGridCanStillWalkIn) {
     MapImage image = openHall();
     fillFloor(image, LEVEL, 5, 30, 5, 31);
     setStartOf(image, LEVEL, 5, 32);
-    const LevelCheck check = checkLevel(image, LEVEL);
+    const LevelReport check = reportLevel(image, LEVEL);
     const std::vector<FindingKind> expected = {FindingKind::START_OFF_GRID,
                                                FindingKind::FLOOR_ON_EDGE};
     EXPECT_EQ(kindsOf(check), expected) << messagesOf(check);
@@ -181,8 +184,9 @@ TEST(MapCheckTest, StartBesideTheGridCanStillWalkIn) {
 TEST(MapCheckTest, AStartOffTheFloorTakesAnExitBesideIt) {
     MapImage image = blankMapImage();
     fillFloor(image, LEVEL, 10, 10, 29, 29);
-    drawLevel(image, LEVEL, 2, 2, {"###", "#W^", "###"});
-    const LevelCheck check = checkLevel(image, LEVEL);
+    drawRows(image, LEVEL, 2, 2, {"###", "##^", "###"});
+    setStartOf(image, LEVEL, 3, 3);  // on the wall
+    const LevelReport check = reportLevel(image, LEVEL);
     const std::vector<FindingKind> expected = {FindingKind::START_NOT_FLOOR};
     EXPECT_EQ(kindsOf(check), expected) << messagesOf(check);
     EXPECT_EQ(check.exitSteps, 1);
@@ -191,13 +195,13 @@ TEST(MapCheckTest, AStartOffTheFloorTakesAnExitBesideIt) {
 
 TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
     MapImage image = blankMapImage();
-    drawLevel(image, LEVEL, 2, 2, {"@.^"});
+    drawRows(image, LEVEL, 2, 2, {"@.^"});
     // Three rows or columns from the start are inside its band, four are not; rows and
     // columns 0 and 31 never take an enemy.
     fillFloor(image, LEVEL, 10, 5, 10, 30);  // 25 cells from column 6 on
     fillFloor(image, LEVEL, 12, 6, 12, 31);  // 25 cells up to column 30
     fillFloor(image, LEVEL, 5, 6, 5, 6);     // row 5: in the band
-    LevelCheck check = checkLevel(image, LEVEL);
+    LevelReport check = reportLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 50);
     EXPECT_EQ(kindsOf(check),
               (std::vector{FindingKind::FEW_ENEMY_CELLS, FindingKind::FLOOR_ON_EDGE}));
@@ -205,7 +209,7 @@ TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
               std::string::npos);
     EXPECT_FALSE(isUnplayable(check));  // the game parks the slots it cannot place
     fillFloor(image, LEVEL, 6, 6, 6, 6);
-    check = checkLevel(image, LEVEL);
+    check = reportLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 51);
     EXPECT_EQ(kindsOf(check), std::vector{FindingKind::FLOOR_ON_EDGE});
 }
@@ -231,7 +235,7 @@ TEST(MapCheckTest, AnyContentIsCheckedWithoutFault) {
     }
     for (const MapImage& image : images) {
         for (int level = 0; level < LEVEL_COUNT; ++level) {
-            const LevelCheck check = checkLevel(image, level);
+            const LevelReport check = reportLevel(image, level);
             EXPECT_GE(check.walkableCells, 1);
             EXPECT_LE(check.reachableExits, check.exitGlyphs);
             EXPECT_LE(check.enemyCells, check.floorCells);
@@ -241,7 +245,7 @@ TEST(MapCheckTest, AnyContentIsCheckedWithoutFault) {
         EXPECT_NE(mapReport(image, "noise", unplayable).find("summary:"), std::string::npos);
     }
     // Floor everywhere, start at 255, 255: off the grid, every edge has floor.
-    const LevelCheck flooded = checkLevel(images[1], 7);
+    const LevelReport flooded = reportLevel(images[1], 7);
     EXPECT_EQ(flooded.findings.front().kind, FindingKind::START_OFF_GRID);
 }
 
@@ -303,7 +307,7 @@ TEST(MapCheckTest, ReportGoesLevelByLevelWithEveryFinding) {
 
 TEST(MapCheckTest, LevelPictureShowsTheLevelAsText) {
     MapImage image = blankMapImage();
-    drawLevel(image, LEVEL, 0, 0, {"#####", "#@.^#", "#####"});
+    drawRows(image, LEVEL, 0, 0, {"#####", "#@.^#", "#####"});
     const std::string picture = levelPicture(image, LEVEL);
     EXPECT_EQ(std::count(picture.begin(), picture.end(), '\n'), 32);
     EXPECT_EQ(picture.substr(0, picture.find('\n')), "═════" + std::string(27, ' '));

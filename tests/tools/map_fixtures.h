@@ -2,42 +2,29 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "map_image.h"
 #include "shell/glyph_tables.h"
-#include "wall_glyphs.h"
+#include "support/level_picture.h"
+#include "support/work_folder.h"
 
 namespace glyphcave::tools::test {
 
-// Draws text rows onto a level from row `top`, column `left`: '.' floor, '^' exit, '#' a wall
-// glyph, ' ' blank, '@' the start on floor, 'W' the start on a wall glyph.
-inline void drawLevel(MapImage& image, int level, int top, int left,
-                      std::initializer_list<std::string_view> rows) {
-    int row = top;
-    for (std::string_view text : rows) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            const int col = left + static_cast<int>(i);
-            const char mark = text[i];
-            const uint8_t glyph = mark == '.' || mark == '@' ? FLOOR_GLYPH
-                                  : mark == '^'              ? EXIT_GLYPH
-                                  : mark == ' '              ? BLANK_GLYPH
-                                                             : WALL_HORIZONTAL;
-            setTileIn(image, row, col, level, glyph);
-            if (mark == '@' || mark == 'W') {
-                setStartOf(image, level, static_cast<uint8_t>(row), static_cast<uint8_t>(col));
-            }
+// Draws a level picture (the legend of level_picture.h) onto a level of the image; '@' also
+// moves the level's start there.
+inline void drawRows(MapImage& image, int level, int top, int left,
+                     std::initializer_list<std::string_view> rows) {
+    glyphcave::test::forEachMark(top, left, rows, [&image, level](int row, int col, char32_t mark) {
+        setTileIn(image, row, col, level, glyphcave::test::glyphOfMark(mark));
+        if (mark == U'@') {
+            setStartOf(image, level, static_cast<uint8_t>(row), static_cast<uint8_t>(col));
         }
-        ++row;
-    }
+    });
 }
 
 // Floor over a rectangle of rows and columns, both ends included.
@@ -49,26 +36,21 @@ inline void fillFloor(MapImage& image, int level, int fromRow, int fromCol, int 
     }
 }
 
-// A scratch folder of its own for each test, removed afterwards.
+// A scratch folder of its own for each test, removed afterwards; the working directory stays.
 struct ScratchFolder : ::testing::Test {
+    glyphcave::test::WorkFolder work;
     std::filesystem::path folder;
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("glyphcave_tools_" + std::to_string(getpid()) + "_" + test->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        work.make();
+        folder = work.folder;
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
+    void TearDown() override { work.leave(); }
+    std::string path(const std::string& name) const { return work.path(name); }
     std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        glyphcave::test::writeFile(path(name), bytes);
         return path(name);
     }
-    static std::string read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    static std::string read(const std::string& path) { return glyphcave::test::readFile(path); }
 };
 
 }  // namespace glyphcave::tools::test

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "levels/level_store.h"
-#include "map_check.h"
+#include "map_report.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "support/play_fixture.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 #include "map_fixtures.h"
 #include "picture_maker.h"
 

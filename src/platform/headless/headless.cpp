@@ -40,6 +40,14 @@ struct HeadlessState {
 
 HeadlessState state;
 
+// A close request that nothing holds ends the program, as the desktop's does.
+void endOnCloseRequest() {
+    if (!state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt) {
+        state.closeAt = -1;
+        throw headless::ProgramClosed{};
+    }
+}
+
 }  // namespace
 
 void openDisplay(bool) {}
@@ -55,6 +63,7 @@ void showPicture(const uint32_t* pixels, int topLine) {
 }
 
 bool nextKeyEvent(KeyEvent& event) {
+    endOnCloseRequest();
     if (state.events.empty() || state.events.front().atSeconds > state.clock) {
         return false;
     }
@@ -88,8 +97,9 @@ void waitForEvent(double untilSeconds) {
     if (!state.mouseEvents.empty()) {
         next = std::min(next, state.mouseEvents.front().atSeconds);
     }
-    // A close request held for the program wakes it like an event.
-    if (state.holdClose && state.closeAt > state.clock) {
+    endOnCloseRequest();
+    // A close request wakes the program like an event.
+    if (state.closeAt > state.clock) {
         next = std::min(next, state.closeAt);
     }
     if (next <= state.clock || state.stepOnlyWaits) {
@@ -106,10 +116,18 @@ void waitForEvent(double untilSeconds) {
         throw headless::DeadlineReached{};
     }
     state.clock = next;
+    endOnCloseRequest();
 }
 
 void holdCloseRequests() {
     state.holdClose = true;
+}
+
+void releaseCloseRequests() {
+    if (state.holdClose) {
+        state.holdClose = false;
+        endOnCloseRequest();
+    }
 }
 
 bool closeRequested() {

@@ -12,6 +12,9 @@ namespace glyphcave::headless {
 // Thrown by the backend when the simulated clock passes the deadline: ends any loop of the
 // game that waits for input the test never gives.
 struct DeadlineReached {};
+// Thrown where a close request ends the program: in a wait or a look at the keys once its time
+// has come while nothing holds close requests, or by releaseCloseRequests after one came.
+struct ProgramClosed {};
 
 // Back to the start: clock 0, no key or mouse events, nothing shown, no beeps, deadline 3600 s.
 void resetHeadless();
@@ -45,7 +48,8 @@ void queueTypedText(const std::string& text, double atSeconds = -1, double gapSe
 // Queues a mouse event to be delivered once the clock has reached `atSeconds` (now by
 // default), after every mouse event queued before it. The caller gives cells inside the grid.
 void queueMouseEvent(MouseEvent event, double atSeconds = -1);
-// The window's close request, once the clock has reached `atSeconds` (now by default).
+// The window's close request, once the clock has reached `atSeconds` (now by default). Held, it
+// shows in closeRequested; otherwise it throws ProgramClosed.
 void requestClose(double atSeconds = -1);
 // Key events not yet delivered.
 int pendingEvents();

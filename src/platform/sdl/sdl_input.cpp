@@ -43,7 +43,7 @@ struct Keys {
     bool hadFocus = false;
     bool focusLost = false;
     bool ctrlHeld = false;   // as of the last key event, so text sent with Ctrl is told apart
-    bool holdClose = false;  // the map editor reports close requests instead of ending
+    bool holdClose = false;  // close requests are reported instead of ending the program
     bool closeWanted = false;
     bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
@@ -333,7 +333,7 @@ void waitForEvent(double untilSeconds) {
         return;
     }
     // Mouse events that came since the last wait count once; unread ones do not keep waking it,
-    // since the game never reads them. A close request held for the editor ends every wait.
+    // since the game never reads them. A close request held ends every wait.
     if (keys.count > 0 || mouse.arrived || keys.closeWanted) {
         mouse.arrived = false;
         return;
@@ -376,6 +376,13 @@ void waitForEvent(double untilSeconds) {
 
 void holdCloseRequests() {
     keys.holdClose = true;
+}
+
+void releaseCloseRequests() {
+    keys.holdClose = false;
+    if (keys.closeWanted) {
+        std::exit(0);
+    }
 }
 
 // The request arrives with the events that the key and mouse reads take in.

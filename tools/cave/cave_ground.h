@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "cave_shapes.h"
+#include "cave/cave_shapes.h"
 #include "tool_random.h"
 
 namespace glyphcave::tools {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 #include "tool_random.h"
 
 namespace glyphcave::tools {
@@ -44,10 +44,13 @@ inline bool isFloorIn(const Plan& plan, int row, int col) {
     return inside(row, col) && plan.ground[row][col] == FLOOR;
 }
 
-// Floor or rock at a cell; ignored outside FLOOR_FIRST..FLOOR_LAST.
+// Floor or rock at a cell, over a box, or (floor) along a row or a column with both ends
+// included; cells outside FLOOR_FIRST..FLOOR_LAST are left alone.
 void carve(Plan& plan, int row, int col);
 void fillRock(Plan& plan, int row, int col);
 void carveBox(Plan& plan, const Box& box);
+void fillRock(Plan& plan, const Box& box);
+void carveStraight(Plan& plan, int fromRow, int fromCol, int toRow, int toCol);
 
 // Carves a level of the shape into an all-rock plan, drawing from `random`; `depth` runs
 // from 0 (the first level, easy) to 1 (the hardest the cave reaches). Floor may come in

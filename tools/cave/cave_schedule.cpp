@@ -1,9 +1,9 @@
-#include "cave_schedule.h"
+#include "cave/cave_schedule.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "map_check.h"
+#include "map_report.h"
 #include "tool_random.h"
 
 namespace glyphcave::tools {

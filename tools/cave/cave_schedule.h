@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 
 namespace glyphcave::tools {
 

@@ -1,6 +1,6 @@
 // Tidying a level's ground after its shape is carved: corners opened, pieces of floor counted
 // and the largest kept, steps counted over floor.
-#include "cave_ground.h"
+#include "cave/cave_ground.h"
 
 #include <deque>
 #include <utility>

@@ -1,5 +1,5 @@
 // The map checker's report: the game's map checks with the pursuit model's numbers.
-#include "map_check.h"
+#include "map_report.h"
 
 #include <cstdio>
 
@@ -32,12 +32,11 @@ LevelGrid levelGridIn(const MapImage& image, int level) {
     return grid;
 }
 
-LevelCheck checkLevel(const MapImage& image, int level) {
-    LevelCheck check{};
+LevelReport reportLevel(const MapImage& image, int level) {
+    LevelReport check{};
     static_cast<glyphcave::LevelCheck&>(check) =
         glyphcave::checkLevel(levelGridIn(image, level), level);
-    const bool startOnFloor = check.startRow >= 0 && check.startRow < LEVEL_SIDE &&
-                              check.startCol >= 0 && check.startCol < LEVEL_SIDE &&
+    const bool startOnFloor = insideLevel(check.startRow, check.startCol) &&
                               tileIn(image, check.startRow, check.startCol, level) == FLOOR_GLYPH;
     if (startOnFloor && check.enemyCells >= ENEMY_SLOTS) {
         // Fixed placements, so that the report on a file is the same every time.
@@ -67,7 +66,7 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     unplayableLevels = 0;
     int oddLevels = 0;
     for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
-        const LevelCheck check = checkLevel(image, level);
+        const LevelReport check = reportLevel(image, level);
         std::string way = check.exitSteps < 0 ? std::string("no exit reachable")
                                               : format("exit %d steps away, %d turns",
                                                        check.exitSteps, check.exitTurns);

@@ -1,19 +1,19 @@
-#include "cave_generator.h"
+#include "cave/cave_generator.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
-#include "cave_ground.h"
-#include "cave_schedule.h"
-#include "cave_shapes.h"
-#include "map_check.h"
+#include "cave/cave_ground.h"
+#include "cave/cave_schedule.h"
+#include "cave/cave_shapes.h"
+#include "levels/wall_joining.h"
+#include "map_report.h"
 #include "play/enemies.h"
 #include "pursuit_model.h"
 #include "shell/glyph_tables.h"
 #include "tool_random.h"
-#include "wall_glyphs.h"
 
 namespace glyphcave::tools {
 
@@ -24,10 +24,6 @@ constexpr int ATTEMPTS = 400;
 // Attempts that must also give the start as many visitors as asked for.
 constexpr int STRICT_ATTEMPTS = 40;
 constexpr int MIN_FLOOR = 160;
-
-bool enemyCellFor(int row, int col, int startRow, int startCol) {
-    return inEnemyStartArea(row, col, startRow, startCol);
-}
 
 // The start goes where as many greedy enemies come to a waiting player as the level's depth
 // asks for (`waiting`), or, asked for none, where they arrive late and few at a time: first a
@@ -57,7 +53,7 @@ bool chooseStart(Plan& plan, Random& random, double waiting) {
                 : floor[static_cast<size_t>(randomBelow(random, static_cast<int>(floor.size())))];
         int enemyCells = 0;
         for (const auto& [r, c] : floor) {
-            enemyCells += enemyCellFor(r, c, row, col);
+            enemyCells += inEnemyStartArea(r, c, row, col);
         }
         if (enemyCells < MIN_ENEMY_CELLS) {
             continue;
@@ -65,7 +61,7 @@ bool chooseStart(Plan& plan, Random& random, double waiting) {
         const Steps near = stepsFrom(plan, row, col, 14);
         int crowd = 0;
         for (const auto& [r, c] : floor) {
-            crowd += near[r][c] >= 0 && enemyCellFor(r, c, row, col);
+            crowd += near[r][c] >= 0 && inEnemyStartArea(r, c, row, col);
         }
         int open = 0;
         for (int dr = -1; dr <= 1; ++dr) {
@@ -195,7 +191,7 @@ void writePlan(MapImage& image, int level, const Plan& plan) {
 
 // Every level plays without a finding; its enemies stay within their budgets, where the cave
 // has them, and a start asked to be busy is at least half as busy as asked.
-bool meetsPromise(const LevelCheck& check, const Profile& profile, double depth, double waiting,
+bool meetsPromise(const LevelReport& check, const Profile& profile, double depth, double waiting,
                   bool bounded) {
     return check.findings.empty() && check.enemyCells >= MIN_ENEMY_CELLS &&
            (!bounded || (check.walkingArrivals <= meetingBudget(depth) &&
@@ -224,7 +220,7 @@ bool buildLevel(MapImage& image, int level, LevelShape shape, double depth, cons
     writePlan(image, level, plan);
     // The finale is meant to be the most crowded level of all.
     const bool bounded = profile.meetingsBounded && shape != LevelShape::FINALE;
-    return meetsPromise(checkLevel(image, level), profile, depth, strict ? waiting : 0, bounded);
+    return meetsPromise(reportLevel(image, level), profile, depth, strict ? waiting : 0, bounded);
 }
 
 // Never needed in practice: an open hall with the exit in the far corner, which always passes.

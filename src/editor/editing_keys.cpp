@@ -1,0 +1,181 @@
+// The keys of the editing mode as one table; a new key is a new row.
+#include "editor/editing_keys.h"
+
+#include <algorithm>
+
+#include "editor/edit_operations.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/map_files.h"
+#include "editor/shape_operations.h"
+#include "editor/undo_history.h"
+#include "shell/glyph_tables.h"
+#include "shell/keyboard.h"
+
+namespace glyphcave {
+
+namespace {
+
+constexpr uint8_t ESCAPE_BYTE = 27;
+constexpr uint8_t TAB_BYTE = 9;
+constexpr size_t HELP_KEY_WIDTH = 18;
+
+void arrowMove(int rows, int cols) {
+    const int leap = isKeyDown(KEY_CTRL) ? CURSOR_LEAP : 1;
+    moveCursor(rows * leap, cols * leap, shiftHeld());
+}
+
+void enterMode(EditorMode mode) {
+    editorState.mode = mode;
+    editorState.redraw = true;
+}
+
+void askForNumber(PromptKind kind) {
+    editorState.promptKind = kind;
+    editorState.promptText.clear();
+    enterMode(EditorMode::PROMPT);
+}
+
+void openPalette() {
+    const uint8_t* entry =
+        std::find(TileGlyphs, TileGlyphs + TILE_GLYPH_COUNT, editorState.brushGlyph);
+    editorState.paletteEntry =
+        entry == TileGlyphs + TILE_GLYPH_COUNT ? FLOOR_ENTRY : static_cast<int>(entry - TileGlyphs);
+    enterMode(EditorMode::PALETTE);
+}
+
+void copyAndTell() {
+    copySelection();
+    tellUser("Copied " + std::to_string(editorState.clipboard.rows) + " x " +
+             std::to_string(editorState.clipboard.cols) + " cells");
+}
+
+void scrollFindings(int lines) {
+    const int count = findingLineCount();
+    const int last = count > PANEL_FINDING_LINES ? count - PANEL_SCROLLED_LINES : 0;
+    editorState.findingsScroll = std::clamp(editorState.findingsScroll + lines, 0, last);
+    editorState.redraw = true;
+}
+
+void escapeFromMap() {
+    endEdit();
+    if (editorState.unsaved) {
+        enterMode(EditorMode::CONFIRM_LEAVE);
+    } else {
+        leaveMap();
+    }
+}
+
+const EditingKey EDITING_KEYS[] = {
+    {keyCode(KEY_UP), [] { arrowMove(-1, 0); }, "Arrow keys",
+     "move the cursor one cell (held: they repeat)"},
+    {keyCode(KEY_DOWN), [] { arrowMove(1, 0); }, "Arrow keys", nullptr},
+    {keyCode(KEY_LEFT), [] { arrowMove(0, -1); }, "Arrow keys", nullptr},
+    {keyCode(KEY_RIGHT), [] { arrowMove(0, 1); }, "Arrow keys", nullptr},
+    {NO_KEY, nullptr, "Ctrl + arrow", "move four cells"},
+    {keyCode(KEY_PAGE_UP), [] { goToLevel(editorState.level - 1); }, "Page Up / Down",
+     "previous / next level"},
+    {keyCode(KEY_PAGE_DOWN), [] { goToLevel(editorState.level + 1); }, "Page Up / Down", nullptr},
+    {'g', [] { askForNumber(PromptKind::GO_TO_LEVEL); }, "G",
+     "go to a level: type its number, Enter"},
+    {'1', [] { chooseBrush(FLOOR_GLYPH); }, "1 2 3 4 5",
+     "brush: floor, wall, blank (32), exit, full block (219)"},
+    {'2', chooseWallBrush, "1 2 3 4 5", nullptr},
+    {'3', [] { chooseBrush(BLANK_GLYPH); }, "1 2 3 4 5", nullptr},
+    {'4', [] { chooseBrush(EXIT_GLYPH); }, "1 2 3 4 5", nullptr},
+    {'5', [] { chooseBrush(FULL_BLOCK_GLYPH); }, "1 2 3 4 5", nullptr},
+    {'b', openPalette, "B", "palette of all 20 tile glyphs: arrows, Enter takes one"},
+    {'c', takeBrushFromCursor, "C", "the glyph under the cursor becomes the brush"},
+    {' ', paintAtCursor, "Space", "paint the brush at the cursor"},
+    {TAB_BYTE, toggleDrawMode, "Tab",
+     "draw mode on / off: paints the cursor's cell and every cell it enters"},
+    {'f', fillAtCursor, "F", "flood-fill the region of equal glyphs under the cursor"},
+    {'r', [] { drawRectangle(false); }, "R / Shift+R",
+     "outline / fill the marked rectangle with the brush (walls join)"},
+    {'R', [] { drawRectangle(true); }, "R / Shift+R", nullptr},
+    {'p', placeStartAtCursor, "P", "put the player start on the cursor"},
+    {NO_KEY, nullptr, "Shift + arrows", "mark a rectangle (also a mouse drag with Shift)"},
+    {keyCode(KEY_C), copyAndTell, "Ctrl+C / Ctrl+X",
+     "copy / cut the rectangle (cut leaves blanks)"},
+    {keyCode(KEY_X), cutSelection, "Ctrl+C / Ctrl+X", nullptr},
+    {keyCode(KEY_V), startFloatingPaste, "Ctrl+V",
+     "float the clipboard at the cursor: arrows move, H mirrors, J flips, R turns it"},
+    {NO_KEY, nullptr, "Enter / Space",
+     "with a paste floating: place it (its walls join); Esc drops it"},
+    {keyCode(KEY_H), askWhereToReplace, "Ctrl+H",
+     "replace the cursor's glyph by the brush: L this level, S the selection, A all"},
+    {'l', [] { askForNumber(PromptKind::COPY_LEVEL); }, "L",
+     "copy the whole level to another level or to a range: type 7 or 2-90"},
+    {keyCode(KEY_Z),
+     [] {
+         if (!undoStep()) {
+             tellUser("Nothing to undo");
+         }
+     },
+     "Ctrl+Z / Ctrl+Y", "undo / redo, without limit"},
+    {keyCode(KEY_Y),
+     [] {
+         if (!redoStep()) {
+             tellUser("Nothing to redo");
+         }
+     },
+     "Ctrl+Z / Ctrl+Y", nullptr},
+    {'v', [] { enterMode(EditorMode::PLAYER_VIEW); }, "V",
+     "what the player sees from the start on entering the level"},
+    {'o',
+     [] {
+         editorState.overviewLevel = editorState.level;
+         enterMode(EditorMode::OVERVIEW);
+     },
+     "O", "overview of all 90 levels and their checks; Enter opens one"},
+    {NO_KEY, nullptr, "Ctrl+Up / Down", "in the overview: move the highlighted level one place"},
+    {NO_KEY, nullptr, "I", "in the overview: import a level of another map over it"},
+    {'[', [] { scrollFindings(-1); }, "[ / ]", "scroll the findings in the panel"},
+    {']', [] { scrollFindings(1); }, "[ / ]", nullptr},
+    {keyCode(KEY_S), [] { saveOpenMap(); }, "Ctrl+S", "save the map"},
+    {ESCAPE_BYTE, escapeFromMap, "Esc", "leave the map (asks to save unsaved changes)"},
+    {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1",
+     "every key, on one page (this one)"},
+};
+
+const EditingKey* rowOf(int code) {
+    for (const EditingKey& row : EDITING_KEYS) {
+        if (row.code == code && row.action != nullptr) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const EditingKey> editingKeys() {
+    return EDITING_KEYS;
+}
+
+bool actOnEditingKey(int code) {
+    const EditingKey* row = rowOf(code);
+    if (row == nullptr && code >= 'A' && code <= 'Z') {
+        row = rowOf(code - 'A' + 'a');
+    }
+    if (row == nullptr) {
+        return false;
+    }
+    row->action();
+    return true;
+}
+
+std::vector<std::string> editingKeyHelp() {
+    std::vector<std::string> lines;
+    for (const EditingKey& row : EDITING_KEYS) {
+        if (row.what != nullptr) {
+            std::string keys = row.keys;
+            keys.resize(std::max(keys.size() + 1, HELP_KEY_WIDTH), ' ');
+            lines.push_back(keys + row.what);
+        }
+    }
+    return lines;
+}
+
+}  // namespace glyphcave

@@ -1,0 +1,120 @@
+// Whole levels change through the undo history like any cell, so each is one step back.
+#include "editor/level_operations.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/editor_state.h"
+#include "editor/undo_history.h"
+#include "levels/level_store.h"
+
+namespace glyphcave {
+
+namespace {
+
+struct LevelCopy {
+    uint8_t tiles[LEVEL_SIDE][LEVEL_SIDE];
+    int startRow, startCol;
+};
+
+LevelCopy copyOf(int level) {
+    LevelCopy copy{};
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            copy.tiles[row][col] = tileAt(row, col, level);
+        }
+    }
+    copy.startRow = playerRowOn(level);
+    copy.startCol = playerColOn(level);
+    return copy;
+}
+
+// Within the open step.
+void putLevel(const LevelCopy& copy, int level) {
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            changeTile(row, col, level, copy.tiles[row][col]);
+        }
+    }
+    changeStart(level, copy.startRow, copy.startCol);
+}
+
+bool isEditedLevel(int level) {
+    return level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL;
+}
+
+}  // namespace
+
+bool copyLevelToRange(int first, int last) {
+    const int from = editorState.level;
+    if (!isEditedLevel(first) || !isEditedLevel(last) || first > last ||
+        (first == from && last == from)) {
+        return false;
+    }
+    const LevelCopy copy = copyOf(from);
+    beginEdit(first == from ? first + 1 : first, "level copy");
+    for (int level = first; level <= last; ++level) {
+        if (level != from) {
+            putLevel(copy, level);
+        }
+    }
+    endEdit();
+    editorState.redraw = true;
+    return true;
+}
+
+int parseLevelNumber(const std::string& text) {
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return -1;
+    }
+    return std::atoi(text.c_str());
+}
+
+bool parseLevelRange(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    first = parseLevelNumber(text.substr(0, dash));
+    last = dash == std::string::npos ? first : parseLevelNumber(text.substr(dash + 1));
+    return first >= 0 && last >= 0;
+}
+
+bool moveLevel(int from, int to) {
+    if (!isEditedLevel(from) || !isEditedLevel(to) || from == to) {
+        return false;
+    }
+    const int step = to > from ? 1 : -1;
+    const LevelCopy moved = copyOf(from);
+    beginEdit(to, "level move");
+    for (int level = from; level != to; level += step) {
+        putLevel(copyOf(level + step), level);
+    }
+    putLevel(moved, to);
+    endEdit();
+    editorState.redraw = true;
+    return true;
+}
+
+bool importLevel(const std::vector<uint8_t>& mapBytes, int fromLevel, int target) {
+    if (!isEditedLevel(fromLevel) || !isEditedLevel(target)) {
+        return false;
+    }
+    auto byteAt = [&mapBytes](int offset) {
+        return offset < static_cast<int>(mapBytes.size()) ? mapBytes[static_cast<size_t>(offset)]
+                                                          : uint8_t{0};
+    };
+    LevelCopy copy{};
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            copy.tiles[row][col] = byteAt(mapTileOffset(row, col, fromLevel));
+        }
+    }
+    copy.startRow = byteAt(PLAYER_ROWS_OFFSET + fromLevel);
+    copy.startCol = byteAt(PLAYER_COLS_OFFSET + fromLevel);
+    beginEdit(target, "level import");
+    putLevel(copy, target);
+    endEdit();
+    editorState.redraw = true;
+    return true;
+}
+
+}  // namespace glyphcave

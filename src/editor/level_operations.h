@@ -1,0 +1,29 @@
+// level_operations.h -- whole levels: copied onto a range, moved among the others, imported
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glyphcave {
+
+// Each operation is one undo step; levels are 1..90 and carry their tiles and their start.
+
+// Copies the current level onto every level first..last except itself; false, with nothing
+// changed, when the range leaves 1..90, runs backwards or holds only the current level.
+bool copyLevelToRange(int first, int last);
+// A level number as typed: one to three digits; -1 for anything else.
+int parseLevelNumber(const std::string& text);
+// What a typed level or range ("7", "2-90") names: first and last, equal for one level; false
+// for anything else.
+bool parseLevelRange(const std::string& text, int& first, int& last);
+
+// Moves level `from` to place `to`; the levels between shift by one place towards `from`.
+// False, with nothing changed, outside 1..90 or for from == to.
+bool moveLevel(int from, int to);
+
+// Puts level `fromLevel` (1..90) of a map file's bytes (a short file reads as zeros beyond its
+// end, as the game reads it) over level `target`. False for a level outside 1..90.
+bool importLevel(const std::vector<uint8_t>& mapBytes, int fromLevel, int target);
+
+}  // namespace glyphcave

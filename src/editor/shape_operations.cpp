@@ -1,0 +1,200 @@
+// Shapes are painted cell by cell with the brush, so walls join as they do under Space.
+#include "editor/shape_operations.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/edit_operations.h"
+#include "editor/editor_state.h"
+#include "editor/undo_history.h"
+#include "levels/level_store.h"
+#include "levels/wall_joining.h"
+#include "shell/glyph_tables.h"
+
+namespace glyphcave {
+
+namespace {
+
+struct LevelCell {
+    int row, col, level;
+};
+
+// Paints the cells with the brush in one step. A wall brush makes every cell a wall first, so
+// that each joins all the others, not only those painted before it.
+void paintCells(const std::vector<LevelCell>& cells, const char* what) {
+    beginEdit(editorState.level, what);
+    if (editorState.wallBrush) {
+        for (const LevelCell& cell : cells) {
+            changeTile(cell.row, cell.col, cell.level, WALL_POST);
+        }
+    }
+    for (const LevelCell& cell : cells) {
+        paintCellOn(cell.row, cell.col, cell.level);
+    }
+    endEdit();
+    editorState.redraw = true;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+uint8_t& clipCell(Clipboard& clip, int row, int col) {
+    return clip.glyphs[static_cast<size_t>(row * clip.cols + col)];
+}
+
+void keepFloatOnLevel() {
+    EditorState& s = editorState;
+    s.floatRow = std::clamp(s.floatRow, 1 - s.floating.rows, LEVEL_SIDE - 1);
+    s.floatCol = std::clamp(s.floatCol, 1 - s.floating.cols, LEVEL_SIDE - 1);
+    s.redraw = true;
+}
+
+}  // namespace
+
+void drawRectangle(bool filled) {
+    int top, left, bottom, right;
+    selectionBounds(top, left, bottom, right);
+    std::vector<LevelCell> cells;
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = left; col <= right; ++col) {
+            if (filled || row == top || row == bottom || col == left || col == right) {
+                cells.push_back(LevelCell{row, col, editorState.level});
+            }
+        }
+    }
+    paintCells(cells, filled ? "filled rectangle" : "rectangle outline");
+}
+
+void askWhereToReplace() {
+    EditorState& s = editorState;
+    s.replacedGlyph = tileAt(s.cursorRow, s.cursorCol, s.level);
+    if (!s.wallBrush && s.replacedGlyph == s.brushGlyph) {
+        tellUser("The cursor's glyph is the brush already: choose another brush to replace it");
+        return;
+    }
+    s.mode = EditorMode::REPLACE_SCOPE;
+    s.redraw = true;
+}
+
+void replaceGlyph(ReplaceScope scope) {
+    EditorState& s = editorState;
+    int top = 0, left = 0, bottom = LEVEL_SIDE - 1, right = LEVEL_SIDE - 1;
+    if (scope == ReplaceScope::SELECTION) {
+        selectionBounds(top, left, bottom, right);
+    }
+    const int firstLevel = scope == ReplaceScope::ALL_LEVELS ? EDITOR_FIRST_LEVEL : s.level;
+    const int lastLevel = scope == ReplaceScope::ALL_LEVELS ? EDITOR_LAST_LEVEL : s.level;
+    std::vector<LevelCell> cells;
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        for (int row = top; row <= bottom; ++row) {
+            for (int col = left; col <= right; ++col) {
+                if (tileAt(row, col, level) == s.replacedGlyph) {
+                    cells.push_back(LevelCell{row, col, level});
+                }
+            }
+        }
+    }
+    paintCells(cells, "replace");
+    const char* where = scope == ReplaceScope::LEVEL       ? " on this level"
+                        : scope == ReplaceScope::SELECTION ? " in the selection"
+                                                           : " on all 90 levels";
+    tellUser("Replaced glyph " + number(s.replacedGlyph) + " in " +
+             number(static_cast<int>(cells.size())) + " cells" + where);
+}
+
+void startFloatingPaste() {
+    EditorState& s = editorState;
+    if (s.clipboard.glyphs.empty()) {
+        tellUser("Nothing to paste: Ctrl+C copies the marked rectangle");
+        return;
+    }
+    s.floating = s.clipboard;
+    s.floatRow = s.cursorRow;
+    s.floatCol = s.cursorCol;
+    s.mode = EditorMode::FLOATING_PASTE;
+    tellUser(
+        "Arrows move the paste, H mirrors, J flips, R turns it; Enter or Space places it, "
+        "Esc drops it");
+}
+
+void moveFloatingPaste(int rows, int cols) {
+    editorState.floatRow += rows;
+    editorState.floatCol += cols;
+    keepFloatOnLevel();
+}
+
+void mirrorFloatingPaste() {
+    Clipboard& clip = editorState.floating;
+    for (int row = 0; row < clip.rows; ++row) {
+        std::reverse(&clipCell(clip, row, 0), &clipCell(clip, row, 0) + clip.cols);
+    }
+    editorState.redraw = true;
+}
+
+void flipFloatingPaste() {
+    Clipboard& clip = editorState.floating;
+    for (int row = 0; row < clip.rows / 2; ++row) {
+        std::swap_ranges(&clipCell(clip, row, 0), &clipCell(clip, row, 0) + clip.cols,
+                         &clipCell(clip, clip.rows - 1 - row, 0));
+    }
+    editorState.redraw = true;
+}
+
+void turnFloatingPaste() {
+    const Clipboard before = editorState.floating;
+    Clipboard& clip = editorState.floating;
+    clip.rows = before.cols;
+    clip.cols = before.rows;
+    for (int row = 0; row < clip.rows; ++row) {
+        for (int col = 0; col < clip.cols; ++col) {
+            clipCell(clip, row, col) =
+                before.glyphs[static_cast<size_t>((before.rows - 1 - col) * before.cols + row)];
+        }
+    }
+    keepFloatOnLevel();
+}
+
+void placeFloatingPaste() {
+    EditorState& s = editorState;
+    const Clipboard& clip = s.floating;
+    beginEdit(s.level, "paste");
+    for (int row = 0; row < clip.rows; ++row) {
+        for (int col = 0; col < clip.cols; ++col) {
+            changeTile(s.floatRow + row, s.floatCol + col, s.level,
+                       clip.glyphs[static_cast<size_t>(row * clip.cols + col)]);
+        }
+    }
+    // The placed walls and the walls around them; joining reads only which cells are walls, so
+    // the order does not matter.
+    for (int row = s.floatRow - 1; row <= s.floatRow + clip.rows; ++row) {
+        for (int col = s.floatCol - 1; col <= s.floatCol + clip.cols; ++col) {
+            if (isWallGlyph(tileAt(row, col, s.level))) {
+                changeTile(row, col, s.level, joinedWallAt(row, col, s.level));
+            }
+        }
+    }
+    endEdit();
+    s.mode = EditorMode::EDITING;
+    s.redraw = true;
+}
+
+void dropFloatingPaste() {
+    editorState.mode = EditorMode::EDITING;
+    tellUser("The paste is dropped; the clipboard stays");
+}
+
+bool floatingGlyphAt(int row, int col, uint8_t& glyph) {
+    const EditorState& s = editorState;
+    const int r = row - s.floatRow;
+    const int c = col - s.floatCol;
+    if (s.mode != EditorMode::FLOATING_PASTE || r < 0 || r >= s.floating.rows || c < 0 ||
+        c >= s.floating.cols) {
+        return false;
+    }
+    glyph = s.floating.glyphs[static_cast<size_t>(r * s.floating.cols + c)];
+    return true;
+}
+
+}  // namespace glyphcave

@@ -1,0 +1,40 @@
+// shape_operations.h -- drawing in shapes: rectangles, replacing a glyph, a paste that floats
+#pragma once
+
+#include <cstdint>
+
+namespace glyphcave {
+
+// Each operation below acts on editorState and is one undo step, unless it says otherwise.
+
+// The outline of the marked rectangle (the cursor's cell when none is marked) painted with the
+// brush, or with `filled` the whole of it. A rectangle one cell wide is a line. With the wall
+// brush the painted cells are joined walls, and the walls beside them join them.
+void drawRectangle(bool filled);
+
+enum class ReplaceScope : uint8_t { LEVEL, SELECTION, ALL_LEVELS };
+// Asks where to replace the glyph under the cursor by the brush (not a step).
+void askWhereToReplace();
+// Every cell of the scope that holds editorState.replacedGlyph gets the brush, as paint gives
+// it (walls join). Says in the panel how many cells changed.
+void replaceGlyph(ReplaceScope scope);
+
+// Ctrl+V: the clipboard floats with its top left corner on the cursor, drawn over the level;
+// nothing without a clipboard. Not a step until it is placed.
+void startFloatingPaste();
+// Moves the floating paste, held so that at least one of its cells stays on the level.
+void moveFloatingPaste(int rows, int cols);
+// Mirrors it left to right, flips it top to bottom, turns it a quarter turn clockwise (about
+// its top left corner).
+void mirrorFloatingPaste();
+void flipFloatingPaste();
+void turnFloatingPaste();
+// Puts it down where it floats, clipped to the level, and editing goes on. Its wall cells of
+// the double-line family join each other and the walls around them, as painted walls do.
+void placeFloatingPaste();
+// Editing goes on without it.
+void dropFloatingPaste();
+// Whether the floating paste covers a cell of the level, and with which glyph.
+bool floatingGlyphAt(int row, int col, uint8_t& glyph);
+
+}  // namespace glyphcave

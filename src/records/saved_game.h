@@ -1,0 +1,86 @@
+// saved_game.h -- a game left on the way, kept as a small text file per map in saves/
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyphcave {
+
+inline constexpr const char* SAVES_FOLDER = "saves";
+inline constexpr const char* SAVED_GAME_EXTENSION = ".sav";
+// The first line of every saved game file.
+inline constexpr const char* SAVED_GAME_HEADING = "GLYPH CAVE SAVED GAME";
+inline constexpr uint8_t FIRST_SAVED_LEVEL = 1;
+inline constexpr uint8_t LAST_SAVED_LEVEL = 90;
+// Bytes of a saved game file that are read; a longer one is no file the game wrote.
+inline constexpr size_t SAVED_GAME_FILE_LIMIT = 1 << 14;
+
+// A game at the start of one of its levels: the map it is played on, the level, and the score
+// and whips the player had on arriving there.
+struct SavedGame {
+    std::string mapPath;   // as map selection loads it: "data/default.map" or "maps/NAME.map"
+    uint64_t mapChecksum;  // mapChecksum of the map file's bytes when the game was played
+    uint8_t level;         // FIRST_SAVED_LEVEL..LAST_SAVED_LEVEL
+    int32_t score;         // 0 and up
+    uint8_t whips;         // 0..MAX_WHIPS
+};
+
+// What saving now would keep. The map is set by map selection before each game
+// (choosePlayedMap), the figures by the game loop on the set-up and on each exit taken
+// (noteArrival). No map (tests, fuzzing) means the game cannot be saved.
+extern SavedGame arrival;
+
+// The maps that have a saved game, as readSavedGames found them, sorted by file name. Shown by
+// the title screen.
+struct SavedGameList {
+    std::vector<SavedGame> games;
+};
+extern SavedGameList savedGames;
+
+// How findSavedGame found the saved game of a map.
+enum class SavedGameFound : uint8_t { NONE, READY, MAP_CHANGED, BROKEN };
+
+// A 64-bit FNV-1a sum of the bytes.
+uint64_t mapChecksum(const std::vector<uint8_t>& bytes);
+
+// Makes the map file at `path` the one a save belongs to: its path and the checksum of its
+// first MAP_FILE_BYTES bytes (what loadMap reads). An unreadable file sums as empty.
+void choosePlayedMap(const std::string& path);
+// Takes level, score and whips of the game state as those on arrival.
+void noteArrival();
+
+// Where the saved game of the map at `mapPath` is kept: "saves/default.sav" for the default
+// map, "saves/NAME.map.sav" for "maps/NAME.map" (with "/", "%" and control bytes of NAME as %XX),
+// so no two maps share a file; "" for any other path.
+std::string savedGamePath(const std::string& mapPath);
+
+// The file's text: the heading, then "map: ", "checksum: " (16 hex digits), "level: ",
+// "score: " and "whips: " lines, each ended by LF.
+std::string savedGameText(const SavedGame& game);
+// Reads a file's text as savedGameText writes it (CR LF also ends a line). False, with `game`
+// unchanged, for anything else: a missing or extra line, a map path that is empty or holds a
+// control byte, a checksum not of 16 hex digits, a figure not of decimal digits alone, a level
+// outside 1..90, whips above MAX_WHIPS, a score above the largest int32_t.
+bool parseSavedGame(std::string_view text, SavedGame& game);
+
+// Writes `arrival` to its file through writeFileAtomically, making the folder saves/ first
+// when it is missing. False when no map is chosen, its path has no saved game file, or the
+// write fails.
+bool saveGame();
+// Looks for the saved game of the map at `mapPath` whose file now sums to `checksum`: NONE when
+// there is no file; READY with the game in `game`; MAP_CHANGED when the checksum differs (the
+// game is in `game` all the same); BROKEN when the file cannot be read as a saved game of this
+// map. Nothing is changed on disk.
+SavedGameFound findSavedGame(const std::string& mapPath, uint64_t checksum, SavedGame& game);
+// Deletes the saved game file of the map; true when it is gone afterwards.
+bool removeSavedGame(const std::string& mapPath);
+// Fills savedGames from the readable files of saves/; an unreadable one is left out.
+void readSavedGames();
+
+// Tests only: no map chosen, no figures, no saved games listed.
+void resetSavedGameForTest();
+
+}  // namespace glyphcave

@@ -1,0 +1,179 @@
+// The saved game of a map, offered or reported before PLAY MAP and LOAD MAP start a game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "levels/level_store.h"
+#include "levels/map_selection.h"
+#include "play/game_loop.h"
+#include "play/game_state.h"
+#include "records/saved_game.h"
+#include "records/score_board.h"
+#include "shell/colours.h"
+#include "support/map_fixture.h"
+#include "support/shell_fixture.h"
+#include "support/work_folder.h"
+
+namespace glyphcave {
+namespace {
+
+using test::rowText;
+
+constexpr uint8_t KEY_N = 49;
+constexpr uint8_t KEY_Y = 21;
+
+struct SavedGameOfferTest : test::ShellTest {
+    test::WorkFolder work;
+    void SetUp() override {
+        ShellTest::SetUp();
+        resetScoreBoardForTest();
+        test::resetPlayState();
+        work.enter();
+        test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
+        test::writeFile("maps/cave.map", test::openCaveMap(15, 15));
+        setPages(1, 0);
+    }
+    void TearDown() override { work.leave(); }
+
+    // Starts afresh at clock 0 with the keys of the menu and, for LOAD MAP, the typed name; the
+    // offer then stands from about 1.5 s on.
+    static void chooseItem(bool loadMap) {
+        test::resetShell();
+        test::resetPlayState();
+        setPages(1, 0);
+        headless::setDeadline(600);
+        if (loadMap) {
+            headless::queueTypedText(" \r");  // Space to LOAD MAP, the Enter that chose it
+            headless::advanceClock(0.5);
+            headless::queueTypedText("cave\r", 1.0);
+        }
+    }
+    static void run(bool loadMap) {
+        if (loadMap) {
+            loadNamedMap();
+        } else {
+            playDefaultMap();
+        }
+    }
+    // A saved game of the map as the game writes it: level 37, 3400 points, 3 whips.
+    static std::string saveOn(const std::string& mapPath) {
+        choosePlayedMap(mapPath);
+        arrival.level = 37;
+        arrival.score = 3400;
+        arrival.whips = 3;
+        EXPECT_TRUE(saveGame());
+        return test::readFile(savedGamePath(mapPath));
+    }
+};
+
+// Y takes the game up on its level with its figures and deletes the file at once; the game then
+// ends as any game does, on the board with its level. N plays from level 1 and keeps the file.
+TEST_F(SavedGameOfferTest, YContinuesTheSavedGameAndNKeepsIt) {
+    struct Case {
+        const char* what;
+        bool loadMap;
+        int row;  // of the offer on the visible page
+        bool yes;
+    };
+    const Case cases[] = {
+        {"LOAD MAP, Y", true, 2, true},
+        {"PLAY MAP, N", false, 1, false},
+        {"PLAY MAP, y", false, 1, true},
+        {"LOAD MAP, n", true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string map = c.loadMap ? "maps/cave.map" : DEFAULT_MAP_PATH;
+        const std::string file = savedGamePath(map);
+        const std::string saved = saveOn(map);
+
+        // The offer waits for Y or N; other keys pass.
+        chooseItem(c.loadMap);
+        headless::queueKeyStroke(30, 'a', 2.0);
+        headless::setDeadline(3.0);
+        EXPECT_THROW(run(c.loadMap), headless::DeadlineReached);
+        const std::string offer = "CONTINUE YOUR GAME ON LEVEL 37 WITH 3400 POINTS? (Y/N)";
+        EXPECT_EQ(rowText(page(0), c.row), offer + std::string(100 - offer.size(), ' '));
+        EXPECT_TRUE(test::cellShows(page(0), c.row, 1, 'C', WHITE, BLACK));
+        EXPECT_EQ(test::readFile(file), saved);
+
+        chooseItem(c.loadMap);
+        char answer = c.yes ? (c.loadMap ? 'Y' : 'y') : (c.loadMap ? 'n' : 'N');
+        headless::queueKeyStroke(c.yes ? KEY_Y : KEY_N, answer, 2.0);
+        headless::setDeadline(2.3);  // the game has started, no enemy step yet
+        EXPECT_THROW(run(c.loadMap), headless::DeadlineReached);
+        EXPECT_EQ(gameState.level, c.yes ? 37 : 1);
+        EXPECT_EQ(gameState.score, c.yes ? 3400 : 0);
+        EXPECT_EQ(gameState.whips, c.yes ? 3 : START_WHIPS);
+        EXPECT_EQ(rowText(page(0), 32, 1, 9), c.yes ? "LEVEL =37" : "LEVEL =1 ");
+        EXPECT_EQ(test::fileExists(file), !c.yes);
+
+        // To the end: caught in the open cave, the name, the board.
+        chooseItem(c.loadMap);
+        if (!c.yes) {
+            ASSERT_EQ(test::readFile(file), saved);
+        } else {
+            saveOn(map);
+        }
+        headless::queueKeyStroke(c.yes ? KEY_Y : KEY_N, answer, 2.0);
+        headless::queueTypedText("ann\r", 60);
+        run(c.loadMap);
+        EXPECT_EQ(playEnd, PlayEnd::OVER);
+        EXPECT_EQ(scoreBoard.entries[0].name, c.yes ? "ann" : "");
+        EXPECT_EQ(scoreBoard.entries[0].level, c.yes ? 37 : 0);
+        EXPECT_EQ(test::fileExists(file), !c.yes);
+        std::filesystem::remove(file);
+        std::filesystem::remove(SCORE_BOARD_PATH);
+        resetScoreBoardForTest();
+    }
+}
+
+// A saved game of a map changed since, or a file that is no saved game, is reported in the row
+// of the offer and not offered; the file stays as it was, and a game from level 1 follows.
+TEST_F(SavedGameOfferTest, AChangedMapOrABrokenFileIsReportedAndKept) {
+    const std::string good = saveOn(DEFAULT_MAP_PATH);
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"the map changed", good, MAP_CHANGED_TEXT},
+        {"truncated", good.substr(0, good.size() / 2), SAVED_GAME_BROKEN_TEXT},
+        {"garbage", "\x7f\x45LF\x02\x01\x01\n\xff", SAVED_GAME_BROKEN_TEXT},
+        {"level 0", replaced("level: 37", "level: 0"), SAVED_GAME_BROKEN_TEXT},
+        {"level 91", replaced("level: 37", "level: 91"), SAVED_GAME_BROKEN_TEXT},
+        {"whips 101", replaced("whips: 3", "whips: 101"), SAVED_GAME_BROKEN_TEXT},
+        {"a negative score", replaced("score: 3400", "score: -3400"), SAVED_GAME_BROKEN_TEXT},
+        {"another map's", replaced("data/default.map", "maps/cave.map"), SAVED_GAME_BROKEN_TEXT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool changed = c.report == MAP_CHANGED_TEXT;
+        test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, changed ? 16 : 15));
+        test::writeFile("saves/default.sav", c.file);
+        const std::string written = test::readFile("saves/default.sav");
+
+        chooseItem(false);
+        headless::setDeadline(1.0);
+        EXPECT_THROW(playDefaultMap(), headless::DeadlineReached);
+        const std::string report = c.report;
+        EXPECT_EQ(rowText(page(0), 1), report + std::string(100 - report.size(), ' '));
+
+        chooseItem(false);
+        headless::setDeadline(SAVED_GAME_REPORT_SECONDS + 0.2);
+        EXPECT_THROW(playDefaultMap(), headless::DeadlineReached);
+        EXPECT_EQ(rowText(page(0), 32, 1, 9), "LEVEL =1 ");
+        EXPECT_EQ(gameState.score, 0);
+        EXPECT_EQ(test::readFile("saves/default.sav"), written);
+    }
+}
+
+}  // namespace
+}  // namespace glyphcave

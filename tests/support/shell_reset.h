@@ -1,0 +1,23 @@
+// shell_reset.h -- the shell and the headless platform back to their start, for the tests and
+// the fuzz targets alike
+#pragma once
+
+#include "platform/headless/headless.h"
+#include "shell/glyph_tables.h"
+#include "shell/keyboard.h"
+#include "shell/pictures.h"
+#include "shell/text_screen.h"
+
+namespace glyphcave::test {
+
+// Every program-wide record of the shell (text screen, keyboard, title art, glyph tables) and
+// of the headless platform as a fresh start leaves it.
+inline void resetShell() {
+    headless::resetHeadless();
+    resetTextScreenForTest();
+    resetKeyboardForTest();
+    resetTitleArtForTest();
+    fillGlyphTables();
+}
+
+}  // namespace glyphcave::test
