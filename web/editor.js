@@ -23,20 +23,12 @@ function editorEnded(status) {
     });
 }
 
-// With unsaved work the browser asks before the tab goes; when it goes, the editor keeps the
-// work in its recovery file, as closing its window does on the desktop.
+// While the editor is open the browser asks before the tab goes; when it goes, the editor keeps
+// unsaved work in its recovery file (page.js), as closing its window does on the desktop.
 window.addEventListener('beforeunload', function(event) {
     if (Module.glyphcaveHoldsClose && !editorDone) {
         event.preventDefault();
         event.returnValue = '';
-    }
-});
-window.addEventListener('pagehide', function() {
-    if (Module.glyphcaveHoldsClose && !editorDone && Module._glyphcavePageClosing) {
-        Module._glyphcavePageClosing();
-        if (Module.glyphcaveWake) {
-            Module.glyphcaveWake();
-        }
     }
 });
 window.addEventListener('load', function() {

@@ -94,7 +94,6 @@ function uploadChosen(event) {
     });
 }
 
-window.addEventListener('pagehide', function() { Module.playerFiles.save(); });
 document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') {
         Module.playerFiles.save();

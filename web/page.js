@@ -1,4 +1,5 @@
-// What both pages share: the canvas kept at 4:3 in the largest rectangle the page has, sharp.
+// What both pages share: the canvas kept at 4:3 in the largest rectangle the page has, sharp,
+// and the program's last word when the tab goes.
 function fitCanvas() {
     var stage = document.getElementById('stage');
     var canvas = document.getElementById('canvas');
@@ -16,3 +17,18 @@ window.addEventListener('resize', fitCanvas);
 document.addEventListener('fullscreenchange', fitCanvas);
 document.addEventListener('DOMContentLoaded', fitCanvas);
 document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+// While the program holds close requests (the editor always, the game during play), the tab
+// going away is one: the program runs on at once, inside this handler, to keep its work (the
+// recovery file, the saved game), and the files are written to the browser's storage.
+window.addEventListener('pagehide', function() {
+    if (window.Module && Module.glyphcaveHoldsClose && Module._glyphcavePageClosing) {
+        Module._glyphcavePageClosing();
+        if (Module.glyphcaveWake) {
+            Module.glyphcaveWake();
+        }
+    }
+    if (window.Module && Module.playerFiles && Module.playerFiles.mounted) {
+        Module.playerFiles.save();
+    }
+});

@@ -99,8 +99,9 @@ async function main() {
                                                   paints: Module.glyphcavePaints,
                                                   paintMs: Module.glyphcavePaintMs}));
         await sleep(300);
-        // Escape, a name, then QUIT: the game writes its timing log as it ends.
+        // Escape and Q, a name, then QUIT: the game writes its timing log as it ends.
         await strike(page, 'Escape');
+        await strike(page, 'q');
         await sleep(1500);
         await strike(page, 'Enter');
         await sleep(3500);

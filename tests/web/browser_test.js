@@ -132,9 +132,11 @@ function playerCell(text) {
     return null;
 }
 
-// Escape gives a game up; the name typed goes on the board; the title comes back.
+// Escape and Q give a game up; the name typed goes on the board; the title comes back.
 async function endGame(name) {
     await strike('Escape');
+    await sleep(100);
+    await strike('q');
     await waitForScreen('the name entry', (text) => text.includes(NAME_PROMPT), undefined, 15000);
     await typeLine(name);
     return waitForScreen('the title after the game',
@@ -275,6 +277,28 @@ test('a map uploaded from the page plays from LOAD MAP; the result goes on the b
     }
 });
 
+test('closing the tab in play keeps the game: LOAD MAP offers to go on with it', async () => {
+    await strike('Enter');  // the menu keeps LOAD MAP highlighted
+    await waitForScreen('the maps listed', (t) => t.includes('stepout'));
+    await typeLine('stepout');
+    await waitForScreen('the cave', (t) => playerCell(t) !== null && !onTitle(t));
+    await strike('ArrowRight');
+    await sleep(300);
+    await session.page.close();
+    session.page = await session.browser.newPage();
+    watch(session.page);
+    await openGame();
+    await strike(' ');
+    await strike('Enter');
+    await waitForScreen('the maps listed', (t) => t.includes('stepout'));
+    await typeLine('stepout');
+    await waitForScreen('the offer to go on',
+                        (t) => t.includes('CONTINUE YOUR GAME ON LEVEL 2 WITH 100 POINTS? (Y/N)'));
+    await strike('y');
+    await waitForScreen('the cave', (t) => playerCell(t) !== null && !onTitle(t));
+    await endGame('Again');
+});
+
 test('the board is still there after a reload and after a browser restart', async () => {
     await openGame();
     await waitForScreen('the board after a reload', (t) => onTitle(t) && t.includes('Webster'));
@@ -374,7 +398,7 @@ test('QUIT ends the game with a page that says so; Play again starts it anew', a
 
 // Keys of the game and the editor, and some the page leaves alone.
 const RANDOM_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', ' ',
-                     'Enter', 'Escape', 'p', 'a', 'n', 'y', '1', '2',
+                     'Enter', 'Escape', 'p', 'a', 'n', 'y', 's', 'q', '1', '2',
                      'Tab', 'Backspace', 'F1', 'PageDown', 'v', 'o', 'g'];
 
 test(`${options.randomSeconds} s of random keys end in no page error`, async () => {

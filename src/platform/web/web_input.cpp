@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/code_page_437.h"
@@ -81,8 +82,9 @@ EM_JS(void, wakeSoon, (), {
     }
 });
 
-EM_JS(void, announceHeldClose, (), {
-    Module.glyphcaveHoldsClose = true;
+// The page asks the program to keep its work when the tab goes while this is set.
+EM_JS(void, announceHeldClose, (bool held), {
+    Module.glyphcaveHoldsClose = held;
 });
 
 EM_JS(bool, pageHasFocus, (), {
@@ -301,7 +303,18 @@ bool nextMouseEvent(MouseEvent& event) {
 
 void holdCloseRequests() {
     keys.holdClose = true;
-    announceHeldClose();
+    announceHeldClose(true);
+}
+
+void releaseCloseRequests() {
+    if (!keys.holdClose) {
+        return;
+    }
+    keys.holdClose = false;
+    announceHeldClose(false);
+    if (keys.closeWanted) {
+        std::exit(0);
+    }
 }
 
 bool closeRequested() {
@@ -331,8 +344,11 @@ void waitForEvent(double untilSeconds) {
 
 }  // namespace glyphcave
 
-// The page says the tab is going away (pagehide): the editor keeps its unsaved work in its
-// recovery file before the page ends. Called from the page's script, never inside the game.
+// The page says the tab is going away (pagehide) while close requests are held: the editor
+// keeps its unsaved work in its recovery file, the game saves the game being played. Called
+// from the page's script, never inside the program.
 extern "C" EMSCRIPTEN_KEEPALIVE void glyphcavePageClosing() {
-    glyphcave::keys.closeWanted = true;
+    if (glyphcave::keys.holdClose) {
+        glyphcave::keys.closeWanted = true;
+    }
 }
