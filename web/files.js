@@ -8,6 +8,9 @@
     var saving = false;
     var again = false;
     var waiting = [];
+    // What changed since this time may not be in IndexedDB yet. A file's time has whole
+    // seconds, hence the second of slack where it is compared.
+    var savedFrom = 0;
 
     // FNV-1a: enough to tell whether a file is still the copy we put there.
     function hashOf(bytes) {
@@ -92,8 +95,13 @@
         done.forEach(function(resolve) { resolve(!error); });
     }
 
-    // Writes the folder to IndexedDB; a save asked for during one runs again after it.
+    // Writes the folder to IndexedDB; a save asked for during one runs again after it. While
+    // another page writes the folder (the editor's frame over the game), this page's copy is
+    // old and saves nothing: a save would undo that page's writes.
     function save() {
+        if (Module.playerFiles.lent) {
+            return Promise.resolve(true);
+        }
         return new Promise(function(resolve) {
             waiting.push(resolve);
             if (saving) {
@@ -101,8 +109,59 @@
                 return;
             }
             saving = true;
-            FS.syncfs(false, finishSave);
+            var started = Date.now();
+            FS.syncfs(false, function(error) {
+                if (!error) {
+                    savedFrom = started;
+                }
+                finishSave(error);
+            });
         });
+    }
+
+    // What changed in the folder since the last save that reached IndexedDB, as IDBFS entries.
+    function changedEntries() {
+        var changed = [];
+        IDBFS.getLocalSet(FS.lookupPath(PLAYER).node.mount, function(error, local) {
+            if (error) {
+                return;
+            }
+            Object.keys(local.entries).forEach(function(path) {
+                if (local.entries[path].timestamp.getTime() + 1000 < savedFrom) {
+                    return;
+                }
+                IDBFS.loadLocalEntry(path, function(failed, entry) {
+                    if (!failed) {
+                        changed.push({path: path, entry: entry});
+                    }
+                });
+            });
+        });
+        return changed;
+    }
+
+    // Puts entries in IndexedDB in one transaction, issued at once, which the browser completes
+    // after the page has gone. False without a connection to the database.
+    function putEntries(entries) {
+        var db = IDBFS.dbs[PLAYER];
+        if (!db) {
+            return false;
+        }
+        var store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite')
+                        .objectStore(IDBFS.DB_STORE_NAME);
+        entries.forEach(function(item) {
+            IDBFS.storeRemoteEntry(store, item.path, item.entry, function() {});
+        });
+        return true;
+    }
+
+    // As the tab goes there is no time for a save's round trips: what changed since the last
+    // save is put at once. (A frame's own transactions end with the frame: the game's page puts
+    // the editor's changes itself, see page.js.)
+    function saveAtOnce() {
+        if (!Module.playerFiles.lent && !putEntries(changedEntries())) {
+            save();
+        }
     }
 
     function load() {
@@ -138,6 +197,8 @@
         FS.syncfs(true, function(error) {
             if (error) {
                 err('glyphcave: the browser gave no saved files: ' + error);
+            } else {
+                savedFrom = Date.now();  // what came from IndexedDB is in it
             }
             removeRunDependency('player-folder');
         });
@@ -160,8 +221,12 @@
 
     Module.playerFiles = {
         mounted: false,
+        lent: false,  // another page has the folder for now
         saves: 0,
         save: save,
+        saveAtOnce: saveAtOnce,
+        changedEntries: changedEntries,
+        putEntries: putEntries,
         load: load,
         // The player's own files worth taking home: the board and the maps.
         list: function() {

@@ -27,6 +27,7 @@ function runProgram(path) {
         return Promise.resolve(-1);
     }
     return Module.playerFiles.save().then(function() {
+        Module.playerFiles.lent = true;
         return new Promise(function(resolve) {
             var frame = document.createElement('iframe');
             frame.id = 'editor';
@@ -39,6 +40,7 @@ function runProgram(path) {
                 window.removeEventListener('message', ended);
                 frame.remove();
                 Module.playerFiles.load().then(function() {
+                    Module.playerFiles.lent = false;
                     refreshFiles();
                     window.focus();
                     document.getElementById('canvas').focus();

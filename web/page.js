@@ -20,8 +20,14 @@ document.addEventListener('contextmenu', function(event) { event.preventDefault(
 
 // While the program holds close requests (the editor always, the game during play), the tab
 // going away is one: the program runs on at once, inside this handler, to keep its work (the
-// recovery file, the saved game), and the files are written to the browser's storage.
-window.addEventListener('pagehide', function() {
+// recovery file, the saved game), and the files are written to the browser's storage. The game's
+// page does it for the editor's frame too, whose own pagehide may come too late for that.
+var closingDone = false;
+function pageClosing() {
+    if (closingDone) {
+        return;
+    }
+    closingDone = true;
     if (window.Module && Module.glyphcaveHoldsClose && Module._glyphcavePageClosing) {
         Module._glyphcavePageClosing();
         if (Module.glyphcaveWake) {
@@ -29,6 +35,19 @@ window.addEventListener('pagehide', function() {
         }
     }
     if (window.Module && Module.playerFiles && Module.playerFiles.mounted) {
-        Module.playerFiles.save();
+        Module.playerFiles.saveAtOnce();
     }
+}
+window.addEventListener('pagehide', function() {
+    var frame = document.getElementById('editor');
+    try {
+        var inside = frame && frame.contentWindow;
+        if (inside && inside.pageClosing && inside.Module && inside.Module.playerFiles) {
+            inside.pageClosing();
+            Module.playerFiles.putEntries(inside.Module.playerFiles.changedEntries());
+        }
+    } catch (error) {
+        // A frame of another origin (a page opened from a file) has only its own pagehide.
+    }
+    pageClosing();
 });

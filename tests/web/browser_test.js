@@ -164,6 +164,14 @@ async function checkSleepRoom(target, what) {
     }
 }
 
+// Closes the game's tab as a player does, its unload handlers run.
+async function closeTab() {
+    await session.page.close({runBeforeUnload: true});
+    for (let i = 0; i < 200 && !session.page.isClosed(); ++i) {
+        await sleep(50);
+    }
+}
+
 const tests = [];
 function test(name, run) {
     tests.push({name, run});
@@ -278,13 +286,18 @@ test('a map uploaded from the page plays from LOAD MAP; the result goes on the b
 });
 
 test('closing the tab in play keeps the game: LOAD MAP offers to go on with it', async () => {
-    await strike('Enter');  // the menu keeps LOAD MAP highlighted
+    await session.page.evaluate((bytes) => Module.playerFiles.addMap('stepout.map',
+                                                                      new Uint8Array(bytes)),
+                                Array.from(exitNextToStartMap()));
+    await openGame();
+    await strike(' ');
+    await strike('Enter');
     await waitForScreen('the maps listed', (t) => t.includes('stepout'));
     await typeLine('stepout');
     await waitForScreen('the cave', (t) => playerCell(t) !== null && !onTitle(t));
     await strike('ArrowRight');
     await sleep(300);
-    await session.page.close();
+    await closeTab();
     session.page = await session.browser.newPage();
     watch(session.page);
     await openGame();
@@ -373,6 +386,50 @@ test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played
     await typeLine('webmap');
     await waitForScreen('the drawn cave', (t) => !t.includes('NO SUCH MAP') && !onTitle(t));
     await endGame('Maker');
+});
+
+test('closing the tab with unsaved edits asks first, and the edits are offered back', async () => {
+    await openGame();
+    await strike(' ');
+    await strike(' ');
+    await waitForScreen('EDIT MAP highlighted', menuAt(2));
+    await strike('Enter');
+    const frame = editorFrame;
+    await waitForScreen('the editor\'s list of maps', (t) => t.includes('webmap.map'), frame);
+    for (let i = 0; i < 4; ++i) {  // default, arena, stepout, tutorial, webmap
+        await strike('ArrowDown');
+    }
+    await strike('Enter');
+    await waitForScreen('webmap open', (t) => t.includes('webmap') && !t.includes('new map'),
+                        frame);
+    await strike('2');
+    await strike(' ');
+    let asked = '';
+    session.page.once('dialog', (dialog) => {
+        asked = dialog.type();
+        dialog.accept();
+    });
+    await closeTab();
+    if (asked !== 'beforeunload') {
+        throw new Error(`closing the tab asked ${JSON.stringify(asked)}, not whether to leave`);
+    }
+    session.page = await session.browser.newPage();
+    watch(session.page);
+    await openGame();
+    await strike(' ');
+    await strike(' ');
+    await strike('Enter');
+    await waitForScreen('the editor\'s list of maps', (t) => t.includes('webmap.map'), frame);
+    for (let i = 0; i < 4; ++i) {  // default, arena, stepout, tutorial, webmap
+        await strike('ArrowDown');
+    }
+    await strike('Enter');
+    await waitForScreen('the offer to restore', (t) => t.includes('Restore them? (Y/N)'), frame);
+    await strike('n');
+    await strike('Escape');
+    await strike('Escape');
+    await session.page.waitForFunction(() => !document.getElementById('editor'),
+                                       {timeout: 10000});
 });
 
 test('QUIT ends the game with a page that says so; Play again starts it anew', async () => {
