@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/map_files.h"
+#include "editor/save_as.h"
 #include "editor/shape_operations.h"
 #include "editor/undo_history.h"
 #include "shell/glyph_tables.h"
@@ -49,6 +50,14 @@ void copyAndTell() {
     copySelection();
     tellUser("Copied " + std::to_string(editorState.clipboard.rows) + " x " +
              std::to_string(editorState.clipboard.cols) + " cells");
+}
+
+void saveOrSaveAs() {
+    if (shiftHeld()) {
+        askSaveAs("");
+    } else {
+        saveOrOfferSaveAs();
+    }
 }
 
 void scrollFindings(int lines) {
@@ -133,7 +142,9 @@ const EditingKey EDITING_KEYS[] = {
     {NO_KEY, nullptr, "I", "in the overview: import a level of another map over it"},
     {'[', [] { scrollFindings(-1); }, "[ / ]", "scroll the findings in the panel"},
     {']', [] { scrollFindings(1); }, "[ / ]", nullptr},
-    {keyCode(KEY_S), [] { saveOpenMap(); }, "Ctrl+S", "save the map"},
+    {keyCode(KEY_S), saveOrSaveAs, "Ctrl+S",
+     "save the map (the game's own cave, or a map you may not write: save as)"},
+    {NO_KEY, nullptr, "Ctrl+Shift+S", "save as: a new name in maps/, edited under it from then on"},
     {ESCAPE_BYTE, escapeFromMap, "Esc", "leave the map (asks to save unsaved changes)"},
     {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1",
      "every key, on one page (this one)"},

@@ -11,6 +11,8 @@
 #include "editor/map_chooser.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
+#include "editor/recovery_offer.h"
+#include "editor/save_as.h"
 #include "editor/shape_operations.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
@@ -80,6 +82,10 @@ void finishPrompt() {
         chooseNewMapName(text);
         return;
     }
+    if (s.promptKind == PromptKind::SAVE_AS_NAME) {
+        saveAsName(text);
+        return;
+    }
     if (s.promptKind == PromptKind::IMPORT_LEVEL) {
         finishImport(text);
         return;
@@ -122,7 +128,7 @@ void promptKey(int code) {
         if (!s.promptText.empty()) {
             s.promptText.pop_back();
         }
-    } else if (code >= 32 && code < 127 && s.promptText.size() < 60) {
+    } else if (code >= 32 && code < 127 && s.promptText.size() < MAP_NAME_LIMIT) {
         s.promptText += static_cast<char>(code);
     }
 }
@@ -259,34 +265,16 @@ void confirmLeaveKey(int code) {
     s.redraw = true;
     if (lowered(code) == 'y') {
         s.mode = EditorMode::EDITING;
-        if (saveOpenMap()) {
+        if (saveOrOfferSaveAs()) {
             leaveMap();
         }
     } else if (lowered(code) == 'n') {
-        discardRecovery(s.mapPath);
+        // The changes are given up: nothing is kept of them, at exit either.
+        discardOwnRecovery();
+        s.unsaved = false;
         leaveMap();
     } else if (code == ESCAPE_BYTE) {
         s.mode = EditorMode::EDITING;
-    }
-}
-
-void recoveryKey(int code) {
-    EditorState& s = editorState;
-    s.redraw = true;
-    if (lowered(code) == 'y') {
-        s.mode = EditorMode::EDITING;
-        if (restoreRecovery()) {
-            tellUser("Restored the unsaved changes; Ctrl+S saves them");
-        } else {
-            tellUser("The recovery file cannot be read", true);
-        }
-    } else if (lowered(code) == 'n') {
-        s.mode = EditorMode::EDITING;
-        discardRecovery(s.mapPath);
-        tellUser("The recovery file is deleted");
-    } else if (code == ESCAPE_BYTE) {
-        s.mode = EditorMode::EDITING;
-        tellUser("The recovery file is kept for the next time");
     }
 }
 
@@ -337,7 +325,12 @@ void handleTypedKey(const std::string& entry) {
             confirmLeaveKey(code);
             break;
         case EditorMode::OFFER_RECOVERY:
-            recoveryKey(code);
+        case EditorMode::CONFIRM_DISCARD_RECOVERY:
+        case EditorMode::CONFIRM_PARTIAL_RESTORE:
+            recoveryOfferKey(code);
+            break;
+        case EditorMode::CONFIRM_REPLACE:
+            confirmReplaceKey(code);
             break;
         case EditorMode::FLOATING_PASTE:
             floatingPasteKey(code);

@@ -44,7 +44,7 @@ void editorPass() {
         endEdit();
         if (!s.mapPath.empty() && s.unsaved && !writeRecovery()) {
             std::fprintf(stderr, "map_edit: the unsaved changes of %s could not be kept in %s\n",
-                         s.mapPath.c_str(), recoveryPathOf(s.mapPath).c_str());
+                         s.mapPath.c_str(), s.recoveryPath.c_str());
         }
         s.quit = true;
         return;
@@ -55,6 +55,9 @@ void editorPass() {
     MouseEvent event;
     while (!s.quit && nextMouseEvent(event)) {
         handleMouse(event);
+    }
+    if (!s.quit) {
+        keepRecoveryWhenDue();
     }
     if (s.redraw && !s.quit) {
         s.redraw = false;
@@ -67,7 +70,7 @@ void runEditor() {
     editorPass();
     // The wait comes after the check: once the editor is done, no event may be waited for.
     while (!editorState.quit) {
-        pauseIfIdle();
+        pauseIfIdle(recoveryDueSeconds());
         editorPass();
     }
 }

@@ -10,9 +10,11 @@ namespace glyphcave {
 bool startEditor(int argumentCount, const char* const* arguments);
 
 // One pass: a close request ends the editor (keeping unsaved changes in the recovery file),
-// then every typed key and mouse event is handled, then the screen is redrawn when it changed.
+// then every typed key and mouse event is handled, unsaved changes due for their recovery file
+// are written there, then the screen is redrawn when it changed.
 void editorPass();
-// Passes until the editor ends, giving up the processor when nothing happens.
+// Passes until the editor ends, giving up the processor when nothing happens until the next
+// recovery write is due.
 void runEditor();
 
 }  // namespace glyphcave

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/editor_loop.h"
+#include "editor/recovery.h"
 #include "platform/platform.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     holdCloseRequests();
+    // Registered after the display, so that it runs first when a lost display ends the program.
+    keepRecoveryAtExit();
     setPages(1, 0);
     openTextScreen();
     runEditor();

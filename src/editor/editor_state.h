@@ -25,10 +25,22 @@ enum class EditorMode : uint8_t {
     FLOATING_PASTE,  // the clipboard floats over the level until it is placed or dropped
     REPLACE_SCOPE,   // "where?" for a replace: this level, the selection or all levels
     IMPORT_CHOOSER,  // the list of maps to import a level from, over the overview's level
+    // N at the offer: delete the kept changes for good?
+    CONFIRM_DISCARD_RECOVERY,
+    // The kept file is not a whole map: restore it all the same?
+    CONFIRM_PARTIAL_RESTORE,
+    // Save as: the map of that name is there already: replace it?
+    CONFIRM_REPLACE,
 };
 
 // What a typed line is for.
-enum class PromptKind : uint8_t { GO_TO_LEVEL, COPY_LEVEL, NEW_MAP_NAME, IMPORT_LEVEL };
+enum class PromptKind : uint8_t {
+    GO_TO_LEVEL,
+    COPY_LEVEL,
+    NEW_MAP_NAME,
+    IMPORT_LEVEL,
+    SAVE_AS_NAME
+};
 
 // The glyphs of a copied rectangle, rows top first; empty before the first copy.
 struct Clipboard {
@@ -76,6 +88,16 @@ struct EditorState {
     std::vector<uint8_t> importBytes;
     bool mouseStroke;  // the left button went down on the level and is held
     bool redraw;       // the screen no longer shows the state
+
+    // The recovery file this session writes ("" until its first write or a restore), what it
+    // holds, and when the unsaved changes are next due there (-1: none are unsaved).
+    std::string recoveryPath;
+    std::string recoveryBytes;
+    double recoveryDue = -1;
+    // The kept recovery file the offer asks about.
+    std::string offeredRecovery;
+    // The map a save as would replace, while it asks.
+    std::string saveAsPath;
 };
 extern EditorState editorState;
 

@@ -7,6 +7,9 @@
 
 #include "editor/editing_keys.h"
 #include "editor/editor_state.h"
+#include "editor/recovery.h"
+#include "editor/recovery_offer.h"
+#include "editor/save_as.h"
 #include "editor/shape_operations.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
@@ -179,6 +182,8 @@ std::string promptLabel() {
                    number(editorState.overviewLevel) + " (1..90): ";
         case PromptKind::NEW_MAP_NAME:
             return "Name of the new map (letters, digits, - and _): ";
+        case PromptKind::SAVE_AS_NAME:
+            return "Save as maps/NAME.map, NAME: ";
     }
     return "";
 }
@@ -197,7 +202,13 @@ void drawMessage(int row, int col, int width, int lines) {
             colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::OFFER_RECOVERY:
-            text = "Unsaved changes of this map were kept. Restore them? (Y/N)";
+        case EditorMode::CONFIRM_DISCARD_RECOVERY:
+        case EditorMode::CONFIRM_PARTIAL_RESTORE:
+            text = recoveryQuestion();
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        case EditorMode::CONFIRM_REPLACE:
+            text = replaceQuestion();
             colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::REPLACE_SCOPE:
@@ -279,7 +290,13 @@ void drawPanel(const LevelCheck& check) {
         selection += "   Clipboard: " + number(s.clipboard.rows) + " x " + number(s.clipboard.cols);
     }
     putText(PANEL_SELECTION_ROW, PANEL_COLUMN, selection, EDITOR_TEXT_COLOUR);
-    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1, 2);
+    // A name of up to 100 characters needs a third line; save as says why it asks above it.
+    if (s.mode == EditorMode::PROMPT && s.promptKind == PromptKind::SAVE_AS_NAME) {
+        putText(PANEL_MESSAGE_ROW - 1, PANEL_COLUMN, s.message.substr(0, PANEL_WIDTH - 1),
+                EDITOR_TEXT_COLOUR);
+    }
+    drawMessage(PANEL_MESSAGE_ROW, PANEL_COLUMN, PANEL_WIDTH - 1,
+                s.mode == EditorMode::PROMPT ? 3 : 2);
     int row = PANEL_LEGEND_ROW;
     for (const char* text : LEGEND) {
         putText(row++, PANEL_COLUMN, text, EDITOR_FRAME_COLOUR);
@@ -312,9 +329,13 @@ void drawChooser() {
     const EditorState& s = editorState;
     putText(1, 1, "GLYPH CAVE MAP EDITOR: choose a map (arrows, Enter), Esc ends",
             EDITOR_TITLE_COLOUR);
-    drawMapList(s.chooserPaths, static_cast<int>(s.chooserPaths.size()) + 1, "new map ...",
-                s.chooserEntry);
-    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
+    std::vector<std::string> shown = s.chooserPaths;
+    for (std::string& path : shown) {
+        path += recoveryWaiting(path) ? " (recovered)" : "";
+    }
+    drawMapList(shown, static_cast<int>(shown.size()) + 1, "new map ...", s.chooserEntry);
+    // A name of up to 100 characters after the prompt's label needs a third line.
+    drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, s.mode == EditorMode::PROMPT ? 3 : 2);
 }
 
 void drawHelp() {

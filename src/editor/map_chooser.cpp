@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
+#include "editor/recovery.h"
 #include "levels/map_selection.h"
 
 namespace glyphcave {
@@ -41,6 +42,12 @@ std::vector<std::string> mapPathsToChoose() {
 void openChooser() {
     EditorState& s = editorState;
     s.chooserPaths = mapPathsToChoose();
+    // A new map never saved, whose changes wait in a recovery file, is listed too ("data/..."
+    // sorts before "maps/...").
+    for (const std::string& path : recoveredOnlyMaps("maps")) {
+        s.chooserPaths.insert(
+            std::upper_bound(s.chooserPaths.begin(), s.chooserPaths.end(), path), path);
+    }
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
     s.mapName.clear();

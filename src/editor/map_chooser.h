@@ -15,8 +15,8 @@ bool isValidMapName(const std::string& name);
 // The maps there are to choose from: "data/default.map" when it is there, then every
 // "maps/*.map" in name order.
 std::vector<std::string> mapPathsToChoose();
-// Shows the chooser: the maps above and a last line for a new map. Keeps the highlight where
-// it was, held to the list.
+// Shows the chooser: the maps above (also a map never saved that has a recovery file) and a
+// last line for a new map. Keeps the highlight where it was, held to the list.
 void openChooser();
 // The highlighted line: opens its map, or for the last line asks for a new map's name.
 void chooseHighlightedMap();

@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/map_summary.h"
 #include "editor/recovery.h"
+#include "editor/recovery_offer.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
@@ -50,9 +51,7 @@ bool openMap(const std::string& path, const std::string& name) {
         const std::string warning = lengthWarning(static_cast<uint64_t>(info.st_size));
         tellUser(warning.empty() ? "Opened " + path : "Opened " + path + ": " + warning);
     }
-    if (recoveryWaiting(path)) {
-        s.mode = EditorMode::OFFER_RECOVERY;
-    }
+    offerWaitingRecovery();
     s.redraw = true;
     return true;
 }
@@ -72,11 +71,12 @@ bool saveOpenMap() {
                      (fault != 0 ? ": " + std::string(std::strerror(fault)) : "") +
                      "; the file on disk is unchanged",
                  true);
+        errno = fault;  // for save as, which is offered when the map cannot be written
         return false;
     }
     s.unsaved = false;
     markHistorySaved();
-    discardRecovery(s.mapPath);
+    discardOwnRecovery();
     tellUser(savedMapMessage(s.mapPath));
     return true;
 }

@@ -16,8 +16,9 @@ std::string namedMapFile(const std::string& name);
 bool openMap(const std::string& path, const std::string& name);
 
 // Writes the whole map to its file (making the maps folder when it is missing). On success the
-// map counts as saved and its recovery file goes; on failure the file on disk is unchanged and
-// the panel says why. Either way the outcome is told in the panel.
+// map counts as saved and the session's own recovery file goes (files the user kept stay); on
+// failure the file on disk is unchanged, the panel says why and errno holds the reason. Either
+// way the outcome is told in the panel.
 bool saveOpenMap();
 
 }  // namespace glyphcave

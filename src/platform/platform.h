@@ -25,7 +25,12 @@ enum class KeyEventKind : uint8_t {
     TYPED_BYTE,   // a key or a repeat produced this code page 437 byte
     TYPED_KEY,    // a key or a repeat that produces no character; `code` is its scan code
     ALL_KEYS_UP,  // the window lost focus: every held key counts as released
+    CTRL_LETTER,  // a key or a repeat with Ctrl held that types a letter; `code` is 'a'..'z'
 };
+// With Ctrl held, a key that types a letter a..z in the user's layout (SDL's key code, the
+// browser's key) sends CTRL_LETTER with that letter in place of its TYPED_KEY, so Ctrl shortcuts
+// follow the letter on the key; a key that types no such letter sends TYPED_KEY by position.
+// KEY_DOWN and KEY_UP stay by position whatever the layout.
 
 struct KeyEvent {
     KeyEventKind kind;
@@ -54,7 +59,10 @@ struct MouseEvent {
 void openDisplay(bool fullScreen);
 
 // Whether a window or screen is there to show the game, after openDisplay. When none is, the
-// backend has said why on the standard error stream.
+// backend has said why on the standard error stream, unless the machine has no display at all
+// (SDL would fall back to a driver that shows nothing, which counts as none unless the user
+// chose it with SDL_VIDEODRIVER). A display lost later (the X server ends) ends the program with
+// status 1 through exit, so handlers registered with atexit run.
 bool displayOpen();
 
 // Shows the 800 x 600 picture at `pixels` (0x00RRGGBB per pixel, 800 per row). Its first 592
@@ -72,10 +80,11 @@ bool nextKeyEvent(KeyEvent& event);
 // backend keeps only the newest few hundred events, so an unread queue costs nothing.
 bool nextMouseEvent(MouseEvent& event);
 
-// From this call on, closing the window or the desktop's quit request no longer ends the
-// program at once: closeRequested reports it instead, and every wait for an event returns at
-// once while it is there. The map editor holds them for its whole run, so that it can keep
-// unsaved work before it ends; the game while a game is played, so that it can save the game.
+// From this call on, closing the window, the desktop's quit request (SIGTERM) and a hang-up
+// (SIGHUP: the terminal closed) no longer end the program at once: closeRequested reports them
+// instead, and every wait for an event returns at once while one is there. The map editor holds
+// them for its whole run, so that it can keep unsaved work before it ends; the game while a game
+// is played, so that it can save the game.
 void holdCloseRequests();
 // Ends the hold: from here on a close request ends the program at once (status 0) again, and
 // one that came while held ends it here. The game calls it when a game is over, after saving

@@ -15,6 +15,11 @@ namespace {
 
 constexpr double LINE_POLL_SECONDS = 0.025;
 
+// The scan code of each letter's key on a US keyboard, 'a' first: a Ctrl + letter entry names the
+// letter the key typed, wherever it sits on the user's keyboard.
+constexpr uint8_t LETTER_KEYS[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
 void putTyped(uint8_t byte) {
     keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
     ++keyboard.typedCount;
@@ -80,6 +85,11 @@ void pumpKeyEvents() {
                 break;
             case KeyEventKind::TYPED_KEY:
                 pushEntry(NO_CHARACTER, 2, event.code);
+                break;
+            case KeyEventKind::CTRL_LETTER:
+                if (event.code >= 'a' && event.code <= 'z') {
+                    pushEntry(NO_CHARACTER, 2, LETTER_KEYS[event.code - 'a']);
+                }
                 break;
             case KeyEventKind::ALL_KEYS_UP:
                 std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);

@@ -50,6 +50,8 @@ extern Keyboard keyboard;
 // pressed and released between two looks is held for one look.
 bool isKeyDown(int scanCode);
 // Removes the oldest typed entry: one byte, 255 and a scan code, or "" when none. Never waits.
+// Ctrl and a key that types a letter give 255 and the scan code of that letter's key on a US
+// keyboard, whatever the layout: Ctrl+Z is 255 and 44 on a German keyboard too.
 std::string readKey();
 // Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
 std::string readLine(const std::string& prompt);

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
+#include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
@@ -58,6 +59,17 @@ void drawSavedGames() {
 void waitForRelease(int scanCode) {
     while (isKeyDown(scanCode)) {
         pauseIfIdle();
+    }
+}
+
+void showNoEditor() {
+    setColor(WHITE, BLACK);
+    clearScreen();
+    printText(NO_EDITOR_TEXT, END_NONE);
+    presentPage();
+    const double until = secondsNow() + NO_EDITOR_SECONDS;
+    while (secondsNow() < until) {
+        pauseIfIdle(until);
     }
 }
 
@@ -131,8 +143,12 @@ void runMenu() {
                     showMenu(selection);
                     break;
                 case MENU_EDIT:
-                    // Its exit status tells the menu nothing, and nothing is redrawn.
-                    runAndWait(MAP_EDITOR_PATH);
+                    // Its exit status tells the menu nothing, and nothing is redrawn; an editor
+                    // that cannot start at all is said so, as a missing map is.
+                    if (runAndWait(MAP_EDITOR_PATH) < 0) {
+                        showNoEditor();
+                        showMenu(selection);
+                    }
                     break;
                 default:
                     std::exit(0);

@@ -25,11 +25,15 @@ inline constexpr int SAVED_GAMES_FIRST_ROW = 36;
 inline constexpr int SAVED_GAMES_COLUMN = 70;
 
 inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
+// Shown in row 1 of a black page for NO_EDITOR_SECONDS when EDIT MAP finds no editor to start.
+inline constexpr const char* NO_EDITOR_TEXT = "NO MAP EDITOR HERE";
+inline constexpr double NO_EDITOR_SECONDS = 1.5;
 
 // The program's home, entered once by start-up with work page 1 and visible page 0: loads the
 // title picture, the score board and the list of saved games (again after each game), then
 // Space moves the highlight and Enter carries out the item. Never returns; QUIT ends the
-// program with status 0.
+// program with status 0. EDIT MAP waits for the editor and redraws nothing, unless the editor
+// cannot start: then NO_EDITOR_TEXT, and the menu again.
 [[noreturn]] void runMenu();
 
 // Draws the title picture, the instructions, the score board and the maps of savedGames

@@ -374,5 +374,35 @@ TEST_F(EditOperationsTest, LevelCopyGoToAndPaletteAskInThePanel) {
     EXPECT_FALSE(editorState.wallBrush);
 }
 
+// On a German keyboard Z and Y swap places, on a French one Z sits where a US keyboard has W:
+// the key that bears the letter undoes or redoes, wherever it is.
+TEST_F(EditOperationsTest, CtrlShortcutsFollowTheLetterOnTheKey) {
+    struct Layout {
+        const char* name;
+        uint8_t zKey, yKey;  // positions of the keys labelled Z and Y
+    };
+    for (const Layout& layout :
+         {Layout{"US", 44, 21}, Layout{"German", 21, 44}, Layout{"French", 17, 21}}) {
+        clearHistory();
+        const std::string before = mapFileBytes();
+        cursorTo(4, 4);
+        typeByte(' ');
+        const std::string after = mapFileBytes();
+        ASSERT_TRUE(after != before) << layout.name;
+        headless::queueKeyDown(KEY_CTRL);
+        headless::queueCtrlLetter(layout.zKey, 'z');
+        editorPass();
+        EXPECT_TRUE(mapFileBytes() == before) << layout.name;
+        headless::advanceClock(1);
+        headless::queueCtrlLetter(layout.yKey, 'y');
+        headless::queueKeyUp(KEY_CTRL, clockSeconds() + 0.1);
+        editorPass();
+        EXPECT_TRUE(mapFileBytes() == after) << layout.name;
+        headless::advanceClock(1);
+        editorPass();
+        ctrl(KEY_Z);
+    }
+}
+
 }  // namespace
 }  // namespace glyphcave

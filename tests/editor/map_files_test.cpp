@@ -122,10 +122,12 @@ TEST_F(MapFilesTest, ClosingWithUnsavedChangesKeepsThemForTheNextStart) {
     EXPECT_FALSE(test::fileExists("maps/test.map.recovered"));
     EXPECT_TRUE(readFile("maps/test.map") == edited);
 
-    // N throws it away; a close without changes leaves none.
+    // N, asked once more, throws it away; a close without changes leaves none.
     writeFile("maps/test.map.recovered", std::string(10, '\1'));
     ASSERT_TRUE(openMap("maps/test.map", "test"));
     typeByte('n');
+    EXPECT_TRUE(test::fileExists("maps/test.map.recovered"));
+    typeByte('y');
     EXPECT_FALSE(test::fileExists("maps/test.map.recovered"));
     EXPECT_TRUE(mapFileBytes() == edited);
     headless::requestClose();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -343,6 +344,30 @@ TEST_F(InstallTest, TheFolderFollowsXdgDataHomeAndTheInstallIsFoundFromAnyPlace)
     started = startBlind();
     EXPECT_TRUE(gameRan(started)) << started.output;
     expectLinkedIn(gameFolder);
+}
+
+// A double click starts the launcher twice at once: both make the folder and start the game,
+// the second finding the links the first is making already right.
+TEST_F(InstallTest, TwoFirstStartsAtOnceBothStartTheGame) {
+    for (int round = 0; round < 12; ++round) {
+        std::error_code ignored;
+        fs::remove_all(home / ".local", ignored);
+        Finished first;
+        Finished second;
+        std::thread other([&] { second = startBlind(); });
+        first = startBlind();
+        other.join();
+        for (const Finished* started : {&first, &second}) {
+            EXPECT_TRUE(gameRan(*started)) << round << ": " << started->output;
+        }
+        expectLinkedIn(gameFolder);
+        for (const fs::path& folder : {gameFolder, gameFolder / "data", gameFolder / "maps"}) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                EXPECT_EQ(entry.path().filename().string().find(".link-"), std::string::npos)
+                    << entry.path();
+            }
+        }
+    }
 }
 
 // The player's own files in place of links stay as they are; links he removed come back, and

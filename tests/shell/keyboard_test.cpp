@@ -90,6 +90,29 @@ TEST_F(KeyboardTest, TypedByte255StaysOneEntry) {
     EXPECT_EQ(readKey(), "");
 }
 
+TEST_F(KeyboardTest, CtrlAndALetterNameTheLettersKeyOnAUsKeyboard) {
+    // The key's position stays what it is for the held flags; the entry follows the letter.
+    struct Case {
+        uint8_t position;
+        char letter;
+        uint8_t entry;
+    };
+    // German: Z and Y swap places. French: Z where a US keyboard has W, A on Q, M right of L.
+    const Case cases[] = {{21, 'z', 44}, {44, 'y', 21}, {17, 'z', 44}, {16, 'a', 30},
+                          {30, 'q', 16}, {44, 'w', 17}, {39, 'm', 50}, {31, 's', 31}};
+    for (const Case& c : cases) {
+        headless::queueCtrlLetter(c.position, c.letter);
+        EXPECT_EQ(readKey(), std::string("\xff") + static_cast<char>(c.entry)) << c.letter;
+        EXPECT_TRUE(isKeyDown(c.position)) << c.letter;
+        headless::advanceClock(1);
+        EXPECT_FALSE(isKeyDown(c.position)) << c.letter;
+    }
+    for (int odd : {0, int{'A'}, int{'{'}, 200}) {
+        headless::queueEvent({KeyEventKind::CTRL_LETTER, static_cast<uint8_t>(odd)});
+    }
+    EXPECT_EQ(readKey(), "");
+}
+
 TEST_F(KeyboardTest, AFullQueueDropsWholeOldEntries) {
     for (int i = 0; i < TYPED_QUEUE_BYTES / 2; ++i) {
         headless::queueTypedKey(KEY_LEFT);

@@ -239,6 +239,7 @@ TEST_F(TitleMenuTest, EditMapRunsTheEditorAndRedrawsNothing) {
     int shownWithoutEditor = headless::showCount();
 
     test::resetShell();
+    headless::setRunResult(0);
     pressSpace(2);
     pressEnter(1);
     runMenuUntil(3);
@@ -248,11 +249,38 @@ TEST_F(TitleMenuTest, EditMapRunsTheEditorAndRedrawsNothing) {
     expectHighlight(MENU_EDIT);
 
     test::resetShell();
+    headless::setRunResult(0);
     pressSpace(2);
     pressEnter(1);
     headless::queueKeyStroke(KEY_SPACE, ' ', 2, 0.1);
     runMenuUntil(3);
     expectHighlight(MENU_QUIT);
+}
+
+// An editor that is missing or cannot start says so for a moment, as a missing map does; its
+// exit status, once started, still tells the menu nothing.
+TEST_F(TitleMenuTest, EditMapWithoutAnEditorSaysSoAndComesBack) {
+    for (int status : {-1, 1, 127}) {
+        SCOPED_TRACE(status);
+        test::resetShell();
+        headless::setRunResult(status);
+        pressSpace(2);
+        pressEnter(1);
+        runMenuUntil(1.1 + NO_EDITOR_SECONDS - 0.2);
+        const bool told = status < 0;
+        EXPECT_EQ(rowText(page(0), 1, 1, 18) == NO_EDITOR_TEXT, told);
+        if (told) {
+            expectText(1, 1, NO_EDITOR_TEXT, WHITE);
+            EXPECT_EQ(rowText(page(0), 2, 1, 100), std::string(100, ' '));
+        }
+        test::resetShell();
+        headless::setRunResult(status);
+        pressSpace(2);
+        pressEnter(1);
+        runMenuUntil(1.1 + NO_EDITOR_SECONDS + 0.3);
+        expectHighlight(MENU_EDIT);
+        EXPECT_EQ(headless::runCount(), 1);
+    }
 }
 
 TEST_F(TitleMenuTest, QuitEndsTheProgramWithStatusZero) {

@@ -209,6 +209,13 @@ void queueTypedKey(uint8_t scanCode, double atSeconds) {
     queueEvent({KeyEventKind::TYPED_KEY, scanCode}, atSeconds);
 }
 
+void queueCtrlLetter(uint8_t scanCode, char letter, double atSeconds, double holdSeconds) {
+    double at = atSeconds < 0 ? state.clock : atSeconds;
+    queueKeyDown(scanCode, at);
+    queueEvent({KeyEventKind::CTRL_LETTER, static_cast<uint8_t>(letter)}, at);
+    queueKeyUp(scanCode, at + holdSeconds);
+}
+
 void queueKeyStroke(uint8_t scanCode, int typed, double atSeconds, double holdSeconds) {
     double at = atSeconds < 0 ? state.clock : atSeconds;
     queueKeyDown(scanCode, at);

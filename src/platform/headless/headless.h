@@ -43,6 +43,10 @@ void queueTypedKey(uint8_t scanCode, double atSeconds = -1);
 // A whole key stroke: down, its typed entry (a byte when `typed` is not negative, otherwise
 // 255 and the scan code), and the release `holdSeconds` later.
 void queueKeyStroke(uint8_t scanCode, int typed, double atSeconds = -1, double holdSeconds = 0.05);
+// A key stroke with Ctrl held (the caller holds KEY_CTRL): the key at `scanCode` goes down and
+// up by position, and its typed entry is the CTRL_LETTER `letter` ('a'..'z') the layout gives it.
+void queueCtrlLetter(uint8_t scanCode, char letter, double atSeconds = -1,
+                     double holdSeconds = 0.05);
 // Types every byte of `text` as key strokes, one every `gapSeconds`; 13 ends a line.
 void queueTypedText(const std::string& text, double atSeconds = -1, double gapSeconds = 0.06);
 // Queues a mouse event to be delivered once the clock has reached `atSeconds` (now by

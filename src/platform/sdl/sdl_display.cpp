@@ -369,8 +369,20 @@ void present(bool everything) {
     }
 }
 
+// Without a display (over SSH, in a container) SDL falls back to a driver that shows nothing;
+// a game there could only be killed. Honoured when the user asked for it by name.
+bool onlyAnInvisibleDisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return (!asked || !*asked) && driver &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 void closeDisplay() {
     sdl::closeSound();
+    if (sdl::displayLost()) {
+        return;  // every call to a server that is gone would end in Xlib's error again
+    }
     destroyTextures();
     if (screen.renderer) {
         SDL_DestroyRenderer(screen.renderer);
@@ -456,6 +468,11 @@ void openDisplay(bool fullScreen) {
         screen.videoReady = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (!screen.videoReady) {
             std::fprintf(stderr, "glyphcave: no display: %s\n", SDL_GetError());
+        } else if (onlyAnInvisibleDisplay()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            screen.videoReady = false;
+        } else {
+            sdl::watchForLostDisplay();
         }
         std::atexit(closeDisplay);  // however the program ends, the desktop gets its screen back
     }

@@ -1,6 +1,7 @@
 // The SDL backend's input: keys by position, typed text in code page 437, the mouse in text
 // cells, the window's focus and close request, and the idle wait of the game's polling loops.
 #include <SDL.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -110,6 +111,10 @@ void mouseWheel(const SDL_MouseWheelEvent& wheel) {
     }
 }
 
+void hangUpAsQuit(int) {
+    raise(SIGTERM);
+}
+
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
 void quitProgram() {
     if (keys.holdClose) {
@@ -160,6 +165,12 @@ void keyPressed(const SDL_KeyboardEvent& key) {
     }
     if (!key.repeat) {
         pushEvent(KeyEventKind::KEY_DOWN, scan);
+    }
+    const SDL_Keycode letter = key.keysym.sym;
+    if (keys.ctrlHeld && sdl::typedBySelf(position) == sdl::TypedBySelf::NOTHING &&
+        letter >= SDLK_a && letter <= SDLK_z) {
+        pushEvent(KeyEventKind::CTRL_LETTER, static_cast<uint8_t>(letter));
+        return;  // Ctrl shortcuts follow the letter the layout puts on the key
     }
     switch (keys.ctrlHeld ? sdl::typedWithCtrl(position) : sdl::typedBySelf(position)) {
         case sdl::TypedBySelf::BYTE:
@@ -376,6 +387,15 @@ void waitForEvent(double untilSeconds) {
 
 void holdCloseRequests() {
     keys.holdClose = true;
+    // SDL turns SIGTERM into a quit request, which wakes its waits; a hang-up goes the same way.
+    // A hang-up ignored on purpose (nohup) stays ignored.
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction hangUp {};
+        hangUp.sa_handler = hangUpAsQuit;
+        sigemptyset(&hangUp.sa_mask);
+        sigaction(SIGHUP, &hangUp, nullptr);
+    }
 }
 
 void releaseCloseRequests() {

@@ -109,7 +109,8 @@ constexpr TypedBySelf typedBySelf(SDL_Scancode key) {
 
 // What a key press types with Ctrl held: SDL sends no text for Ctrl and a letter, so every
 // key that would type text is a key without a character (255 and its scan code); the
-// modifiers and locks themselves stay silent.
+// modifiers and locks themselves stay silent. A key whose layout gives it a letter a..z sends
+// CTRL_LETTER instead, before this is asked.
 constexpr TypedBySelf typedWithCtrl(SDL_Scancode key) {
     TypedBySelf alone = typedBySelf(key);
     if (alone != TypedBySelf::NOTHING) {

@@ -28,6 +28,12 @@ void toggleFullScreen();
 void placeWithoutWindowManager(SDL_Window* window, bool fullScreen, int windowWidth,
                                int windowHeight);
 
+// On X11: from now on the loss of the X server ends the program with status 1 through exit, so
+// that exit handlers run (the editor's keeps unsaved work), instead of Xlib's own end.
+void watchForLostDisplay();
+// Whether the X server was lost: then nothing may ask it for anything again, at exit either.
+bool displayLost();
+
 // Closes the audio device, at exit.
 void closeSound();
 

@@ -1,3 +1,6 @@
+// What the backend needs of X itself. The loss of the X server, which SDL does not report, ends
+// the program through exit.
+//
 // Full screen on an X server without a window manager (kiosks, Xvfb): SDL asks the window
 // manager for it and takes the screen's size for the window at once, so when nobody answers,
 // the picture is laid out for the screen and cut to the window's old size. Here the backend
@@ -6,6 +9,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_shared.h"
 
@@ -42,9 +49,30 @@ bool windowManagerRuns(Display* display) {
     return own != 0 && supportingWindow(display, own, check) == own;
 }
 
+bool displayGone = false;
+
+// Xlib calls this once the connection to the X server is lost (the server ended, the session was
+// dropped) and ends the program if it returns. Ending through exit runs the program's exit
+// handlers, which is where the map editor keeps unsaved work.
+int lostDisplay(Display*) {
+    displayGone = true;
+    std::fputs("glyphcave: the display is gone: the X server closed the connection\n", stderr);
+    std::exit(1);
+}
+
 }  // namespace
 
 namespace sdl {
+
+void watchForLostDisplay() {
+    if (SDL_GetCurrentVideoDriver() && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        XSetIOErrorHandler(lostDisplay);
+    }
+}
+
+bool displayLost() {
+    return displayGone;
+}
 
 void placeWithoutWindowManager(SDL_Window* window, bool fullScreen, int windowWidth,
                                int windowHeight) {

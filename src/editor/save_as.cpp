@@ -1,0 +1,104 @@
+// Save as: the player's changes always have a place to go, even from a cave he cannot write.
+#include "editor/save_as.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "editor/editor_state.h"
+#include "editor/map_chooser.h"
+#include "editor/map_files.h"
+#include "editor/recovery.h"
+#include "levels/map_selection.h"
+
+namespace glyphcave {
+
+namespace {
+
+constexpr int ESCAPE = 27;
+
+bool refusedForPermission(int fault) {
+    return fault == EACCES || fault == EPERM || fault == EROFS;
+}
+
+void saveUnder(const std::string& path, const std::string& name) {
+    EditorState& s = editorState;
+    const std::string oldPath = s.mapPath;
+    const std::string oldName = s.mapName;
+    s.mapPath = path;
+    s.mapName = name;
+    // On success the old map's recovery file goes with the rest: its changes are saved here.
+    if (!saveOpenMap()) {
+        s.mapPath = oldPath;
+        s.mapName = oldName;
+    }
+}
+
+std::string nameOfMapFile(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+}  // namespace
+
+bool saveOrOfferSaveAs() {
+    EditorState& s = editorState;
+    if (s.mapPath == DEFAULT_MAP_PATH) {
+        askSaveAs(std::string(DEFAULT_MAP_PATH) + " is the game's own cave: save it as a new map");
+        return false;
+    }
+    if (saveOpenMap()) {
+        return true;
+    }
+    const int fault = errno;
+    if (refusedForPermission(fault)) {
+        askSaveAs("You may not write " + s.mapPath + ": save it as a new map");
+    }
+    return false;
+}
+
+void askSaveAs(const std::string& reason) {
+    EditorState& s = editorState;
+    s.mode = EditorMode::PROMPT;
+    s.promptKind = PromptKind::SAVE_AS_NAME;
+    s.promptText.clear();
+    tellUser(reason);
+}
+
+void saveAsName(const std::string& name) {
+    EditorState& s = editorState;
+    s.mode = EditorMode::EDITING;
+    s.redraw = true;
+    if (!isValidMapName(name)) {
+        tellUser("\"" + name.substr(0, 40) +
+                     "\" is refused: a map name holds up to 100 letters, digits, - and _ only",
+                 true);
+        return;
+    }
+    const std::string path = namedMapFile(name);
+    struct stat info;
+    if (path != s.mapPath && lstat(path.c_str(), &info) == 0) {
+        s.saveAsPath = path;
+        s.mode = EditorMode::CONFIRM_REPLACE;
+        return;
+    }
+    saveUnder(path, name);
+}
+
+void confirmReplaceKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    if (code == 'y' || code == 'Y') {
+        s.mode = EditorMode::EDITING;
+        saveUnder(s.saveAsPath, nameOfMapFile(s.saveAsPath));
+    } else if (code == 'n' || code == 'N' || code == ESCAPE) {
+        s.mode = EditorMode::EDITING;
+        tellUser("Not saved: " + s.saveAsPath + " stays as it was");
+    }
+}
+
+std::string replaceQuestion() {
+    return editorState.saveAsPath + " is there already. Replace it? (Y/N)";
+}
+
+}  // namespace glyphcave

@@ -1,0 +1,190 @@
+// Recovery files: kept ones are never lost, odd ones never restored unasked, unsaved work is
+// written every 30 s and at exit.
+#include "editor/recovery.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "editor/map_chooser.h"
+#include "editor/recovery_offer.h"
+#include "editor_fixture.h"
+#include "support/screen_reader.h"
+
+namespace glyphcave {
+namespace {
+
+using test::fileExists;
+using test::readFile;
+using test::writeFile;
+
+struct RecoveryTest : test::EditorTest {
+    // A map on disk and a kept recovery file of it that differs from it in one cell.
+    std::string onDisk = std::string(MAP_FILE_BYTES, '\0');
+    std::string kept;
+
+    void keepOne() {
+        writeFile("maps/test.map", onDisk);
+        kept = onDisk;
+        kept[mapTileOffset(3, 3, 1)] = static_cast<char>(EXIT_GLYPH);
+        writeFile("maps/test.map.recovered", kept);
+        ASSERT_TRUE(openMap("maps/test.map", "test"));
+        ASSERT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+    }
+    static void change() {
+        typeByte('4');
+        typeByte(' ');
+        ASSERT_TRUE(editorState.unsaved);
+    }
+    static std::string panelMessage() {
+        return test::rowText(screen(), 19, 37) + test::rowText(screen(), 20, 37);
+    }
+};
+
+TEST_F(RecoveryTest, AFileKeptAtTheOfferOutlivesSavesClosesAndLeaving) {
+    editorState.startedByName = false;  // leaving goes back to the chooser
+    keepOne();
+    typeByte(27);
+    EXPECT_EQ(editorState.message, "The recovery file is kept for the next time");
+
+    // A save of other changes leaves it alone.
+    change();
+    ctrl(KEY_S);
+    EXPECT_FALSE(editorState.unsaved);
+    EXPECT_TRUE(readFile("maps/test.map.recovered") == kept);
+
+    // Leaving with N throws away only what this session wrote.
+    cursorTo(5, 5);
+    change();
+    headless::advanceClock(RECOVERY_INTERVAL_SECONDS + 1);
+    editorPass();
+    editorPass();
+    EXPECT_TRUE(fileExists("maps/test.map.recovered.2"));
+    typeByte(27);
+    typeByte('n');
+    EXPECT_FALSE(fileExists("maps/test.map.recovered.2"));
+    EXPECT_TRUE(readFile("maps/test.map.recovered") == kept);
+
+    // A close keeps the new changes beside it, numbered.
+    ASSERT_TRUE(openMap("maps/test.map", "test"));
+    typeByte(27);
+    cursorTo(7, 7);
+    change();
+    const std::string mine = mapFileBytes();
+    headless::requestClose();
+    editorPass();
+    EXPECT_TRUE(readFile("maps/test.map.recovered") == kept);
+    EXPECT_TRUE(readFile("maps/test.map.recovered.2") == mine);
+    EXPECT_EQ(waitingRecoveries("maps/test.map"),
+              (std::vector<std::string>{"maps/test.map.recovered", "maps/test.map.recovered.2"}));
+}
+
+TEST_F(RecoveryTest, NAsksOnceMoreAndThenOffersTheNextFile) {
+    keepOne();
+    writeFile("maps/test.map.recovered.2", onDisk);
+    typeByte('n');
+    EXPECT_EQ(editorState.mode, EditorMode::CONFIRM_DISCARD_RECOVERY);
+    EXPECT_NE(panelMessage().find("Delete the kept changes for good? (Y/N)"), std::string::npos);
+    typeByte('n');  // back to the offer, nothing deleted
+    EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+    EXPECT_TRUE(fileExists("maps/test.map.recovered"));
+    typeByte('n');
+    typeByte('y');
+    EXPECT_FALSE(fileExists("maps/test.map.recovered"));
+    EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+    EXPECT_EQ(editorState.offeredRecovery, "maps/test.map.recovered.2");
+    typeByte('y');
+    EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+    EXPECT_TRUE(editorState.unsaved);
+}
+
+TEST_F(RecoveryTest, AFileThatIsNoWholeMapIsOfferedWithItsLengthAndAskedAgain) {
+    writeFile("maps/test.map", std::string(MAP_FILE_BYTES, '\x05'));
+    for (size_t length : {size_t{0}, size_t{120}, size_t{MAP_FILE_BYTES + 7}}) {
+        writeFile("maps/test.map.recovered", std::string(length, '\x07'));
+        ASSERT_TRUE(openMap("maps/test.map", "test")) << length;
+        editorPass();
+        const std::string shown = panelMessage();
+        EXPECT_NE(shown.find("(" + std::to_string(length) + " bytes, a whole"), std::string::npos)
+            << length << ": " << shown;
+        EXPECT_NE(shown.find("has " + std::to_string(MAP_FILE_BYTES) + ")"), std::string::npos)
+            << length << ": " << shown;
+        typeByte('y');
+        EXPECT_EQ(editorState.mode, EditorMode::CONFIRM_PARTIAL_RESTORE) << length;
+        EXPECT_FALSE(editorState.unsaved) << length;
+        EXPECT_TRUE(mapFileBytes() == std::string(MAP_FILE_BYTES, '\x05')) << length;
+        typeByte('n');  // back to the offer
+        EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY) << length;
+        typeByte('y');
+        typeByte('y');
+        EXPECT_TRUE(editorState.unsaved) << length;
+        std::string expected = std::string(std::min(length, size_t{MAP_FILE_BYTES}), '\x07');
+        expected.resize(MAP_FILE_BYTES, '\0');
+        EXPECT_TRUE(mapFileBytes() == expected) << length;
+        EXPECT_TRUE(readFile("maps/test.map") == std::string(MAP_FILE_BYTES, '\x05')) << length;
+    }
+}
+
+TEST_F(RecoveryTest, UnsavedChangesReachTheRecoveryFileEveryThirtySeconds) {
+    change();
+    headless::advanceClock(RECOVERY_INTERVAL_SECONDS - 1);
+    editorPass();
+    EXPECT_FALSE(fileExists("maps/test.map.recovered"));
+    headless::advanceClock(2);
+    editorPass();
+    EXPECT_TRUE(readFile("maps/test.map.recovered") == mapFileBytes());
+    EXPECT_TRUE(editorState.unsaved);
+
+    // The next change is there one stretch later; the idle wait wakes for it.
+    cursorTo(9, 9);
+    change();
+    const double due = recoveryDueSeconds();
+    EXPECT_GT(due, clockSeconds());
+    EXPECT_LE(due, clockSeconds() + RECOVERY_INTERVAL_SECONDS);
+    headless::setClock(due);
+    editorPass();
+    EXPECT_TRUE(readFile("maps/test.map.recovered") == mapFileBytes());
+
+    // Saved work stops the clock and takes the file away.
+    ctrl(KEY_S);
+    EXPECT_FALSE(fileExists("maps/test.map.recovered"));
+    headless::advanceClock(3 * RECOVERY_INTERVAL_SECONDS);
+    editorPass();
+    EXPECT_FALSE(fileExists("maps/test.map.recovered"));
+    EXPECT_LT(recoveryDueSeconds(), 0);
+}
+
+TEST_F(RecoveryTest, AnEndThroughExitKeepsTheUnsavedChanges) {
+    change();
+    const std::string edited = mapFileBytes();
+    // As a lost display ends the editor: exit(1) from inside the platform.
+    EXPECT_EXIT(
+        {
+            keepRecoveryAtExit();
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "unsaved changes of maps/test.map are kept");
+    EXPECT_TRUE(readFile("maps/test.map.recovered") == edited);
+}
+
+TEST_F(RecoveryTest, AMapNeverSavedButRecoveredIsListedAndMarked) {
+    writeFile("maps/alpha.map", std::string(MAP_FILE_BYTES, '\0'));
+    writeFile("maps/fresh.map.recovered", std::string(MAP_FILE_BYTES, '\x03'));
+    writeFile("maps/alpha.map.recovered.2", std::string(MAP_FILE_BYTES, '\x03'));
+    writeFile("maps/zeta.map.recovered.3", std::string(MAP_FILE_BYTES, '\x03'));
+    writeFile("maps/odd.map.recovered.x", "");
+    openChooser();
+    EXPECT_EQ(editorState.chooserPaths,
+              (std::vector<std::string>{"maps/alpha.map", "maps/fresh.map", "maps/zeta.map"}));
+    editorPass();
+    EXPECT_NE(test::rowText(screen(), 3).find("maps/alpha.map (recovered)"), std::string::npos);
+    EXPECT_NE(test::rowText(screen(), 4).find("maps/fresh.map (recovered)"), std::string::npos);
+    typeKey(KEY_DOWN);
+    typeByte(13);
+    EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+    typeByte('y');
+    EXPECT_TRUE(mapFileBytes() == std::string(MAP_FILE_BYTES, '\x03'));
+    EXPECT_EQ(editorState.mapPath, "maps/fresh.map");
+}
+
+}  // namespace
+}  // namespace glyphcave
