@@ -8,8 +8,8 @@
     var saving = false;
     var again = false;
     var waiting = [];
-    // What changed since this time may not be in IndexedDB yet. A file's time has whole
-    // seconds, hence the second of slack where it is compared.
+    // What changed since this time (in milliseconds, as the files' times) may not be in
+    // IndexedDB yet.
     var savedFrom = 0;
 
     // FNV-1a: enough to tell whether a file is still the copy we put there.
@@ -127,7 +127,7 @@
                 return;
             }
             Object.keys(local.entries).forEach(function(path) {
-                if (local.entries[path].timestamp.getTime() + 1000 < savedFrom) {
+                if (local.entries[path].timestamp.getTime() < savedFrom) {
                     return;
                 }
                 IDBFS.loadLocalEntry(path, function(failed, entry) {

@@ -38,6 +38,13 @@ function pageClosing() {
         Module.playerFiles.saveAtOnce();
     }
 }
+// The game asks nothing as its tab goes, so it keeps its game already at beforeunload, where
+// the page has more time left for the browser's storage than at pagehide.
+window.addEventListener('beforeunload', function() {
+    if (window.Module && Module.glyphcaveRole === 'game' && !document.getElementById('editor')) {
+        pageClosing();
+    }
+});
 window.addEventListener('pagehide', function() {
     var frame = document.getElementById('editor');
     try {

@@ -127,7 +127,7 @@ char32_t singleCharacter(const char* key) {
 }
 
 // What a key press types: its character in code page 437, a control byte, or for keys without
-// a character (and every key with Ctrl, as the editor's shortcuts want) 255 and the scan code.
+// a character 255 and the scan code; with Ctrl, the letter on the key or else the scan code.
 void typeKey(const EmscriptenKeyboardEvent& key, uint8_t scan) {
     if (web::isModifier(scan)) {
         return;
@@ -136,11 +136,17 @@ void typeKey(const EmscriptenKeyboardEvent& key, uint8_t scan) {
         pushEvent(KeyEventKind::TYPED_BYTE, control);
         return;
     }
+    char32_t character = singleCharacter(key.key);
     if (key.ctrlKey || key.metaKey) {
-        pushEvent(KeyEventKind::TYPED_KEY, scan);
+        // Shortcuts follow the letter on the key in the player's layout.
+        char32_t letter = character >= U'A' && character <= U'Z' ? character + 32 : character;
+        if (letter >= U'a' && letter <= U'z') {
+            pushEvent(KeyEventKind::CTRL_LETTER, static_cast<uint8_t>(letter));
+        } else {
+            pushEvent(KeyEventKind::TYPED_KEY, scan);
+        }
         return;
     }
-    char32_t character = singleCharacter(key.key);
     if (character == static_cast<char32_t>(-1)) {
         // Dead keys and unidentified ones type nothing; named keys are keys.
         std::string_view name(key.key);
