@@ -5,6 +5,7 @@
 #include "cave_bot.h"
 #include "cave_bot_chart.h"
 #include "cave_bot_trials.h"
+#include "levels/map_folder.h"
 #include "map_image.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool readCount(const char* text, int& count) {
 int main(int argc, char** argv) {
     using namespace glyphcave::tools;
     TrialPlan plan{200, 50, 100, 100, 6};
-    std::string map = "data/default.map";
+    std::string map = glyphcave::DEFAULT_MAP_PATH;
     std::string chart;
     bool usable = true;
     for (int i = 1; i < argc && usable; ++i) {

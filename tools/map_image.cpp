@@ -1,16 +1,9 @@
-// POSIX reads with a non-blocking open, so that a pipe or device named as a map is refused at
-// once instead of waited for.
+// A map file in memory, read and written through the game's own map reader and atomic write.
 #include "map_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
+#include "levels/map_folder.h"
 #include "shell/file_access.h"
 
 namespace glyphcave::tools {
@@ -36,47 +29,23 @@ MapImage mapImageFromBytes(const std::vector<uint8_t>& fileBytes) {
 }
 
 bool readMapImage(const std::string& path, MapImage& image, std::string& error) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    const MapFileRead map = readMapFile(path, false);
+    if (!map.read) {
+        error = map.reason;
         return false;
     }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        error = "not a regular file";
-        return false;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    image = blankMapImage();
-    size_t got = 0;
-    while (got < image.bytes.size()) {
-        ssize_t n = read(fd, image.bytes.data() + got, image.bytes.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = std::strerror(errno);
-            close(fd);
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
-    // The length on disk, not what was read: a longer file is only read up to the map's end.
-    image.fileLength = std::max<uint64_t>(static_cast<uint64_t>(info.st_size), got);
+    image = mapImageFromBytes(map.bytes);
+    image.fileLength = map.length;
     return true;
 }
 
 bool writeMapImage(const std::string& path, const MapImage& image, std::string& error) {
-    if (!writeFileAtomically(path, std::string(image.bytes.begin(), image.bytes.end()))) {
-        error = std::strerror(errno);
-        return false;
+    const WriteResult written =
+        writeFileAtomically(path, std::string(image.bytes.begin(), image.bytes.end()));
+    if (!written) {
+        error = written.reason;
     }
-    return true;
+    return written.written;
 }
 
 uint8_t tileIn(const MapImage& image, int row, int col, int level) {

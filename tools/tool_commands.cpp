@@ -75,8 +75,10 @@ int makePictureFile(const std::string& sourcePath, const std::string& path, std:
         err << "make_picture: " << sourcePath << " refused, " << path << " not written\n";
         return TOOL_FAILED;
     }
-    if (!writeFileAtomically(path, std::string(result.bytes.begin(), result.bytes.end()))) {
-        err << "make_picture: cannot write " << path << "\n";
+    const WriteResult written =
+        writeFileAtomically(path, std::string(result.bytes.begin(), result.bytes.end()));
+    if (!written) {
+        err << "make_picture: cannot write " << path << ": " << written.reason << "\n";
         return TOOL_FAILED;
     }
     out << "make_picture: wrote " << path << " from " << sourcePath << "\n";

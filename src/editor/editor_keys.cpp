@@ -16,6 +16,7 @@
 #include "editor/shape_operations.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
+#include "levels/map_folder.h"
 #include "shell/file_access.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
@@ -194,10 +195,13 @@ void importChooserKey(int code) {
     } else if (code == ENTER_BYTE && s.importEntry <= last) {
         s.importPath = s.importPaths[static_cast<size_t>(s.importEntry)];
         s.mode = EditorMode::OVERVIEW;
-        if (!readFileStart(s.importPath, MAP_FILE_BYTES, s.importBytes)) {
-            tellUser("Cannot read " + s.importPath + "; nothing was imported", true);
+        MapFileRead map = readMapFile(s.importPath, false);
+        if (!map.read) {
+            tellUser("Cannot read " + s.importPath + ": " + map.reason + "; nothing was imported",
+                     true);
             return;
         }
+        s.importBytes = std::move(map.bytes);
         s.mode = EditorMode::PROMPT;
         s.promptKind = PromptKind::IMPORT_LEVEL;
         s.promptText.clear();
@@ -278,6 +282,18 @@ void confirmLeaveKey(int code) {
     }
 }
 
+void confirmCutKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    if (lowered(code) == 'y') {
+        s.mode = EditorMode::EDITING;
+        saveOpenMap(true);
+    } else if (lowered(code) == 'n' || code == ESCAPE_BYTE) {
+        s.mode = EditorMode::EDITING;
+        tellUser("Not saved: the file keeps all its " + std::to_string(s.fileLength) + " bytes");
+    }
+}
+
 }  // namespace
 
 void leaveMap() {
@@ -323,6 +339,9 @@ void handleTypedKey(const std::string& entry) {
             break;
         case EditorMode::CONFIRM_LEAVE:
             confirmLeaveKey(code);
+            break;
+        case EditorMode::CONFIRM_CUT:
+            confirmCutKey(code);
             break;
         case EditorMode::OFFER_RECOVERY:
         case EditorMode::CONFIRM_DISCARD_RECOVERY:

@@ -12,6 +12,7 @@
 #include "editor/map_files.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
+#include "levels/map_folder.h"
 #include "platform/platform.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
@@ -31,7 +32,7 @@ bool startEditor(int argumentCount, const char* const* arguments) {
     }
     // A map that cannot be opened (a folder of that name, no permission) leaves the chooser,
     // with the reason in its message line.
-    editorState.startedByName = openMap(namedMapFile(name), name);
+    editorState.startedByName = openMap(mapPathOf(name), name);
     if (!editorState.startedByName) {
         openChooser();
     }

@@ -20,6 +20,7 @@ enum class EditorMode : uint8_t {
     PALETTE,         // the 20 tile glyphs to take a brush from
     PROMPT,          // a line typed in the panel: a level number or a map name
     CONFIRM_LEAVE,   // "Save changes? (Y/N)"
+    CONFIRM_CUT,     // the file is longer than a map: cut it to a map's length on saving?
     OFFER_RECOVERY,  // a recovery file of the map is there: restore it?
     PLAYER_VIEW,     // what the player would see from the start, until the next key
     FLOATING_PASTE,  // the clipboard floats over the level until it is placed or dropped
@@ -57,6 +58,7 @@ struct EditorState {
     bool startedByName;   // leaving the map ends the editor instead of going back to the chooser
     std::string mapPath;  // "maps/NAME.map" or "data/default.map"; empty while none is open
     std::string mapName;  // as shown in the panel
+    uint64_t fileLength;  // the map file's length as last opened or saved; 0 for a new map
     bool unsaved;         // changes since the map was opened or saved
     int level;            // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
     int cursorRow, cursorCol;  // 0..31

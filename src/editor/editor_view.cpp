@@ -201,6 +201,12 @@ void drawMessage(int row, int col, int width, int lines) {
             text = "Save changes? (Y/N)";
             colour = EDITOR_TITLE_COLOUR;
             break;
+        case EditorMode::CONFIRM_CUT:
+            text = "The file is " + std::to_string(s.fileLength) +
+                   " bytes, longer than a map: saving keeps only its first " +
+                   std::to_string(MAP_FILE_BYTES) + ". Save? (Y/N)";
+            colour = EDITOR_TITLE_COLOUR;
+            break;
         case EditorMode::OFFER_RECOVERY:
         case EditorMode::CONFIRM_DISCARD_RECOVERY:
         case EditorMode::CONFIRM_PARTIAL_RESTORE:

@@ -7,7 +7,8 @@
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
-#include "levels/map_selection.h"
+#include "levels/map_folder.h"
+#include "shell/file_access.h"
 
 namespace glyphcave {
 
@@ -20,22 +21,13 @@ bool isValidMapName(const std::string& name) {
 }
 
 std::vector<std::string> mapPathsToChoose() {
-    namespace fs = std::filesystem;
     std::vector<std::string> paths;
-    std::error_code fault;
-    if (fs::is_regular_file(DEFAULT_MAP_PATH, fault)) {
+    if (isRegularFile(DEFAULT_MAP_PATH)) {
         paths.push_back(DEFAULT_MAP_PATH);
     }
-    std::vector<std::string> named;
-    for (fs::directory_iterator entry("maps", fault), end; !fault && entry != end;
-         entry.increment(fault)) {
-        const fs::path& path = entry->path();
-        if (path.extension() == MAP_EXTENSION && entry->is_regular_file(fault)) {
-            named.push_back("maps/" + path.filename().string());
-        }
+    for (const std::string& name : listedMapNames()) {
+        paths.push_back(mapPathOf(name));
     }
-    std::sort(named.begin(), named.end());
-    paths.insert(paths.end(), named.begin(), named.end());
     return paths;
 }
 
@@ -45,8 +37,8 @@ void openChooser() {
     // A new map never saved, whose changes wait in a recovery file, is listed too ("data/..."
     // sorts before "maps/...").
     for (const std::string& path : recoveredOnlyMaps("maps")) {
-        s.chooserPaths.insert(
-            std::upper_bound(s.chooserPaths.begin(), s.chooserPaths.end(), path), path);
+        s.chooserPaths.insert(std::upper_bound(s.chooserPaths.begin(), s.chooserPaths.end(), path),
+                              path);
     }
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
@@ -77,7 +69,7 @@ void chooseNewMapName(const std::string& name) {
                  true);
         return;
     }
-    if (!openMap(namedMapFile(name), name)) {
+    if (!openMap(mapPathOf(name), name)) {
         openChooser();
     }
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
+#include "levels/map_folder.h"
 #include "levels/map_selection.h"
 #include "platform/platform.h"
 #include "shell/file_access.h"
@@ -23,7 +25,17 @@ namespace glyphcave {
 
 namespace {
 
+constexpr size_t NAME_LIMIT = 255;  // bytes in one file name
 constexpr const char* RECOVERY_ENDING = ".recovered";
+
+// FNV-1a: the same name always gives the same short tag.
+uint32_t nameTag(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    }
+    return hash;
+}
 
 bool isFile(const std::string& path) {
     struct stat info;
@@ -58,8 +70,19 @@ void writeRecoveryAtExit() {
 }  // namespace
 
 std::string recoveryPathOf(const std::string& mapPath, int number) {
-    std::string path = mapPath + RECOVERY_ENDING;
-    return number <= 1 ? path : path + "." + std::to_string(number);
+    const std::string ending =
+        number <= 1 ? RECOVERY_ENDING : RECOVERY_ENDING + ("." + std::to_string(number));
+    const size_t slash = mapPath.rfind('/');
+    const size_t nameLength =
+        slash == std::string::npos ? mapPath.size() : mapPath.size() - slash - 1;
+    if (nameLength + ending.size() <= NAME_LIMIT) {
+        return mapPath + ending;
+    }
+    // A name too long for the ending: its start, and a tag of the whole name to tell it apart.
+    char tag[10];
+    std::snprintf(tag, sizeof tag, "~%08x", nameTag(mapPath));
+    const size_t keep = NAME_LIMIT - ending.size() - (sizeof tag - 1);
+    return mapPath.substr(0, mapPath.size() - nameLength + keep) + tag + ending;
 }
 
 std::vector<std::string> waitingRecoveries(const std::string& mapPath) {
@@ -165,12 +188,12 @@ int64_t recoveryLength(const std::string& path) {
 }
 
 bool restoreRecovery(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!readFileStart(path, MAP_FILE_BYTES, bytes)) {
+    const MapFileRead recovered = readMapFile(path, false);
+    if (!recovered.read) {
         return false;
     }
     EditorState& s = editorState;
-    loadMapBytes(bytes.data(), bytes.size());
+    loadMapBytes(recovered.bytes.data(), recovered.bytes.size());
     forgetSavedState();
     s.unsaved = true;
     s.redraw = true;

@@ -19,7 +19,8 @@ inline constexpr double RECOVERY_INTERVAL_SECONDS = 30;
 inline constexpr int MOST_RECOVERY_FILES = 99;
 
 // The recovery file number `number` (1..MOST_RECOVERY_FILES) of a map: ".recovered" after its
-// path, then ".recovered.2" ...
+// path, then ".recovered.2" ...; for a name too long for that, the name's start, a tag made from
+// the whole name, and the ending.
 std::string recoveryPathOf(const std::string& mapPath, int number = 1);
 // The recovery files of the map that are there, lowest number first.
 std::vector<std::string> waitingRecoveries(const std::string& mapPath);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "editor/editor_state.h"
@@ -26,12 +27,15 @@ void saveUnder(const std::string& path, const std::string& name) {
     EditorState& s = editorState;
     const std::string oldPath = s.mapPath;
     const std::string oldName = s.mapName;
+    const uint64_t oldLength = s.fileLength;
     s.mapPath = path;
     s.mapName = name;
+    s.fileLength = 0;  // a new file: nothing of a long old one is cut
     // On success the old map's recovery file goes with the rest: its changes are saved here.
     if (!saveOpenMap()) {
         s.mapPath = oldPath;
         s.mapName = oldName;
+        s.fileLength = oldLength;
     }
 }
 
@@ -47,11 +51,11 @@ bool saveOrOfferSaveAs() {
         askSaveAs(std::string(DEFAULT_MAP_PATH) + " is the game's own cave: save it as a new map");
         return false;
     }
-    if (saveOpenMap()) {
+    const MapSave save = saveOpenMap();
+    if (save) {
         return true;
     }
-    const int fault = errno;
-    if (refusedForPermission(fault)) {
+    if (!save.askedToCut && refusedForPermission(save.error)) {
         askSaveAs("You may not write " + s.mapPath + ": save it as a new map");
     }
     return false;
@@ -75,7 +79,7 @@ void saveAsName(const std::string& name) {
                  true);
         return;
     }
-    const std::string path = namedMapFile(name);
+    const std::string path = mapPathOf(name);
     struct stat info;
     if (path != s.mapPath && lstat(path.c_str(), &info) == 0) {
         s.saveAsPath = path;

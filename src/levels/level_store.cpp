@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
-#include "shell/file_access.h"
+#include "levels/map_folder.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave {
@@ -80,13 +79,17 @@ void setPlayerCell(int level, int row, int col) {
     }
 }
 
-void loadMap(const std::string& path) {
+bool loadMap(const std::string& path, std::string* reason) {
     std::memset(levelStore.tiles, 0, sizeof levelStore.tiles);
-    std::vector<uint8_t> bytes;
-    if (!readOrCreateFileStart(path, MAP_FILE_BYTES, bytes)) {
-        return;
+    const MapFileRead map = readMapFile(path, true);
+    if (!map.read) {
+        if (reason != nullptr) {
+            *reason = map.reason;
+        }
+        return false;
     }
-    loadMapBytes(bytes.data(), bytes.size());
+    loadMapBytes(map.bytes.data(), map.bytes.size());
+    return true;
 }
 
 void loadMapBytes(const uint8_t* bytes, size_t size) {
@@ -112,7 +115,7 @@ std::string mapFileBytes() {
     return bytes;
 }
 
-bool saveMap(const std::string& path) {
+WriteResult saveMap(const std::string& path) {
     return writeFileAtomically(path, mapFileBytes());
 }
 

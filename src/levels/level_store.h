@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/file_access.h"
+
 namespace glyphcave {
 
 inline constexpr int LEVEL_COUNT = 91;  // slots 0..90; play uses 1..90
@@ -75,9 +77,10 @@ int playerColOn(int level);
 void setPlayerCell(int level, int row, int col);
 
 // Clears the tiles and fills tiles and player starts from the map file at `path` (created
-// empty when missing in an existing folder). A path that cannot be opened, or is no regular
-// file, leaves all tiles 0 and the player entries as they were.
-void loadMap(const std::string& path);
+// empty when missing in an existing folder). A path that cannot be opened, is no regular file,
+// or fails while it is read, leaves all tiles 0 and the player entries as they were, and gives
+// false, with the reason in `reason` when one is asked for.
+bool loadMap(const std::string& path, std::string* reason = nullptr);
 // As loadMap once the file is read: `bytes` are the file's first `size` bytes, and every byte
 // beyond them reads as 0.
 void loadMapBytes(const uint8_t* bytes, size_t size);
@@ -85,9 +88,8 @@ void loadMapBytes(const uint8_t* bytes, size_t size);
 // The store as a map file: MAP_FILE_BYTES bytes, player columns at PLAYER_COLS_OFFSET, rows at
 // PLAYER_ROWS_OFFSET, tiles at TILES_OFFSET, the gaps as loaded.
 std::string mapFileBytes();
-// Writes mapFileBytes to `path` through a temporary file and a rename. False, with the old file
-// untouched, when it cannot be written.
-bool saveMap(const std::string& path);
+// Writes mapFileBytes to `path` by writeFileAtomically, and tells how that went.
+WriteResult saveMap(const std::string& path);
 
 // Tests only: everything zero again.
 void resetLevelStoreForTest();

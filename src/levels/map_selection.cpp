@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
-#include <string_view>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
@@ -23,50 +23,20 @@ namespace {
 
 constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
-constexpr std::string_view MAP_ENDING = MAP_EXTENSION;
-
-// Whether "maps/" + name + ".map" climbs above the maps folder at some point: counted over the
-// folders of the name, each ".." one up. A leading "/" adds an empty folder name, which stays
-// in place; the last component is never "..", since the ending follows it.
-bool escapesMapFolder(std::string_view name) {
-    int depth = 0;
-    size_t start = 0;
-    for (size_t slash = name.find('/'); slash != std::string_view::npos;
-         slash = name.find('/', start)) {
-        std::string_view folder = name.substr(start, slash - start);
-        if (folder == "..") {
-            if (--depth < 0) {
-                return true;
-            }
-        } else if (!folder.empty() && folder != ".") {
-            ++depth;
-        }
-        start = slash + 1;
-    }
-    return false;
-}
-
-bool endsWithMapEnding(std::string_view name) {
-    return name.size() > MAP_ENDING.size() &&
-           name.substr(name.size() - MAP_ENDING.size()) == MAP_ENDING;
-}
-
 // What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
 // the grid holds. Names no one could type (control bytes) are left out.
 void listMapNames() {
     int row = MAP_LIST_FIRST_ROW;
-    for (const std::string& file : regularFileNames(MAP_FOLDER)) {
+    for (const std::string& name : listedMapNames()) {
         if (row > SCREEN_ROWS) {
             break;
         }
-        std::string_view name = file;
         bool typeable = std::none_of(name.begin(), name.end(), [](char c) {
             return static_cast<uint8_t>(c) < 32 || c == 127;
         });
-        if (!endsWithMapEnding(name) || !typeable) {
+        if (!typeable) {
             continue;
         }
-        name.remove_suffix(MAP_ENDING.size());
         locate(row++, 1);
         printText(name.substr(0, SCREEN_COLUMNS), END_NONE);
     }
@@ -77,6 +47,38 @@ void holdMessage() {
     while (secondsNow() < until) {
         pauseIfIdle(until);
     }
+}
+
+// The player sees only NO SUCH MAP; why a map that is there could not be read goes to the
+// standard error stream.
+void tellUnreadable(const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "glyphcave: cannot read %s: %s\n", path.c_str(), reason.c_str());
+}
+
+// Whether the map file at `path` reads whole; a map that fails while it is read is no map to
+// play, or to offer a saved game of.
+bool mapReads(const std::string& path) {
+    const MapFileRead map = readMapFile(path, false);
+    if (!map.read && !map.missing) {
+        tellUnreadable(path, map.reason);
+    }
+    return map.read;
+}
+
+void showNoSuchMapOnBlack() {
+    setColor(WHITE, BLACK);
+    clearScreen();
+    printText(NO_SUCH_MAP_TEXT, END_NONE);
+    presentPage();
+    holdMessage();
+}
+
+void showNoSuchMapBelowTheName() {
+    setPages(0, 0);
+    locate(2, 1);
+    printText(NO_SUCH_MAP_TEXT, END_NONE);
+    holdMessage();
+    setPages(1, 0);
 }
 
 // A line in row `row` of the visible page, drawn there at once.
@@ -168,24 +170,9 @@ void playChosenGame(SavedGameChoice choice, const SavedGame& game) {
 
 }  // namespace
 
-std::string namedMapPath(const std::string& typed) {
-    std::string_view name = typed;
-    if (endsWithMapEnding(name)) {
-        name.remove_suffix(MAP_ENDING.size());
-    }
-    if (name.empty() || escapesMapFolder(name)) {
-        return "";
-    }
-    return MAP_FOLDER + std::string(name) + MAP_EXTENSION;
-}
-
 void playDefaultMap() {
-    if (!isRegularFile(DEFAULT_MAP_PATH)) {
-        setColor(WHITE, BLACK);
-        clearScreen();
-        printText(NO_SUCH_MAP_TEXT, END_NONE);
-        presentPage();
-        holdMessage();
+    if (!isRegularFile(DEFAULT_MAP_PATH) || !mapReads(DEFAULT_MAP_PATH)) {
+        showNoSuchMapOnBlack();
         return;
     }
     SavedGame game{};
@@ -193,14 +180,23 @@ void playDefaultMap() {
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
-    loadMap(DEFAULT_MAP_PATH);
+    std::string reason;
+    if (!loadMap(DEFAULT_MAP_PATH, &reason)) {
+        tellUnreadable(DEFAULT_MAP_PATH, reason);
+        showNoSuchMapOnBlack();
+        return;
+    }
     playChosenGame(choice, game);
 }
 
-void loadNamedMapFile(const std::string& path) {
+bool loadNamedMapFile(const std::string& path) {
     printText("made ite here", END_LINE);
     presentPage();
-    loadMap(path);
+    std::string reason;
+    if (!loadMap(path, &reason)) {
+        tellUnreadable(path, reason);
+        return false;
+    }
     int col = playerColOn(START_LEVEL);
     int row = playerRowOn(START_LEVEL);
     printUnsigned(static_cast<uint8_t>(col), END_ZONE);
@@ -209,6 +205,7 @@ void loadNamedMapFile(const std::string& path) {
     // A start outside the level reads as glyph 0; nothing beyond the level is touched.
     printGlyph(tileAt(row, col, START_LEVEL), END_LINE);
     presentPage();
+    return true;
 }
 
 void loadNamedMap() {
@@ -230,13 +227,10 @@ void loadNamedMap() {
     if (name.empty()) {
         return;
     }
-    // A typing mistake must not leave an empty map behind or record a game never played.
-    if (path.empty() || !isRegularFile(path)) {
-        setPages(0, 0);
-        locate(2, 1);
-        printText(NO_SUCH_MAP_TEXT, END_NONE);
-        holdMessage();
-        setPages(1, 0);
+    // A typing mistake must not leave an empty map behind or record a game never played, and a
+    // map that cannot be read is not played as an empty cave.
+    if (path.empty() || !isRegularFile(path) || !mapReads(path)) {
+        showNoSuchMapBelowTheName();
         return;
     }
     SavedGame game{};
@@ -244,7 +238,10 @@ void loadNamedMap() {
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
-    loadNamedMapFile(path);
+    if (!loadNamedMapFile(path)) {
+        showNoSuchMapBelowTheName();
+        return;
+    }
     playChosenGame(choice, game);
 }
 

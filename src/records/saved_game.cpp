@@ -139,10 +139,8 @@ uint64_t mapChecksum(const std::vector<uint8_t>& bytes) {
 }
 
 void choosePlayedMap(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    readFileStart(path, MAP_FILE_BYTES, bytes);
     arrival.mapPath = path;
-    arrival.mapChecksum = mapChecksum(bytes);
+    arrival.mapChecksum = mapChecksum(readMapFile(path, false).bytes);
 }
 
 void noteArrival() {
@@ -217,7 +215,7 @@ bool saveGame() {
         return false;
     }
     makeFolder(SAVES_FOLDER);
-    return writeFileAtomically(path, text);
+    return writeFileAtomically(path, text).written;
 }
 
 SavedGameFound findSavedGame(const std::string& mapPath, uint64_t checksum, SavedGame& game) {

@@ -2,6 +2,7 @@
 #include "records/score_board.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "play/game_state.h"
@@ -35,9 +36,8 @@ void appendEntry(std::string& out, const ScoreEntry& entry) {
 }  // namespace
 
 void readScoreBoard() {
-    std::vector<uint8_t> raw;
-    readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, raw);  // unreadable reads as empty
-    readScoreBoardBytes(raw);
+    const FileRead file = readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, false);
+    readScoreBoardBytes(file.bytes);  // empty unless read
 }
 
 void readScoreBoardBytes(const std::vector<uint8_t>& raw) {
@@ -57,7 +57,24 @@ void writeScoreBoard() {
     for (const ScoreEntry& entry : scoreBoard.entries) {
         appendEntry(bytes, entry);
     }
-    writeFileAtomically(SCORE_BOARD_PATH, bytes);
+    const WriteResult written = writeFileAtomically(SCORE_BOARD_PATH, bytes);
+    if (!written && !written.oldBytesAt.empty()) {
+        std::fprintf(stderr, "glyphcave: cannot write %s: %s; its old bytes are kept in %s\n",
+                     SCORE_BOARD_PATH, written.reason.c_str(), written.oldBytesAt.c_str());
+    }
+}
+
+void recordResult(int32_t score, const std::string& name, uint8_t level) {
+    const int lock = lockFolderOf(SCORE_BOARD_PATH);
+    const FileRead file = readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, false);
+    if (file.read) {
+        readScoreBoardBytes(file.bytes);
+    }
+    rankResult(score, name, level);
+    if (file.read || file.missing) {
+        writeScoreBoard();
+    }
+    unlockFolder(lock);
 }
 
 void rankResult(int32_t score, const std::string& name, uint8_t level) {
@@ -104,9 +121,8 @@ void finishGame() {
     drawArt();
     double shownUntil = secondsNow() + END_PICTURE_SECONDS;
     setPages(1, 0);
-    rankResult(gameState.score, name, gameState.level);
     clearScreen();
-    writeScoreBoard();
+    recordResult(gameState.score, name, gameState.level);
     loadArt(TITLE_PICTURE_PATH);
     // The board is written before the wait, so closing the window now loses nothing. A key
     // that cuts the picture short must not move the menu's highlight or choose an item.

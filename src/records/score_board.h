@@ -32,15 +32,26 @@ struct ScoreBoard {
 extern ScoreBoard scoreBoard;
 
 // Fills the three entries from the score board file; missing fields, or a file that cannot be
-// read, give score 0, an empty name, finished 0 and level 0.
+// read (missing, no regular file, or a read error), give score 0, an empty name, finished 0 and
+// level 0. Nothing is written here: a board that could not be read keeps its file.
 void readScoreBoard();
 // The same from the raw bytes of a score board file.
 void readScoreBoardBytes(const std::vector<uint8_t>& raw);
 
 // Writes the three entries to the score board file, each "score,"name",finished,level" and CR
 // LF (finished as 0 or 1, the name as storedName gives it), by writeFileAtomically. When it
-// fails nothing is reported.
+// fails the player is told nothing; a failure that leaves the old bytes in a copy elsewhere names
+// it on the standard error stream.
 void writeScoreBoard();
+
+// Ranks a result into the board as the file holds it now and rewrites the file: under a lock on
+// the board's folder, the file is read again, the result ranked into it by rankResult, and the
+// three entries written, so two games that end at once keep both results. The board in memory
+// then holds what was written. A missing file leaves the board in memory as it is to rank into;
+// a file that is there but cannot be read is not written over, and the result is ranked into the
+// board in memory only. Failures are not reported to the player; one that leaves the old bytes
+// elsewhere names them on the standard error stream.
+void recordResult(int32_t score, const std::string& name, uint8_t level);
 
 // Ranks a result into the board: it enters below every entry with an equal or greater score,
 // and the third entry drops out; a score not above the third leaves the board unchanged.
@@ -51,11 +62,10 @@ void rankResult(int32_t score, const std::string& name, uint8_t level);
 // from the file keeps its quotes until it is written.
 std::string storedName(const std::string& name);
 
-// Shows the end picture, takes the player's name, ranks the result, rewrites the score board
-// file and puts the title picture back; then keeps the end picture shown for
-// END_PICTURE_SECONDS, or until a key is pressed and released, and discards the keys pressed
-// meanwhile. Called by playGame when its loop ends, with work page 1 and visible page 0; leaves
-// them so.
+// Shows the end picture, takes the player's name, records the result by recordResult and puts the
+// title picture back; then keeps the end picture shown for END_PICTURE_SECONDS, or until a key is
+// pressed and released, and discards the keys pressed meanwhile. Called by playGame when its loop
+// ends, with work page 1 and visible page 0; leaves them so.
 void finishGame();
 
 // Tests only: the empty board again.

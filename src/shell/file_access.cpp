@@ -4,54 +4,53 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include "shell/file_faults.h"
+#include "shell/file_writes.h"
 
 namespace glyphcave {
 
 namespace {
 
-bool readOpenFile(int fd, size_t limit, std::vector<uint8_t>& bytes) {
+// Reads the start of an open file into `file` and closes it.
+void readOpenFile(int fd, size_t limit, FileRead& file) {
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return false;
+        fileio::close(fd);
+        file.reason = "not a regular file";
+        return;
     }
     // Back to blocking reads: a regular file always answers.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bytes.assign(limit, 0);
+    file.bytes.assign(limit, 0);
     size_t got = 0;
     while (got < limit) {
-        ssize_t n = read(fd, bytes.data() + got, limit - got);
+        ssize_t n = fileio::read(fd, file.bytes.data() + got, limit - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
+            file.reason = systemReason(errno);
+            file.bytes.clear();
+            close(fd);
+            return;
+        }
+        if (n == 0) {
             break;
         }
         got += static_cast<size_t>(n);
     }
-    bytes.resize(got);
     close(fd);
-    return true;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    file.bytes.resize(got);
+    file.length = std::max<uint64_t>(static_cast<uint64_t>(info.st_size), got);
+    file.read = true;
 }
 
 // The file a path names once its symbolic links are followed; the path itself when it is no
@@ -84,68 +83,39 @@ std::string followLinks(const std::string& path) {
     return current;
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+// The file keeps its owner and group where this program may give them; a new file would be
+// this program's own.
+void keepOwner(int fd, const struct stat& old) {
+    struct stat now;
+    if (fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid)) {
+        return;
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new file of our own: never one left behind by an earlier writer, never through a link.
-int openTemporary(const std::string& temporary) {
-    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    int fd = open(temporary.c_str(), FLAGS, 0644);
-    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) {
-        fd = open(temporary.c_str(), FLAGS, 0644);
-    }
-    return fd;
-}
-
-// Truncates and writes the file itself; only a regular file, and a pipe is never waited for.
-bool writeInPlace(const std::string& target, const std::string& bytes) {
-    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ok = ok && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
-    ok = ok && ftruncate(fd, 0) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    return ok;
-}
-
-// So that the rename itself outlives a crash.
-void syncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
 }
 
 }  // namespace
 
-bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
+FileRead readFileStart(const std::string& path, size_t limit, bool createMissing) {
+    FileRead file = {false, false, {}, 0, ""};
+    int fd = fileio::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT && createMissing) {
+        fd = fileio::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
     }
-    return readOpenFile(fd, limit, bytes);
+    if (fd < 0) {
+        file.missing = errno == ENOENT;
+        file.reason = systemReason(errno);
+        return file;
+    }
+    readOpenFile(fd, limit, file);
+    return file;
 }
 
-bool readOrCreateFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    }
-    if (fd < 0) {
-        return false;
-    }
-    return readOpenFile(fd, limit, bytes);
+bool readFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    FileRead file = readFileStart(path, limit, false);
+    bytes = std::move(file.bytes);
+    return file.read;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -193,32 +163,79 @@ std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit
     return text;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+int lockFolderOf(const std::string& path) {
+    const std::string folder = folderPrefixOf(path);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    // Polled rather than blocking: a holder that hangs must not hang this program too.
+    constexpr int POLL_MICROSECONDS = 10000;
+    for (int waited = 0; waited < FOLDER_LOCK_SECONDS * 1e6; waited += POLL_MICROSECONDS) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return fd;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break;
+        }
+        usleep(POLL_MICROSECONDS);
+    }
+    close(fd);
+    return -1;
+}
+
+void unlockFolder(int handle) {
+    if (handle >= 0) {
+        flock(handle, LOCK_UN);
+        close(handle);
+    }
+}
+
+WriteResult writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::string target = followLinks(path);
     struct stat old;
     bool replacing = stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) {
-        return false;
+        return {false, "not a regular file", ""};
     }
-    std::string folder = folderOf(target);
-    std::string temporary = target + ".tmp" + std::to_string(getpid());
+    removeLeftTemporaries(target);
+    // A new file renamed over one of several hard links would part it from the others.
+    if (replacing && old.st_nlink > 1) {
+        return writeInPlace(target, bytes);
+    }
+    std::string temporary = temporaryPathFor(target, folderPrefixOf(target));
     int fd = openTemporary(temporary);
     if (fd < 0) {
         // A writable file in a folder that takes no new file is still written, in place. Any
-        // other failure (a full disk, a name too long for the temporary) keeps the old file.
-        bool folderRefuses = errno == EACCES || errno == EPERM;
-        return replacing && folderRefuses && writeInPlace(target, bytes);
+        // other failure (a full disk) keeps the old file.
+        const int fault = errno;
+        bool folderRefuses = fault == EACCES || fault == EPERM;
+        if (!replacing || !folderRefuses) {
+            return {false, systemReason(fault), "", fault};
+        }
+        return writeInPlace(target, bytes);
     }
-    bool ok = writeAll(fd, bytes);
-    ok = ok && (!replacing || fchmod(fd, old.st_mode & 07777) == 0);
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
+    bool ok = writeAllAt(fd, bytes.data(), bytes.size(), 0);
+    if (ok && replacing) {
+        keepOwner(fd, old);
+        ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
-    syncFolder(folder);
-    return true;
+    ok = ok && fileio::sync(fd) == 0;
+    int fault = errno;
+    if (fileio::close(fd) != 0 && ok) {
+        ok = false;
+        fault = errno;
+    }
+    if (ok && fileio::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        fault = errno;
+    }
+    if (!ok) {
+        fileio::unlink(temporary.c_str());
+        return {false, systemReason(fault), "", fault};
+    }
+    syncFolder(folderPrefixOf(target));
+    return {true, "", ""};
 }
 
 }  // namespace glyphcave

@@ -1,12 +1,15 @@
 #include "editor/map_files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
 
 #include "editor/recovery.h"
 #include "editor_fixture.h"
+#include "shell/file_faults.h"
 
 namespace glyphcave {
 namespace {
@@ -14,7 +17,12 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
-struct MapFilesTest : test::EditorTest {};
+struct MapFilesTest : test::EditorTest {
+    void TearDown() override {
+        clearFileFaults();
+        EditorTest::TearDown();
+    }
+};
 
 std::string randomBytes(size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -155,6 +163,152 @@ TEST_F(MapFilesTest, LeavingWithUnsavedChangesAsksFirst) {
     typeByte('Y');
     EXPECT_TRUE(editorState.quit);
     EXPECT_TRUE(readFile("maps/test.map") == mapFileBytes());
+}
+
+// A map that fails while it is read is not opened: nothing of it is shown, and so nothing can be
+// saved over it; the panel says why.
+TEST_F(MapFilesTest, AMapThatFailsWhileItIsReadIsNotOpened) {
+    // The first read of a whole map, or the read that would find the end of a short one.
+    for (size_t size : {size_t{MAP_FILE_BYTES}, size_t{200}}) {
+        SCOPED_TRACE(size);
+        const std::string original = randomBytes(size, 5);
+        writeFile("maps/cave.map", original);
+        clearFileFaults();
+        armFileFault(FileCall::READ, size == MAP_FILE_BYTES ? 1 : 2, FaultKind::FAIL);
+        EXPECT_FALSE(openMap("maps/cave.map", "cave"));
+        EXPECT_TRUE(editorState.messageIsError);
+        EXPECT_EQ(editorState.message, "Cannot open maps/cave.map: Input/output error");
+        EXPECT_EQ(editorState.mapPath, "maps/test.map") << "the map open before stays open";
+        clearFileFaults();
+        EXPECT_TRUE(readFile("maps/cave.map") == original);
+    }
+}
+
+// With the maps folder taking no new file (the first new file refused, as a read-only folder
+// does), Ctrl+S writes over the map itself; when that fails halfway the panel says where the old
+// map is kept, and it is there whole.
+TEST_F(MapFilesTest, ASaveInPlaceThatFailsSaysWhereTheOldMapIs) {
+    const std::string original = randomBytes(MAP_FILE_BYTES, 6);
+    writeFile("maps/test.map", original);
+    ASSERT_TRUE(openMap("maps/test.map", "test"));
+    typeByte(' ');
+    armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);
+    armFileFault(FileCall::TRUNCATE, 1, FaultKind::FAIL);
+    ctrl(KEY_S);
+    clearFileFaults();
+    EXPECT_TRUE(editorState.unsaved);
+    EXPECT_TRUE(editorState.messageIsError);
+    EXPECT_EQ(editorState.message,
+              "Cannot save maps/test.map: Input/output error; its old bytes are kept in "
+              "maps/test.map.bak");
+    EXPECT_TRUE(readFile("maps/test.map.bak") == original);
+
+    // Without a fault the same save goes through, and the copy goes with it.
+    armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);
+    ctrl(KEY_S);
+    clearFileFaults();
+    EXPECT_FALSE(editorState.unsaved);
+    EXPECT_TRUE(readFile("maps/test.map") == mapFileBytes());
+    EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/test.map\nmaps/test.map.bak\n")
+        << "the copy of the failed save stays for the player";
+}
+
+// A map file longer than a map (here 4 GB, mostly a hole) opens with a warning; Ctrl+S asks
+// before it cuts the file to a map's length, and N keeps every byte.
+TEST_F(MapFilesTest, ALongMapIsCutOnlyWhenThePlayerSaysSo) {
+    writeFile("maps/huge.map", randomBytes(MAP_FILE_BYTES, 7));
+    ASSERT_EQ(truncate("maps/huge.map", 4LL << 30), 0);
+    ASSERT_TRUE(openMap("maps/huge.map", "huge"));
+    EXPECT_NE(editorState.message.find("4294967296 bytes"), std::string::npos);
+    typeByte(' ');
+    ctrl(KEY_S);
+    EXPECT_EQ(editorState.mode, EditorMode::CONFIRM_CUT);
+    EXPECT_NE(test::rowText(screen(), 19, 37).find("The file is 4294967296 bytes"),
+              std::string::npos);
+    typeByte('n');
+    EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+    EXPECT_TRUE(editorState.unsaved);
+    EXPECT_EQ(std::filesystem::file_size("maps/huge.map"), 4ULL << 30);
+
+    ctrl(KEY_S);
+    typeByte('y');
+    EXPECT_FALSE(editorState.unsaved);
+    EXPECT_TRUE(readFile("maps/huge.map") == mapFileBytes());
+    ctrl(KEY_S);  // a map's length now: no question
+    EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+    EXPECT_NE(editorState.message.find("Saved"), std::string::npos);
+}
+
+// A map name too long for a temporary or a recovery name beside it (251 bytes and ".map") still
+// saves, and its unsaved changes are still kept and offered.
+TEST_F(MapFilesTest, AMapWithALongNameSavesAndRecovers) {
+    const std::string name(247, 'a');
+    const std::string path = "maps/" + name + ".map";
+    ASSERT_TRUE(openMap(path, name));
+    typeByte(' ');
+    ctrl(KEY_S);
+    EXPECT_FALSE(editorState.unsaved) << editorState.message;
+    EXPECT_TRUE(readFile(path) == mapFileBytes());
+    typeByte('4');
+    typeByte(' ');
+    const std::string edited = mapFileBytes();
+    ASSERT_TRUE(writeRecovery());
+    ASSERT_TRUE(recoveryWaiting(path));
+    EXPECT_LE(std::filesystem::path(recoveryPathOf(path)).filename().string().size(), 255u);
+    EXPECT_NE(recoveryPathOf(path), recoveryPathOf("maps/" + name + "b.map"));
+    ASSERT_TRUE(openMap(path, name));
+    EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+    typeByte('y');
+    EXPECT_TRUE(mapFileBytes() == edited);
+}
+
+// Ctrl+S by a player (nobody) on a map he may write in a maps folder he may not: saved in place
+// when his working folder takes the copy of the old map, refused with the map untouched when it
+// does not, and save as offered instead. Returns the child's status: 0 as expected, 1 not, 2 when
+// it could not become nobody.
+int saveAsNobodyInAReadOnlyMapsFolder(const std::filesystem::path& folder, bool folderWritable,
+                                      const std::string& original) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, folderWritable ? fs::perms::all : fs::perms(0755));
+    fs::permissions("maps", fs::perms(0555));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        if (!openMap("maps/test.map", "test")) {
+            _exit(1);
+        }
+        test::EditorTest::typeByte(' ');
+        test::EditorTest::ctrl(KEY_S);
+        const std::string onDisk = test::readFile("maps/test.map");
+        // Refused, the map untouched; save as is offered in its place.
+        const bool expected = folderWritable
+                                  ? !editorState.unsaved && onDisk == mapFileBytes()
+                                  : editorState.unsaved && onDisk == original &&
+                                        editorState.mode == EditorMode::PROMPT &&
+                                        editorState.promptKind == PromptKind::SAVE_AS_NAME;
+        _exit(expected ? 0 : 1);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    fs::permissions("maps", fs::perms::owner_all);
+    return WEXITSTATUS(status);
+}
+
+TEST_F(MapFilesTest, AWritableMapInAReadOnlyMapsFolderIsSavedWithACopyKeptFirst) {
+    const std::string original = randomBytes(MAP_FILE_BYTES, 8);
+    for (bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable);
+        writeFile("maps/test.map", original);
+        std::filesystem::permissions("maps/test.map", std::filesystem::perms(0666));
+        EXPECT_EQ(saveAsNobodyInAReadOnlyMapsFolder(work.folder, folderWritable, original), 0)
+            << "1: not as expected; 2: could not become nobody";
+        EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/test.map\n") << "no copy is left";
+    }
 }
 
 }  // namespace

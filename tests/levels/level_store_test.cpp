@@ -269,14 +269,17 @@ TEST_F(LevelStoreTest, MapThatCannotBeWrittenKeepsTheOldFile) {
     fs::create_directories(folder / "a_folder.map" / "inside");
     EXPECT_FALSE(saveMap((folder / "a_folder.map").string()));
     EXPECT_TRUE(fs::is_directory(folder / "a_folder.map" / "inside"));
-    // A read-only folder stops everyone but root.
+    // A read-only map in a read-only folder stops everyone but root. (A writable map there is
+    // written in place.)
     if (getuid() != 0) {
         fs::create_directory(folder / "locked");
         const std::vector<uint8_t> old = patternFile(MAP_FILE_BYTES);
         const std::string path = write("locked/kept.map", old);
+        fs::permissions(path, fs::perms::owner_read);
         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(saveMap(path));
         fs::permissions(folder / "locked", fs::perms::owner_all);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), old);
     }

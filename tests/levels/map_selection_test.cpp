@@ -11,6 +11,7 @@
 #include "records/field_reader.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "shell/file_faults.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -31,7 +32,10 @@ struct MapSelectionTest : test::ShellTest {
         headless::setDeadline(600);  // a game that never ends fails instead of hanging
         setPages(1, 0);
     }
-    void TearDown() override { work.leave(); }
+    void TearDown() override {
+        clearFileFaults();
+        work.leave();
+    }
 
     // What the menu leaves in the typed-key queue: Space to reach LOAD MAP, the Enter that chose
     // it.
@@ -168,6 +172,35 @@ TEST_F(MapSelectionTest, ANameThatNamesNoMapTouchesNoFile) {
             EXPECT_EQ(rowText(page(0), 2), std::string(100, ' '));
         }
     }
+}
+
+// A map that fails while it is read is no map to play: NO SUCH MAP, the reason on the standard
+// error stream, no game and so no board written; the same for PLAY MAP's default map.
+TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
+    writeMap("maps/cave.map", 7, 5);
+    writeMap(DEFAULT_MAP_PATH, 7, 5);
+    levelStore.playerCol[1] = 77;
+    pressedInTheMenu();
+    headless::queueTypedText("cave\r", clockSeconds() + 1);
+    armFileFault(FileCall::READ, 1, FaultKind::FAIL);
+    testing::internal::CaptureStderr();
+    loadNamedMap();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "glyphcave: cannot read maps/cave.map: Input/output error\n");
+    EXPECT_EQ(rowText(page(0), 2), "NO SUCH MAP" + std::string(89, ' '));
+    EXPECT_EQ(levelStore.playerCol[1], 77);
+    EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
+    EXPECT_EQ(textScreen.workPage, 1);
+    EXPECT_EQ(textScreen.visiblePage, 0);
+
+    clearFileFaults();
+    armFileFault(FileCall::READ, 1, FaultKind::FAIL);
+    testing::internal::CaptureStderr();
+    playDefaultMap();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "glyphcave: cannot read data/default.map: Input/output error\n");
+    EXPECT_EQ(rowText(page(0), 1), "NO SUCH MAP" + std::string(89, ' '));
+    EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
 }
 
 TEST_F(MapSelectionTest, ANameEndingInMapIsTakenWithoutIt) {

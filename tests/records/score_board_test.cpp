@@ -1,6 +1,7 @@
 #include "records/score_board.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "play/game_state.h"
+#include "shell/file_access.h"
+#include "shell/file_faults.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
@@ -25,7 +28,10 @@ struct ScoreBoardTest : ::testing::Test {
         resetScoreBoardForTest();
         work.enter();
     }
-    void TearDown() override { work.leave(); }
+    void TearDown() override {
+        clearFileFaults();
+        work.leave();
+    }
 
     static void setBoard(std::vector<ScoreEntry> entries) {
         for (int k = 0; k < SCORE_ENTRIES; ++k) {
@@ -185,6 +191,70 @@ TEST_F(ScoreBoardTest, AQuoteReadFromTheFileIsWrittenAsAnApostrophe) {
     readScoreBoard();
     EXPECT_EQ(scoreBoard.entries[0].name, "AB'C");
     EXPECT_EQ(scoreBoard.entries[1].score, 8);
+}
+
+const std::string BOB_BOARD = "500,\"BOB\",0,3\r\n" + EMPTY_LINE + EMPTY_LINE;
+const std::string CAT_BOARD = "700,\"CAT\",0,4\r\n500,\"BOB\",0,3\r\n" + EMPTY_LINE;
+const std::string ALL_THREE = "700,\"CAT\",0,4\r\n612,\"ANN\",0,7\r\n500,\"BOB\",0,3\r\n";
+
+// A game ends into the board as the file holds it then: another game's result that came in
+// meanwhile stays. A file gone meanwhile leaves the board in memory to rank into, as for one
+// game alone.
+TEST_F(ScoreBoardTest, AResultIsRankedIntoTheBoardOnDiskNow) {
+    writeFile(SCORE_BOARD_PATH, BOB_BOARD);
+    readScoreBoard();
+    writeFile(SCORE_BOARD_PATH, CAT_BOARD);  // another game ended
+    recordResult(612, "ANN", 7);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), ALL_THREE);
+    EXPECT_EQ(names(), (std::vector<std::string>{"CAT", "ANN", "BOB"}));
+
+    std::filesystem::remove(SCORE_BOARD_PATH);
+    recordResult(650, "DAN", 9);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH),
+              "700,\"CAT\",0,4\r\n650,\"DAN\",0,9\r\n612,\"ANN\",0,7\r\n");
+    EXPECT_EQ(test::listFiles(), "data\ndata/score.brd\nmaps\n");
+}
+
+// Two games ending at once: the second waits for the first's lock, then reads what the first
+// wrote. Here the test holds the lock, and a game in another process ends meanwhile.
+TEST_F(ScoreBoardTest, TheBoardIsRewrittenUnderALock) {
+    writeFile(SCORE_BOARD_PATH, BOB_BOARD);
+    readScoreBoard();
+    const int lock = lockFolderOf(SCORE_BOARD_PATH);
+    ASSERT_GE(lock, 0);
+    std::fflush(nullptr);
+    const pid_t game = fork();
+    if (game == 0) {
+        recordResult(612, "ANN", 7);
+        _exit(0);
+    }
+    ASSERT_GT(game, 0);
+    usleep(300000);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), BOB_BOARD) << "the other game did not wait";
+    writeFile(SCORE_BOARD_PATH, CAT_BOARD);
+    unlockFolder(lock);
+    int status = -1;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), ALL_THREE);
+}
+
+// A board that fails while it is read is kept: the game plays on with an empty board, and the
+// end of a game, still failing to read it, does not write over it; the result stays in memory.
+TEST_F(ScoreBoardTest, ABoardThatFailsWhileItIsReadIsNeverWrittenOver) {
+    writeFile(SCORE_BOARD_PATH, BOB_BOARD);
+    setBoard({{9, "old", 1, 9}, {9, "old", 1, 9}, {9, "old", 1, 9}});
+    armFileFault(FileCall::READ, 1, FaultKind::FAIL);
+    readScoreBoard();
+    EXPECT_EQ(names(), (std::vector<std::string>{"", "", ""}));
+    armFileFault(FileCall::READ, 2, FaultKind::FAIL);
+    recordResult(612, "ANN", 7);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ANN", "", ""}));
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), BOB_BOARD);
+
+    clearFileFaults();  // the disk answers again
+    recordResult(300, "EVE", 2);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "500,\"BOB\",0,3\r\n300,\"EVE\",0,2\r\n" + EMPTY_LINE);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "play/game_state.h"
 #include "records/field_reader.h"
 #include "records/score_board.h"
+#include "shell/file_faults.h"
 #include "shell/title_menu.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
@@ -192,13 +193,16 @@ TEST_F(FileTest, ANameTypedWith10000Characters) {
 }
 
 // Root writes into any folder; a child that is nobody meets the read-only data folder as a
-// player does, and ends a game in it: 612 points for ANN on level 7. Returns the child's exit
-// status: 0 when the board in memory kept the result, 1 when not, 2 when it could not become
-// nobody.
-int endGameAsNobodyInAReadOnlyDataFolder(const std::filesystem::path& folder) {
-    std::filesystem::permissions(folder, std::filesystem::perms::all &
-                                             ~std::filesystem::perms::others_write &
-                                             ~std::filesystem::perms::group_write);
+// player does, and ends a game in it: 612 points for ANN on level 7. The working folder (the
+// player's folder) is writable for nobody when asked. Returns the child's exit status: 0 when
+// the board in memory kept the result, 1 when not, 2 when it could not become nobody.
+int endGameAsNobodyInAReadOnlyDataFolder(const std::filesystem::path& folder,
+                                         bool playersFolderWritable = false) {
+    std::filesystem::permissions(folder, playersFolderWritable
+                                             ? std::filesystem::perms::all
+                                             : std::filesystem::perms::all &
+                                                   ~std::filesystem::perms::others_write &
+                                                   ~std::filesystem::perms::group_write);
     std::filesystem::permissions(
         "data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
@@ -237,14 +241,28 @@ TEST_F(FileTest, AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn) {
     EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n") << "no temporary file is left";
 }
 
-// A board the player may write is written in place when the folder takes no temporary file.
+// A board the player may write is written in place when the folder takes no temporary file,
+// once a copy of its old bytes is kept in the player's folder; the copy goes when the new board
+// is down.
 TEST_F(FileTest, AWritableBoardInAReadOnlyDataFolderIsWrittenInPlace) {
     writeFile(SCORE_BOARD_PATH,
               "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n" + std::string(100, ' '));
     std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
-    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder), 0)
+    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder, true), 0)
         << "1: the board lost the result; 2: could not become nobody";
     EXPECT_EQ(readFile(SCORE_BOARD_PATH), "612,\"ANN\",0,7\r\n500,\"BOB\",0,3\r\n0,\"\",0,0\r\n");
+    EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n");
+}
+
+// With nowhere to keep a copy of the old board, it is not written over at all: an error halfway
+// through a write in place would leave neither board.
+TEST_F(FileTest, AWritableBoardWithNowhereToKeepACopyStaysAsItWas) {
+    const std::string oldBoard = "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n";
+    writeFile(SCORE_BOARD_PATH, oldBoard);
+    std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
+    EXPECT_EQ(endGameAsNobodyInAReadOnlyDataFolder(work.folder), 0)
+        << "1: the board lost the result; 2: could not become nobody";
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), oldBoard);
     EXPECT_EQ(listFiles(), "data\ndata/score.brd\nmaps\n");
 }
 
@@ -289,6 +307,55 @@ TEST_F(FileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewBoard) {
     }
     std::printf("%d of 60 kills landed inside a write\n", interrupted);
     EXPECT_GT(interrupted, 0);
+}
+
+// The same kills when the board is written over in place, as in a data folder that takes no new
+// file: the board on disk is one whole board, or a copy of the board it held is kept beside it.
+TEST_F(FileTest, AWriteInPlaceKilledAtAnyMomentLeavesABoardOrACopyOfIt) {
+    auto boardBytes = [](int32_t score, const std::string& name) {
+        resetScoreBoardForTest();
+        rankResult(score, name, 91);
+        clearFileFaults();
+        armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);  // the folder refuses
+        writeScoreBoard();
+        return readFile(SCORE_BOARD_PATH);
+    };
+    writeFile(SCORE_BOARD_PATH, "");  // a file to write over
+    const std::string newBoard = boardBytes(9100, std::string(30000, 'N'));
+    const std::string oldBoard = boardBytes(500, "BOB");
+    ASSERT_NE(newBoard.size(), 0u);
+    auto isBoard = [&](const std::string& bytes) { return bytes == oldBoard || bytes == newBoard; };
+    std::mt19937 random(7);
+    int copiesLeft = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::fflush(nullptr);
+        pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int i = 0;; ++i) {
+                boardBytes(i % 2 ? 500 : 9100, i % 2 ? "BOB" : std::string(30000, 'N'));
+            }
+        }
+        usleep(random() % 4000);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        bool copied = false;
+        for (const auto& entry : std::filesystem::directory_iterator("data")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("score.brd.bak")) {
+                copied = copied || isBoard(readFile(entry.path().string()));
+                ++copiesLeft;
+            }
+        }
+        const std::string onDisk = readFile(SCORE_BOARD_PATH);
+        ASSERT_TRUE(isBoard(onDisk) || copied)
+            << "round " << round << ": " << onDisk.size() << " bytes on disk, no copy";
+        std::filesystem::remove_all("data");
+        std::filesystem::create_directory("data");
+        writeFile(SCORE_BOARD_PATH, oldBoard);
+    }
+    clearFileFaults();
+    std::printf("%d of 40 kills left a copy of the old board\n", copiesLeft);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "shell/file_faults.h"
 
 #include "support/work_folder.h"
 
@@ -19,8 +23,14 @@ namespace fs = std::filesystem;
 
 struct FileAccessTest : ::testing::Test {
     test::WorkFolder work;
-    void SetUp() override { work.enter(); }
-    void TearDown() override { work.leave(); }
+    void SetUp() override {
+        clearFileFaults();
+        work.enter();
+    }
+    void TearDown() override {
+        clearFileFaults();
+        work.leave();
+    }
 };
 
 // A write through a symbolic link replaces the file the link names, however many links lead to
@@ -79,6 +89,159 @@ TEST_F(FileAccessTest, WhatIsNoRegularFileIsNotReplaced) {
     EXPECT_TRUE(fs::is_directory("data/folder/inside"));
     EXPECT_TRUE(fs::is_fifo("data/pipe"));
     EXPECT_EQ(listFiles(), "data\ndata/folder\ndata/folder/inside\ndata/pipe\nmaps\n");
+}
+
+// A folder that takes no new file (here: the first new file refused, as a read-only folder does
+// to anyone but root) makes the write go over the file itself. Whatever fails or is killed on
+// the way, the file holds the old bytes or the new, or the result names a kept copy of the old.
+TEST_F(FileAccessTest, AWriteInPlaceKeepsTheOldBytesUntilTheNewAreDown) {
+    const std::string oldBytes(5000, 'o');
+    const std::string newBytes(3000, 'n');
+    struct Case {
+        const char* what;
+        FileCall call;
+        int nth;
+        FaultKind kind;
+    };
+    const Case cases[] = {
+        {"no fault", FileCall::READ, 99, FaultKind::FAIL},
+        {"the old bytes cannot be read for the copy", FileCall::READ, 1, FaultKind::FAIL},
+        {"the copy cannot be written", FileCall::WRITE, 1, FaultKind::FAIL},
+        {"a kill while the copy is written", FileCall::WRITE, 1, FaultKind::KILL},
+        {"the copy cannot be named", FileCall::RENAME, 1, FaultKind::FAIL},
+        {"the new bytes cannot be written", FileCall::WRITE, 2, FaultKind::FAIL},
+        {"a kill while the new bytes are written", FileCall::WRITE, 2, FaultKind::KILL},
+        {"the file cannot be cut to length", FileCall::TRUNCATE, 1, FaultKind::FAIL},
+        {"a kill before the cut", FileCall::TRUNCATE, 1, FaultKind::KILL},
+        {"the file cannot be synced", FileCall::SYNC, 3, FaultKind::FAIL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("data");
+        fs::create_directory("data");
+        writeFile("data/board", oldBytes);
+        clearFileFaults();
+        armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);
+        armFileFault(c.call, c.nth, c.kind);
+        const WriteResult result = writeFileAtomically("data/board", newBytes);
+        clearFileFaults();
+        const std::string onDisk = readFile("data/board");
+        if (c.kind == FaultKind::KILL) {
+            EXPECT_TRUE(onDisk == oldBytes || onDisk == newBytes ||
+                        readFile("data/board.bak") == oldBytes);
+        } else if (result.written) {
+            EXPECT_EQ(onDisk, newBytes);
+            EXPECT_EQ(listFiles(), "data\ndata/board\nmaps\n") << "the copy is gone";
+        } else if (result.oldBytesAt.empty()) {
+            EXPECT_EQ(onDisk, oldBytes) << result.reason;
+        } else {
+            EXPECT_EQ(result.oldBytesAt, "data/board.bak");
+            EXPECT_EQ(readFile(result.oldBytesAt), oldBytes);
+            EXPECT_EQ(result.reason, "Input/output error");
+        }
+    }
+}
+
+// Where the folder of the file takes no copy either, the copy goes to the working directory,
+// under a free name; with nowhere for a copy, the file is not touched.
+TEST_F(FileAccessTest, TheCopyOfTheOldBytesFindsAPlaceOrTheWriteIsRefused) {
+    writeFile("data/board", "old");
+    writeFile("board.bak", "an older copy the player keeps");
+    armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);
+    armFileFault(FileCall::CREATE, 2, FaultKind::FAIL, EACCES);
+    armFileFault(FileCall::WRITE, 2, FaultKind::FAIL);
+    WriteResult result = writeFileAtomically("data/board", "new");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.oldBytesAt, "board.bak2");
+    EXPECT_EQ(readFile("board.bak2"), "old");
+    EXPECT_EQ(readFile("board.bak"), "an older copy the player keeps");
+
+    clearFileFaults();
+    for (int create = 1; create <= 3; ++create) {
+        armFileFault(FileCall::CREATE, create, FaultKind::FAIL, EACCES);
+    }
+    writeFile("data/board", "old");
+    result = writeFileAtomically("data/board", "new");
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.oldBytesAt.empty());
+    EXPECT_NE(result.reason.find("no copy of the old file could be kept"), std::string::npos);
+    EXPECT_EQ(readFile("data/board"), "old");
+}
+
+// A file with other hard links is written in place, so every name shows the new bytes; a file
+// replaced keeps its owner and group.
+TEST_F(FileAccessTest, AWriteKeepsHardLinksAndTheOwner) {
+    writeFile("data/board", "old");
+    fs::create_hard_link("data/board", "maps/board");
+    ASSERT_TRUE(writeFileAtomically("data/board", "new"));
+    EXPECT_EQ(readFile("maps/board"), "new");
+    EXPECT_EQ(fs::hard_link_count("data/board"), 2u);
+    EXPECT_EQ(listFiles(), "data\ndata/board\nmaps\nmaps/board\n");
+
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    writeFile("data/file", "old");
+    ASSERT_EQ(chown("data/file", 65534, 65534), 0);
+    ASSERT_TRUE(writeFileAtomically("data/file", "new"));
+    struct stat info;
+    ASSERT_EQ(stat("data/file", &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
+// A writer killed mid-write leaves its temporary file; the next write of that file removes it,
+// and those of any writer that is gone, but never a live writer's or another file's.
+TEST_F(FileAccessTest, TheNextWriteRemovesWhatKilledWritersLeft) {
+    std::fflush(nullptr);
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string live = "data/board.tmp" + std::to_string(getppid());
+    const std::string other = "data/other.tmp" + std::to_string(gone);
+    writeFile("data/board.tmp" + std::to_string(gone), "left by a kill");
+    writeFile(live, "a live writer's");
+    writeFile(other, "another file's");
+    armFileFault(FileCall::RENAME, 1, FaultKind::KILL);
+    writeFileAtomically("data/board", "lost");
+    clearFileFaults();
+    EXPECT_TRUE(test::fileExists("data/board.tmp" + std::to_string(getpid())));
+    ASSERT_TRUE(writeFileAtomically("data/board", "new"));
+    EXPECT_EQ(listFiles(), "data\ndata/board\n" + live + "\n" + other + "\nmaps\n");
+
+    // A name too long for ".tmp" and a number after it still saves, through a shortened
+    // temporary name, which the next write finds again.
+    const std::string longName = "maps/" + std::string(251, 'x');
+    armFileFault(FileCall::WRITE, 1, FaultKind::KILL);
+    writeFileAtomically(longName, "lost");
+    clearFileFaults();
+    ASSERT_TRUE(writeFileAtomically(longName, "saved"));
+    EXPECT_EQ(readFile(longName), "saved");
+    EXPECT_EQ(std::distance(fs::directory_iterator("maps"), fs::directory_iterator()), 1);
+}
+
+// A read that fails is an error, never the end of the file: not at the first read, not after
+// some bytes came.
+TEST_F(FileAccessTest, AReadErrorIsAnErrorWhereverItComes) {
+    writeFile("data/board", "500,\"BOB\",0,3\r\n");
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        clearFileFaults();
+        armFileFault(FileCall::READ, nth, FaultKind::FAIL);
+        const FileRead file = readFileStart("data/board", 100, false);
+        EXPECT_FALSE(file.read);
+        EXPECT_FALSE(file.missing);
+        EXPECT_TRUE(file.bytes.empty());
+        EXPECT_EQ(file.reason, "Input/output error");
+    }
+    clearFileFaults();
+    const FileRead file = readFileStart("data/board", 100, false);
+    EXPECT_TRUE(file.read);
+    EXPECT_EQ(file.length, 15u);
+    EXPECT_TRUE(readFileStart("data/none", 100, false).missing);
 }
 
 }  // namespace
