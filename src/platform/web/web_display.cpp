@@ -20,7 +20,7 @@ struct Display {
     bool changed = false;
     bool frameAsked = false;
     bool open = false;
-    bool painted = false;               // the canvas shows `rgba`
+    bool painted = false;                // the canvas shows `rgba`
     uint32_t lastShown[SURFACE_PIXELS];  // the picture `rgba` was made from, in screen order
     uint32_t rgba[SURFACE_PIXELS];       // canvas byte order: R, G, B, A
 };
@@ -154,8 +154,8 @@ void cellUnderPointer(double x, double y, int& row, int& col) {
     double py = std::floor(y * SURFACE_HEIGHT / height);
     col = std::clamp(static_cast<int>(std::clamp(px, 0.0, 799.0)) / CELL_WIDTH + 1, 1,
                      SCREEN_COLUMNS);
-    row = std::clamp(static_cast<int>(std::clamp(py, 0.0, 599.0)) / CELL_HEIGHT + 1, 1,
-                     SCREEN_ROWS);
+    row =
+        std::clamp(static_cast<int>(std::clamp(py, 0.0, 599.0)) / CELL_HEIGHT + 1, 1, SCREEN_ROWS);
 }
 
 }  // namespace web

@@ -214,9 +214,9 @@ EM_BOOL mouseChanged(int type, const EmscriptenMouseEvent* event, void*) {
     double x = event->targetX;
     double y = event->targetY;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        uint8_t held = static_cast<uint8_t>(((event->buttons & 1) ? 1 : 0) |
-                                            ((event->buttons & 4) ? 2 : 0) |
-                                            ((event->buttons & 2) ? 4 : 0));
+        uint8_t held =
+            static_cast<uint8_t>(((event->buttons & 1) ? 1 : 0) | ((event->buttons & 4) ? 2 : 0) |
+                                 ((event->buttons & 2) ? 4 : 0));
         pushMouse(MouseEventKind::MOVE, held, 0, x, y);
         return EM_FALSE;
     }

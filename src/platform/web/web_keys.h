@@ -76,7 +76,7 @@ inline uint8_t controlByte(uint8_t scan) {
 // Ctrl with the keys that open, close or switch tabs and windows (which a page cannot stop anyway).
 inline bool leftToBrowser(const char* code, bool ctrl) {
     static constexpr const char* ALWAYS[] = {"F5", "F11", "F12"};
-    static constexpr const char* WITH_CTRL[] = {"KeyR", "KeyW", "KeyT", "KeyN", "KeyQ",
+    static constexpr const char* WITH_CTRL[] = {"KeyR", "KeyW",  "KeyT",  "KeyN",  "KeyQ",
                                                 "Tab",  "Minus", "Equal", "Digit0"};
     for (const char* key : ALWAYS) {
         if (std::strcmp(key, code) == 0) {
