@@ -410,17 +410,20 @@ test('closing the tab with unsaved edits asks first; if it goes, the edits are o
     await strike('2');
     await strike(' ');
     await sleep(200);
-    let asked = '';
-    session.page.once('dialog', (dialog) => {
-        asked = dialog.type();
-        dialog.dismiss();
-    });
-    await session.page.close({runBeforeUnload: true});
-    for (let i = 0; i < 40 && !asked; ++i) {
-        await sleep(50);
-    }
-    if (asked !== 'beforeunload' || session.page.isClosed()) {
-        throw new Error(`closing the tab asked ${JSON.stringify(asked)}, not whether to leave`);
+    // Firefox driven through WebDriver BiDi closes the tab without reporting the question.
+    if (options.browser !== 'firefox') {
+        let asked = '';
+        session.page.once('dialog', (dialog) => {
+            asked = dialog.type();
+            dialog.dismiss();
+        });
+        await session.page.close({runBeforeUnload: true});
+        for (let i = 0; i < 40 && !asked; ++i) {
+            await sleep(50);
+        }
+        if (asked !== 'beforeunload' || session.page.isClosed()) {
+            throw new Error(`closing the tab asked ${JSON.stringify(asked)}, not whether to leave`);
+        }
     }
     await tabGoing();
     await openGame();
