@@ -9,6 +9,7 @@
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "play_script.h"
 #include "shell/clock_random.h"
 #include "shell/text_screen.h"
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::resetShell();
     resetLevelStoreForTest();
     resetGameStateForTest();
+    resetLevelStartForTest();
     resetEnemiesForTest();
     FuzzInput input = fuzzInput(data, size);
     std::vector<uint8_t> file;

@@ -12,6 +12,7 @@
 #include "play/enemies.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
@@ -234,7 +235,8 @@ const char* brokenInPlay() {
         if (row == 0 && col == 0) {
             continue;
         }
-        if (gameState.level < FINAL_LEVEL && !isFloor(row, col, gameState.level)) {
+        // A finished game stands on the level after the last, which holds no enemies.
+        if (!gameFinished() && !isFloor(row, col, gameState.level)) {
             return "an enemy stands on floor or is parked";
         }
         for (int other = 0; other < slot; ++other) {
@@ -282,7 +284,7 @@ const char* brokenAfterPass(const PassRecord& before) {
             return "only the levels played move their player";
         }
     }
-    bool placed = gameState.level != before.level && gameState.level < FINAL_LEVEL;
+    bool placed = gameState.level != before.level && !gameFinished();
     // Checked only when no enemy step or whip frame moved the enemies in the same pass.
     if (placed && gameState.enemyDue == before.enemyDue && gameState.whipDue == before.whipDue) {
         return brokenPlacement(gameState.level, before.playerRow[gameState.level],
@@ -436,7 +438,7 @@ const char* playScript(FuzzInput& input, const std::vector<uint8_t>& file, long 
                 }
             }
         }
-        if (!goesOn && gameState.level != FINAL_LEVEL && touchesEnemy() != 1 && !escapePressed) {
+        if (!goesOn && !gameFinished() && touchesEnemy() != 1 && !escapePressed) {
             return "a game ends only on contact, after the last exit, or on Escape";
         }
         if (const char* broken = brokenAfterGame(loadedTiles)) {

@@ -36,22 +36,9 @@ LevelReport reportLevel(const MapImage& image, int level) {
     LevelReport check{};
     static_cast<glyphcave::LevelCheck&>(check) =
         glyphcave::checkLevel(levelGridIn(image, level), level);
-    const bool startOnFloor = insideLevel(check.startRow, check.startCol) &&
-                              tileIn(image, check.startRow, check.startCol, level) == FLOOR_GLYPH;
-    if (startOnFloor && check.enemyCells >= ENEMY_SLOTS) {
-        // Fixed placements, so that the report on a file is the same every time.
-        const FloorGrid grid = floorGridOf(image, level);
-        const uint64_t seed = 0x5EED0000u + static_cast<unsigned>(level);
-        check.waitingArrivals = waitingPressure(grid, check.startRow, check.startCol, WAITING_STEPS,
-                                                MODEL_PLACEMENTS, seed)
-                                    .arrivals;
-        if (check.exitSteps > 0) {
-            check.walkingArrivals =
-                walkingPressure(grid, check.startRow, check.startCol, check.besideRow,
-                                check.besideCol, MODEL_PLACEMENTS, seed)
-                    .arrivals;
-        }
-    }
+    const EnemyFigures figures = enemyFiguresOf(levelGridIn(image, level), check);
+    check.waitingArrivals = figures.waitingArrivals;
+    check.walkingArrivals = figures.walkingArrivals;
     return check;
 }
 
@@ -65,8 +52,10 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     }
     unplayableLevels = 0;
     int oddLevels = 0;
+    bool hasFloor[LEVEL_COUNT] = {};
     for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
         const LevelReport check = reportLevel(image, level);
+        hasFloor[level] = check.floorCells > 0;
         std::string way = check.exitSteps < 0 ? std::string("no exit reachable")
                                               : format("exit %d steps away, %d turns",
                                                        check.exitSteps, check.exitTurns);
@@ -94,6 +83,15 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     const int levels = LAST_PLAYED_LEVEL - FIRST_PLAYED_LEVEL + 1;
     report += format("summary: %d of %d levels playable (%d of them odd), %d unplayable\n",
                      levels - unplayableLevels, levels, oddLevels, unplayableLevels);
+    const int played = playedLevelCount(hasFloor);
+    if (played == LAST_PLAYED_LEVEL) {
+        report += "a game plays all 90 levels\n";
+    } else {
+        report += format(
+            "a game plays %d level%s: level %d has no floor, so the exit of level %d "
+            "finishes the game\n",
+            played, played == 1 ? "" : "s", played + 1, played);
+    }
     return report;
 }
 

@@ -6,12 +6,10 @@
 #include <string>
 
 #include "levels/map_check.h"
+#include "levels/pursuit_model.h"
 #include "map_image.h"
 
 namespace glyphcave::tools {
-
-inline constexpr int WAITING_STEPS = 20;  // enemy steps in the 10 seconds the model looks at
-inline constexpr int MODEL_PLACEMENTS = 8;
 
 // A level of a map file as the game's checks read it.
 LevelGrid levelGridIn(const MapImage& image, int level);

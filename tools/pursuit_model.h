@@ -1,50 +1,12 @@
-// pursuit_model.h -- how soon greedy enemies close in on a player who waits at the start
+// pursuit_model.h -- the pursuit model of levels/pursuit_model on the levels of a map file
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "levels/level_store.h"
+#include "levels/pursuit_model.h"
 #include "map_image.h"
 
 namespace glyphcave::tools {
 
-// Which cells of a level are floor, the only ground enemies walk on.
-struct FloorGrid {
-    bool floor[LEVEL_SIDE][LEVEL_SIDE];
-};
-
+// Which cells of a level of the map file are floor.
 FloorGrid floorGridOf(const MapImage& image, int level);
-
-// Where one enemy stands.
-struct EnemyCell {
-    int row, col;
-};
-
-// One pursuit step as the game makes it: slot by slot, each enemy steps one cell along the axis
-// of its larger distance to the player (columns on a tie) if that cell is floor that no other
-// enemy holds, else it waits. Moves the enemies, which stand on distinct cells, in place.
-void chaseStep(const FloorGrid& grid, std::vector<EnemyCell>& enemies, int playerRow,
-               int playerCol);
-
-// What a player faces, averaged over random placements.
-struct Pressure {
-    double arrivals;      // enemies that come next to him within the steps looked at
-    double firstArrival;  // the enemy step of the first one; one more than looked at for none
-};
-
-// Places the 51 enemies as the game does (distinct floor cells in rows and columns 1..30 off
-// the bands around the start), then lets them chase by the game's greedy rule: each closes the
-// larger distance by one cell if that cell is free floor, else waits. The player stays at the
-// start (a floor cell) and whips every enemy that comes next to him, so it leaves the game.
-// Draws its placements from `seed`; zero pressure when fewer than 51 cells take enemies.
-Pressure waitingPressure(const FloorGrid& grid, int startRow, int startCol, int steps,
-                         int placements, uint64_t seed);
-
-// As waitingPressure, but the player walks a shortest way over floor from the start to the
-// goal cell, two cells per enemy step, whipping every enemy that comes next to him; counts
-// the enemies he meets until he stands on the goal. Zero pressure when it cannot be reached.
-Pressure walkingPressure(const FloorGrid& grid, int startRow, int startCol, int goalRow,
-                         int goalCol, int placements, uint64_t seed);
 
 }  // namespace glyphcave::tools

@@ -7,9 +7,11 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/enemy_overlay.h"
 #include "editor/map_files.h"
 #include "editor/save_as.h"
 #include "editor/shape_operations.h"
+#include "editor/test_play.h"
 #include "editor/undo_history.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
@@ -130,14 +132,20 @@ const EditingKey EDITING_KEYS[] = {
          }
      },
      "Ctrl+Z / Ctrl+Y", nullptr},
-    {'v', [] { enterMode(EditorMode::PLAYER_VIEW); }, "V",
-     "what the player sees from the start on entering the level"},
+    {'v', [] { showPlayerView(false); }, "V / Shift+V",
+     "what the player sees on entering the level, from the start / the cursor"},
+    {'V', [] { showPlayerView(true); }, "V / Shift+V", nullptr},
+    {'t', [] { testPlayLevel(false); }, "T / Shift+T",
+     "test play from the start / the cursor: caught, the exit or Esc returns"},
+    {'T', [] { testPlayLevel(true); }, "T / Shift+T", nullptr},
+    {'e', toggleEnemyOverlay, "E",
+     "where enemies come from: the start's band, how soon one alone comes"},
     {'o',
      [] {
          editorState.overviewLevel = editorState.level;
          enterMode(EditorMode::OVERVIEW);
      },
-     "O", "overview of all 90 levels and their checks; Enter opens one"},
+     "O", "overview of all 90 levels, their checks and figures; Enter opens one"},
     {NO_KEY, nullptr, "Ctrl+Up / Down", "in the overview: move the highlighted level one place"},
     {NO_KEY, nullptr, "I", "in the overview: import a level of another map over it"},
     {'[', [] { scrollFindings(-1); }, "[ / ]", "scroll the findings in the panel"},

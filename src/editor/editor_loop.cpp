@@ -14,6 +14,7 @@
 #include "editor/undo_history.h"
 #include "levels/map_folder.h"
 #include "platform/platform.h"
+#include "shell/file_access.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 
@@ -26,13 +27,28 @@ bool startEditor(int argumentCount, const char* const* arguments) {
         openChooser();
         return true;
     }
-    const std::string name = arguments[1];
-    if (argumentCount > 2 || !isValidMapName(name)) {
+    if (argumentCount > 2) {
         return false;
+    }
+    std::string name = arguments[1];
+    std::string path;
+    if (name == DEFAULT_MAP_ARGUMENT || name == DEFAULT_MAP_PATH) {
+        path = DEFAULT_MAP_PATH;
+        name = "default";
+    } else {
+        // As LOAD MAP takes a name: with or without its ending; a new map needs a plain name.
+        const std::string ending = MAP_EXTENSION;
+        if (name.size() > ending.size() && name.ends_with(ending)) {
+            name.resize(name.size() - ending.size());
+        }
+        path = isValidMapName(name) ? mapPathOf(name) : namedMapPath(name);
+        if (path.empty() || (!isValidMapName(name) && !isRegularFile(path))) {
+            return false;
+        }
     }
     // A map that cannot be opened (a folder of that name, no permission) leaves the chooser,
     // with the reason in its message line.
-    editorState.startedByName = openMap(mapPathOf(name), name);
+    editorState.startedByName = openMap(path, name);
     if (!editorState.startedByName) {
         openChooser();
     }

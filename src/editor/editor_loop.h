@@ -3,10 +3,15 @@
 
 namespace glyphcave {
 
+// The argument that opens the default cave, beside its path "data/default.map".
+inline constexpr const char* DEFAULT_MAP_ARGUMENT = "-";
+
 // How the editor starts from its arguments: none, or one empty one (as the game's EDIT MAP
-// starts it), shows the chooser; one map name opens maps/NAME.map (the chooser, saying why, when
-// it cannot be read). False, with nothing opened, for a name that is not letters, digits, '-'
-// and '_', or more than one argument.
+// starts it), shows the chooser; "-" or "data/default.map" opens the default cave; one map
+// name, with or without ".map", opens maps/NAME.map (the chooser, saying why, when it cannot be
+// read). A name of letters, digits, '-' and '_' may name a new map; any other name LOAD MAP
+// takes must name a map file that is there. False, with nothing opened, for any other name or
+// more than one argument.
 bool startEditor(int argumentCount, const char* const* arguments);
 
 // One pass: a close request ends the editor (keeping unsaved changes in the recovery file),

@@ -1,5 +1,5 @@
 // The map editor: map_edit.exe, started by the game's EDIT MAP with one empty argument, or with
-// the name of a map in maps/.
+// the name of a map in maps/, or "-" for the default cave.
 #include <cstdio>
 
 #include "editor/editor_loop.h"
@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     fillGlyphTables();
     if (!startEditor(argc, argv)) {
         std::fputs(
-            "usage: map_edit.exe [NAME]\n"
-            "  opens maps/NAME.map; a name holds letters, digits, - and _ only\n",
+            "usage: map_edit.exe [NAME | NAME.map | -]\n"
+            "  opens maps/NAME.map (a new map's name holds letters, digits, - and _ only);\n"
+            "  - or data/default.map opens the default cave; no name shows the list of maps\n",
             stderr);
         return 2;
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "editor/enemy_overlay.h"
+
 namespace glyphcave {
 
 EditorState editorState;
@@ -35,6 +37,7 @@ void tellUser(const std::string& text, bool isError) {
 void resetEditorForTest() {
     editorState = EditorState{};
     editorState.level = EDITOR_FIRST_LEVEL;
+    enemyOverlayShown = false;
 }
 
 }  // namespace glyphcave

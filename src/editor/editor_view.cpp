@@ -7,15 +7,15 @@
 
 #include "editor/editing_keys.h"
 #include "editor/editor_state.h"
+#include "editor/enemy_overlay.h"
+#include "editor/level_figures.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
 #include "editor/save_as.h"
 #include "editor/shape_operations.h"
+#include "editor/test_play.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
-#include "play/enemies.h"
-#include "play/game_state.h"
-#include "play/playfield_view.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
@@ -33,20 +33,20 @@ const char* const LEGEND[] = {
     "C take glyph   Space paint   Tab draw mode   F fill",
     "P start here   Shift+arrows select   L copy level",
     "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
-    "Ctrl+S save   V player's view   O overview   F1 all keys",
+    "Ctrl+S save  V view  T test play  E enemies  O overview  F1 keys",
     "Esc leave      mouse: left paints, right takes, wheel level",
     "R/Shift+R outline/fill  Ctrl+H replace  [ ] scroll findings",
 };
 
 // The help's lines after those of the keys.
+// Four lines: the keys fill the page down to row 33.
 const char* const HELP_NOTES[] = {
-    "",
-    "Mouse: the left button paints (drag to draw), the right button takes the glyph under it as",
-    "the brush, the wheel changes the level. The wall brush (2) draws double-line walls that join",
-    "their wall neighbours. The panel checks the level after every change: ok, odd or unplayable,",
-    "and the cells behind a finding are marked red; floor must not go on the shaded border.",
-    "Closing the window keeps unsaved changes in a recovery file beside the map, offered the next",
-    "time the map is opened. A game plays all 90 levels of a map in order, from level 1 to 90.",
+    "Mouse: the left button paints, the right takes the glyph under it, the wheel turns the level.",
+    "The wall brush (2) draws joined double-line walls; the panel checks the level after each "
+    "change.",
+    "Closing the window keeps unsaved changes in a recovery file, offered when the map next opens.",
+    "A game plays a map's levels in order, from level 1 up to the first one after it without "
+    "floor.",
 };
 
 void putText(int row, int col, const std::string& text, uint32_t fg,
@@ -112,7 +112,7 @@ void drawFrame() {
     putGlyph(last, last, FRAME_BOTTOM_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
 }
 
-void drawLevel(const LevelCheck& check) {
+void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
     const EditorState& s = editorState;
     bool marked[LEVEL_SIDE][LEVEL_SIDE] = {};
     for (const Finding& finding : check.findings) {
@@ -129,10 +129,11 @@ void drawLevel(const LevelCheck& check) {
             const bool start = row == startRow && col == startCol;
             uint8_t glyph = start ? PLAYER_GLYPH : tileAt(row, col, s.level);
             uint32_t fg = EDITOR_TILE_COLOUR;
-            uint32_t bg = marked[row][col]           ? FINDING_BACKGROUND
-                          : inSelection(row, col)    ? SELECTION_BACKGROUND
-                          : floorMustNotGo(row, col) ? BORDER_BACKGROUND
-                                                     : EDITOR_BACKGROUND;
+            const uint32_t plain = floorMustNotGo(row, col) ? BORDER_BACKGROUND : EDITOR_BACKGROUND;
+            uint32_t bg = marked[row][col]        ? FINDING_BACKGROUND
+                          : inSelection(row, col) ? SELECTION_BACKGROUND
+                          : overlay               ? overlayBackground(*overlay, row, col, plain)
+                                                  : plain;
             if (floatingGlyphAt(row, col, glyph)) {
                 bg = FLOATING_BACKGROUND;
             } else if (row == s.cursorRow && col == s.cursorCol) {
@@ -310,10 +311,28 @@ void drawPanel(const LevelCheck& check) {
 }
 
 void drawEditing() {
-    const LevelCheck check = checkLevel(levelGridOf(editorState.level), editorState.level);
+    const LevelGrid grid = levelGridOf(editorState.level);
+    const LevelCheck check = checkLevel(grid, editorState.level);
     drawFrame();
-    drawLevel(check);
-    drawPanel(check);
+    // The palette and a typed line (save as takes rows 18 to 21) leave no room for the figures.
+    const bool panelRoom =
+        editorState.mode != EditorMode::PALETTE && editorState.mode != EditorMode::PROMPT;
+    if (enemyOverlayShown) {
+        const EnemyOverlay overlay = enemyOverlayOf(editorState.level);
+        drawLevel(check, &overlay);
+        drawPanel(check);
+        if (panelRoom) {
+            putText(PANEL_OVERLAY_ROW, PANEL_COLUMN, overlayCountsText(overlay),
+                    EDITOR_TEXT_COLOUR);
+        }
+    } else {
+        drawLevel(check, nullptr);
+        drawPanel(check);
+    }
+    if (panelRoom) {
+        putText(PANEL_FIGURES_ROW, PANEL_COLUMN,
+                figuresText(levelSummaryOf(editorState.level).figures), EDITOR_TEXT_COLOUR);
+    }
 }
 
 // A list of maps from CHOOSER_FIRST_ROW, the highlighted line inverted, scrolled to keep it in
@@ -369,16 +388,25 @@ void drawImportChooser() {
 }
 
 void drawOverview() {
-    putText(1, 1,
-            "ALL LEVELS OF " + editorState.mapName + ": arrows choose, Enter opens, Esc returns",
-            EDITOR_TITLE_COLOUR);
+    const int played = playedLevelCount();
+    putText(
+        1, 1,
+        "ALL LEVELS OF " + editorState.mapName + " (a game plays " +
+            (played == EDITOR_LAST_LEVEL ? std::string("all 90") : "levels 1.." + number(played)) +
+            "): arrows choose, Enter opens, Esc returns",
+        EDITOR_TITLE_COLOUR);
     putText(OVERVIEW_KEYS_ROW, 1,
             "Ctrl+Up / Ctrl+Down move the highlighted level one place, I imports a level over "
             "it, Ctrl+Z undoes",
             EDITOR_FRAME_COLOUR);
     drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
+    LevelFigures figures[LEVEL_COUNT] = {};
+    uint32_t colours[LEVEL_COUNT] = {};
     for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
-        const Verdict verdict = verdictOf(checkLevel(levelGridOf(level), level));
+        const LevelSummary summary = levelSummaryOf(level);
+        const Verdict verdict = summary.verdict;
+        figures[level] = summary.figures;
+        colours[level] = level > played ? EDITOR_FRAME_COLOUR : verdictColour(verdict);
         const int index = level - EDITOR_FIRST_LEVEL;
         const int row = OVERVIEW_FIRST_ROW + index % 30;
         const int col = 2 + index / 30 * OVERVIEW_COLUMN_WIDTH;
@@ -387,23 +415,16 @@ void drawOverview() {
         label += "level " + number(level) + " ";
         putText(row, col, label, chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
-        putText(row, col + static_cast<int>(label.size()) + 1, verdictName(verdict),
-                verdictColour(verdict));
+        putText(row, col + static_cast<int>(label.size()) + 1,
+                level > played ? std::string("not played") : verdictName(verdict), colours[level]);
     }
-}
-
-// The game's own picture of the level as the player enters it.
-void drawPlayerView() {
-    const GameState saved = gameState;
-    gameState.level = static_cast<uint8_t>(editorState.level);
-    gameState.whips = START_WHIPS;
-    gameState.score = 0;
-    clearSeen();
-    placeEnemies();
-    setColor(LIT_COLOUR, EDITOR_BACKGROUND);
-    drawPlayfield();
-    clearSeen();
-    gameState = saved;
+    const int chosen = std::clamp(editorState.overviewLevel, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    putText(OVERVIEW_FIGURES_ROW, 2,
+            "Level " + number(chosen) + ": " + figuresText(figures[chosen]) +
+                "  (of 51; row 37: In 10 s by level)",
+            EDITOR_TEXT_COLOUR);
+    putText(OVERVIEW_CHART_ROW, 1, "10 s", EDITOR_FRAME_COLOUR);
+    drawArrivalsChart(OVERVIEW_CHART_ROW, figures, colours, chosen);
 }
 
 }  // namespace

@@ -60,6 +60,47 @@ void markCellSeen(int row, int col, int level) {
     }
 }
 
+bool levelHasFloor(int level) {
+    if (!onLevel(level)) {
+        return false;
+    }
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            if (isFloor(row, col, level)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int playedLevelCount(const bool (&hasFloor)[LEVEL_COUNT]) {
+    int count = 1;
+    while (count < LEVEL_COUNT - 1 && hasFloor[count + 1]) {
+        ++count;
+    }
+    return count;
+}
+
+int playedLevelCount() {
+    bool hasFloor[LEVEL_COUNT];
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        hasFloor[level] = levelHasFloor(level);
+    }
+    return playedLevelCount(hasFloor);
+}
+
+int playedLevelCount(const uint8_t* bytes, size_t size) {
+    bool hasFloor[LEVEL_COUNT] = {};
+    const size_t end = std::min(size, static_cast<size_t>(MAP_FILE_BYTES));
+    for (size_t offset = TILES_OFFSET; offset < end; ++offset) {
+        if (bytes[offset] == FLOOR_GLYPH) {
+            hasFloor[(offset - TILES_OFFSET) % LEVEL_COUNT] = true;
+        }
+    }
+    return playedLevelCount(hasFloor);
+}
+
 void clearSeen() {
     std::memset(levelStore.seen, 0, sizeof levelStore.seen);
 }

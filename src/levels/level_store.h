@@ -62,6 +62,15 @@ void setTileAt(int row, int col, int level, uint8_t glyph);
 // Whether the cell holds the floor or the exit glyph of TileGlyphs; off the grid, neither.
 bool isFloor(int row, int col, int level);
 bool isExit(int row, int col, int level);
+// Whether any cell of the level holds the floor glyph; false for a level outside 0..90.
+bool levelHasFloor(int level);
+// How many levels a map plays, 1..90, from which of its levels have floor (`hasFloor[level]`
+// for levels 1..90): a level after the first without a floor cell ends the map, and the exit
+// of the level before it finishes the game. Level 1 is played whatever it holds.
+int playedLevelCount(const bool (&hasFloor)[LEVEL_COUNT]);
+// The same for the map in the store, and for a map file's first `size` bytes (the rest 0).
+int playedLevelCount();
+int playedLevelCount(const uint8_t* bytes, size_t size);
 // Whether the cell has been seen this game; off the grid, never.
 bool seenAt(int row, int col, int level);
 // Records a cell as seen; ignored off the grid.

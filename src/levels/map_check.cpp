@@ -223,6 +223,16 @@ LevelCheck checkLevel(const LevelGrid& grid, int level) {
     countCells(grid, check);
     auto walk = std::make_unique<Walk>();
     walkFromStart(grid, check, *walk);
+    std::vector<GridCell> enemyStarts;
+    for (int row = ENEMY_START_FIRST; row <= ENEMY_START_LAST; ++row) {
+        for (int col = ENEMY_START_FIRST; col <= ENEMY_START_LAST; ++col) {
+            if (tileOf(grid, row, col) == FLOOR_GLYPH &&
+                inEnemyStartArea(row, col, check.startRow, check.startCol)) {
+                enemyStarts.push_back(GridCell{row, col});
+                check.reachableEnemyCells += walk->steps[row * LEVEL_SIDE + col] != UNREACHED;
+            }
+        }
+    }
 
     if (!insideLevel(check.startRow, check.startCol)) {
         addFinding(check, FindingKind::START_OFF_GRID, true,
@@ -258,6 +268,16 @@ LevelCheck checkLevel(const LevelGrid& grid, int level) {
                           "parked at row 0, column 0",
                           check.enemyCells, check.enemyCells == 1 ? "" : "s", ENEMY_START_FIRST,
                           ENEMY_START_LAST, SPAWN_BAND, SPAWN_BAND, ENEMY_SLOTS));
+    }
+    // Enemies walk over floor one cell at a time, as the player does: from a room the start
+    // does not reach, none ever comes. A start off the floor is a finding of its own.
+    if (check.enemyCells > 0 && check.reachableEnemyCells == 0 &&
+        tileOf(grid, check.startRow, check.startCol) == FLOOR_GLYPH) {
+        addFinding(check, FindingKind::ENEMIES_SHUT_OUT, false,
+                   format("all %d cells where enemies start lie in rooms the start cannot reach "
+                          "over floor: no enemy can ever come near the player",
+                          check.enemyCells),
+                   std::move(enemyStarts));
     }
     findEdgeFloor(grid, check);
     return check;

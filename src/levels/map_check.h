@@ -28,6 +28,7 @@ enum class FindingKind : uint8_t {
     NO_REACHABLE_EXIT,
     FEW_ENEMY_CELLS,
     FLOOR_ON_EDGE,
+    ENEMIES_SHUT_OUT,
 };
 
 struct GridCell {
@@ -50,6 +51,7 @@ struct LevelCheck {
     int exitGlyphs;            // EXIT_GLYPH cells anywhere on the level
     int reachableExits;        // exit cells beside a cell he can stand on
     int enemyCells;            // where placement may put an enemy
+    int reachableEnemyCells;   // of those, the ones in the part of the level he walks in
     int exitSteps;             // key presses from the start to the nearest exit; -1 without one
     int exitTurns;             // fewest changes of direction on such a shortest way
     int exitRow, exitCol;      // the nearest exit, and the cell the player takes it from;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "levels/level_store.h"
 #include "play/game_loop.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
+// Room after a listed name for how many levels the map plays: "  (90 levels)".
+constexpr size_t MAP_LEVELS_ROOM = 13;
+
 // What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
 // the grid holds. Names no one could type (control bytes) are left out.
 void listMapNames() {
@@ -37,8 +41,14 @@ void listMapNames() {
         if (!typeable) {
             continue;
         }
+        const MapFileRead map = readMapFile(mapPathOf(name), false);
         locate(row++, 1);
         printText(name.substr(0, SCREEN_COLUMNS), END_NONE);
+        if (map.read && name.size() + MAP_LEVELS_ROOM <= SCREEN_COLUMNS) {
+            const int levels = playedLevelCount(map.bytes.data(), map.bytes.size());
+            printText("  (" + std::to_string(levels) + (levels == 1 ? " level)" : " levels)"),
+                      END_NONE);
+        }
     }
 }
 

@@ -96,29 +96,28 @@ void placeEnemies() {
     }
 }
 
+PursuitTarget pursuitTarget(int row, int col, int playerRow, int playerCol) {
+    // The four cases of the chase: toward the player on each axis, right and down when level
+    // with him. The distances are compared unsigned, as the game always has.
+    const auto colDistance = static_cast<unsigned>(std::abs(playerCol - col));
+    const auto rowDistance = static_cast<unsigned>(std::abs(playerRow - row));
+    if (colDistance >= rowDistance) {
+        return PursuitTarget{row, col + (col <= playerCol ? 1 : -1)};
+    }
+    return PursuitTarget{row + (row <= playerRow ? 1 : -1), col};
+}
+
 void moveEnemies() {
     int level = gameState.level;
     int playerRow = playerRowOn(level);
     int playerCol = playerColOn(level);
     for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
-        int col = enemyTable.enemyCol[slot];
-        int row = enemyTable.enemyRow[slot];
-        // The four cases of the chase: toward the player on each axis, right and down when
-        // level with him (so an enemy on his cell tries to step right).
-        int colStep = col <= playerCol ? 1 : -1;
-        int rowStep = row <= playerRow ? 1 : -1;
-        unsigned colDistance = static_cast<unsigned>(std::abs(playerCol - col));
-        unsigned rowDistance = static_cast<unsigned>(std::abs(playerRow - row));
-        int targetCol = col;
-        int targetRow = row;
-        if (colDistance >= rowDistance) {
-            targetCol += colStep;
-        } else {
-            targetRow += rowStep;
-        }
-        if (!heldByOtherSlot(slot, targetRow, targetCol) && isFloor(targetRow, targetCol, level)) {
-            enemyTable.enemyCol[slot] = static_cast<uint8_t>(targetCol);
-            enemyTable.enemyRow[slot] = static_cast<uint8_t>(targetRow);
+        const PursuitTarget target = pursuitTarget(enemyTable.enemyRow[slot],
+                                                   enemyTable.enemyCol[slot], playerRow, playerCol);
+        if (!heldByOtherSlot(slot, target.row, target.col) &&
+            isFloor(target.row, target.col, level)) {
+            enemyTable.enemyCol[slot] = static_cast<uint8_t>(target.col);
+            enemyTable.enemyRow[slot] = static_cast<uint8_t>(target.row);
         }
     }
 }

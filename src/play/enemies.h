@@ -39,6 +39,16 @@ bool isEnemyStartCell(int row, int col, int level);
 // after its glyph draw, without drawing a candidate, so a level too small for 51 never hangs.
 void placeEnemies();
 
+// The cell one pursuit step aims an enemy at, standing at (row, col) with the player at
+// (playerRow, playerCol): one cell along the axis of its larger distance to him (columns on a
+// tie), toward him, right or down when level with him, so an enemy on his cell aims right. The
+// enemy takes it only when it is floor that no other enemy holds; the game's step and the
+// tools' models both aim through here.
+struct PursuitTarget {
+    int row, col;
+};
+PursuitTarget pursuitTarget(int row, int col, int playerRow, int playerCol);
+
 // One pursuit step: each slot in turn tries one step along the axis of its larger distance to
 // the player (columns on a tie), onto floor held by no other slot; otherwise it stays. A target
 // off the grid is no floor.

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"
 #include "records/saved_game.h"
@@ -57,13 +58,10 @@ float dueAfter(double seconds) {
 bool stepTowards(const ArrowKey& arrow) {
     int level = gameState.level;
     if (isExit(playerRowOn(level) + arrow.rowStep, playerColOn(level) + arrow.colStep, level)) {
-        gameState.level = static_cast<uint8_t>(level + 1);
-        addToScore(EXIT_BONUS);
-        if (gameState.level == FINAL_LEVEL) {
+        if (!takeExit()) {
             playEnd = PlayEnd::OVER;
             return false;
         }
-        placeEnemies();
         noteArrival();
     }
     level = gameState.level;
@@ -179,6 +177,11 @@ bool carryOutGameKeys() {
             pauseIfIdle();
         }
         if (key == KEY_ESCAPE && !closeRequested()) {
+            // A play of one level (the editor's) has no game to save: Escape ends it.
+            if (playStopLevel != 0) {
+                playEnd = PlayEnd::OVER;
+                return false;
+            }
             if (!chooseOnEscape(secondsNow())) {
                 return false;
             }
@@ -225,15 +228,14 @@ void setUpGame() {
 void setUpGameOn(uint8_t level, int32_t score, uint8_t whips) {
     takeFocusLoss();  // a focus lost in the menu does not pause the new game
     playEnd = PlayEnd::GOES_ON;
+    clearGameFinished();
     clearSeen();
     setColor(WHITE, BLACK);
     gameState.enemyDue = dueAfter(ENEMY_STEP_SECONDS);
     gameState.whips = whips;
-    gameState.level = level;
-    placeEnemies();
     gameState.score = score;
+    startLevel(level);
     noteArrival();
-    drawPlayfield();
 }
 
 bool playPass() {

@@ -33,10 +33,11 @@ void setUpGameOn(uint8_t level, int32_t score, uint8_t whips);
 // paused. Escape pauses so with "S: SAVE AND LEAVE   Q: GIVE UP   ANY OTHER KEY: GO ON" in row
 // 35 and acts on the first key typed once every key is let go: S saves the game (saveGame) and
 // ends the loop, or shows that it could not and asks again; Q ends the loop as a game over;
-// any other key goes on. Each exit taken notes the figures on arrival. False once the game is
-// over (an enemy on the player's cell, level FINAL_LEVEL after the exit of level 90, Q), saved
-// and left, or a held close request has come (an arrow not yet let go then does not act);
-// playEnd says which. Every pass that goes on ends with pauseIfIdle.
+// any other key goes on; while play stops after one level (playStopLevel), Escape ends the loop
+// at once. Each exit taken notes the figures on arrival. False once the game is over (an enemy
+// on the player's cell, the exit of the map's last level taken: takeExit, Q), saved and left,
+// or a held close request has come (an arrow not yet let go then does not act); playEnd says
+// which. Every pass that goes on ends with pauseIfIdle.
 bool playPass();
 // Repeats playPass until the game is over.
 void runPlayLoop();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "records/field_reader.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -65,12 +66,16 @@ void writeScoreBoard() {
 }
 
 void recordResult(int32_t score, const std::string& name, uint8_t level) {
+    recordResult(score, name, level, level == FINAL_LEVEL);
+}
+
+void recordResult(int32_t score, const std::string& name, uint8_t level, bool finished) {
     const int lock = lockFolderOf(SCORE_BOARD_PATH);
     const FileRead file = readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, false);
     if (file.read) {
         readScoreBoardBytes(file.bytes);
     }
-    rankResult(score, name, level);
+    rankResult(score, name, level, finished);
     if (file.read || file.missing) {
         writeScoreBoard();
     }
@@ -78,7 +83,11 @@ void recordResult(int32_t score, const std::string& name, uint8_t level) {
 }
 
 void rankResult(int32_t score, const std::string& name, uint8_t level) {
-    ScoreEntry result = {score, name, static_cast<uint8_t>(level == FINAL_LEVEL ? 1 : 0), level};
+    rankResult(score, name, level, level == FINAL_LEVEL);
+}
+
+void rankResult(int32_t score, const std::string& name, uint8_t level, bool finished) {
+    ScoreEntry result = {score, name, static_cast<uint8_t>(finished ? 1 : 0), level};
     ScoreEntry* entries = scoreBoard.entries;
     if (score <= entries[2].score) {
         return;
@@ -103,7 +112,7 @@ std::string storedName(const std::string& name) {
 
 void finishGame() {
     clearScreen();
-    loadArt(gameState.level == FINAL_LEVEL ? WON_PICTURE_PATH : DIED_PICTURE_PATH);
+    loadArt(gameFinished() ? WON_PICTURE_PATH : DIED_PICTURE_PATH);
     setPages(0, 0);
     clearScreen();
     // Keys pressed during play must not turn up in the name.
@@ -122,7 +131,7 @@ void finishGame() {
     double shownUntil = secondsNow() + END_PICTURE_SECONDS;
     setPages(1, 0);
     clearScreen();
-    recordResult(gameState.score, name, gameState.level);
+    recordResult(gameState.score, name, gameState.level, gameFinished());
     loadArt(TITLE_PICTURE_PATH);
     // The board is written before the wait, so closing the window now loses nothing. A key
     // that cuts the picture short must not move the menu's highlight or choose an item.

@@ -15,8 +15,9 @@ inline constexpr double END_PICTURE_SECONDS = 3.0;
 // wrote holds at most about 12 KB.
 inline constexpr size_t SCORE_FILE_LIMIT = 1 << 20;
 
-// One result, in the order of its fields in the file. `level` is 91 for a finished game and 0
-// in an entry never filled; any `finished` other than 0 counts as finished.
+// One result, in the order of its fields in the file. `level` is 91 for a finished game (the
+// level after the last of a shorter map) and 0 in an entry never filled; any `finished` other than
+// 0 counts as finished.
 struct ScoreEntry {
     int32_t score;
     std::string name;  // code page 437 bytes, as typed or read; a double quote only when read
@@ -52,10 +53,16 @@ void writeScoreBoard();
 // board in memory only. Failures are not reported to the player; one that leaves the old bytes
 // elsewhere names them on the standard error stream.
 void recordResult(int32_t score, const std::string& name, uint8_t level);
+// The same for a game that ended finished or not (a map of fewer levels finishes on the level
+// after its last).
+void recordResult(int32_t score, const std::string& name, uint8_t level, bool finished);
 
 // Ranks a result into the board: it enters below every entry with an equal or greater score,
 // and the third entry drops out; a score not above the third leaves the board unchanged.
 void rankResult(int32_t score, const std::string& name, uint8_t level);
+// The same for a game that ended on `level` finished or not: a map of fewer than 90 levels
+// finishes on the level after its last.
+void rankResult(int32_t score, const std::string& name, uint8_t level, bool finished);
 
 // The name as the file and a typed name keep it: each double quote an apostrophe, since the
 // file has no escape for one and the fields after it would shift when read back. A name read

@@ -294,5 +294,50 @@ TEST_F(EditorE2eTest, TheMouseDrawsTakesAGlyphAndTurnsTheLevel) {
     EXPECT_TRUE(test::fileExists("maps/drawn.map.recovered"));
 }
 
+// A test play with real keys: the default cave opened from the command line, level 5, T, a few
+// steps, Escape, and the editor is back on level 5 with the cursor where it was.
+TEST_F(EditorE2eTest, ATestPlayReturnsToTheSameLevelAndCursor) {
+    copyDataFile("default.map");
+    editor = session;
+    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"-"}, work.folder.string()))
+        << editor.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitForEditor("the default cave",
+                  [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: default"); });
+    pressInEditor("Next", 4);
+    pressInEditor("Right", 3);
+    pressInEditor("Down", 2);
+    waitForEditor("level 5", [](const uint32_t* p) {
+        return panelShows(p, PANEL_LEVEL_ROW, "Level 5 of 90");
+    });
+    const std::string cursor = test::rowText(screen.data(), PANEL_CURSOR_ROW, PANEL_COLUMN);
+    ASSERT_NE(cursor.find("Cursor: row "), std::string::npos) << cursor;
+    pressInEditor("t");
+    waitForEditor("the test play", [](const uint32_t* p) {
+        return test::rowText(p, 32, 1, 8) == "LEVEL =5" &&
+               test::rowText(p, 33, 1, 9) == "WHIPS =20";
+    });
+    for (const char* key : {"Left", "Up", "Right", "Down"}) {
+        pressInEditor(key);
+    }
+    pressInEditor("Escape");
+    waitForEditor("the editor again", [&cursor](const uint32_t* p) {
+        return panelShows(p, PANEL_LEVEL_ROW, "Level 5 of 90") &&
+               test::rowText(p, PANEL_CURSOR_ROW, PANEL_COLUMN) == cursor &&
+               panelShows(p, PANEL_MESSAGE_ROW, "Test play of level 5: ");
+    });
+    const std::string told = test::rowText(screen.data(), PANEL_MESSAGE_ROW, PANEL_COLUMN);
+    EXPECT_TRUE(told.find("left with Escape") != std::string::npos ||
+                told.find("caught") != std::string::npos)
+        << told;
+    EXPECT_TRUE(panelShows(screen.data(), PANEL_MAP_ROW, "Map: default"));
+    EXPECT_EQ(panelShows(screen.data(), PANEL_MAP_ROW, "unsaved"), false);
+    pressInEditor("Escape");  // nothing unsaved: the editor ends at once
+    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
+    EXPECT_EQ(test::readFile("data/default.map"),
+              test::readFile(std::string(PROJECT_SOURCE_DIR) + "/data/default.map"));
+    EXPECT_FALSE(std::filesystem::exists("data/score.brd"));
+}
+
 }  // namespace
 }  // namespace glyphcave

@@ -22,7 +22,7 @@ TEST_F(EditorSoakTest, RandomKeysAndMouseKeepTheEditorWhole) {
     const std::vector<uint8_t> scans = {KEY_UP,        KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_PAGE_UP,
                                         KEY_PAGE_DOWN, KEY_F1,   KEY_C,    KEY_X,     KEY_V,
                                         KEY_Z,         KEY_Y,    KEY_H};
-    const std::string bytes = "12345bBcfFpPlLgGvVoO 0123456789xyn\t\r\brRhHjJiIsSaA[]-";
+    const std::string bytes = "12345bBcfFpPlLgGvVoOeE 0123456789xyn\t\r\brRhHjJiIsSaA[]-";
     for (int step = 0; step < 2000; ++step) {
         const unsigned pick = random() % 10;
         if (pick < 4) {

@@ -132,7 +132,9 @@ TEST_F(EditorViewTest, HelpListsEveryKeyAndTheOverviewEveryLevel) {
                             "Ctrl+V",
                             "L ",
                             "Ctrl+Z / Ctrl+Y",
-                            "V ",
+                            "V / Shift+V",
+                            "T / Shift+T",
+                            "E ",
                             "O ",
                             "Ctrl+S",
                             "Esc",
@@ -140,7 +142,8 @@ TEST_F(EditorViewTest, HelpListsEveryKeyAndTheOverviewEveryLevel) {
                             "Mouse"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
-    EXPECT_NE(help.find("A game plays all 90 levels of a map in order"), std::string::npos);
+    EXPECT_NE(help.find("A game plays a map's levels in order, from level 1 up to the first one"),
+              std::string::npos);
     typeByte(' ');
     EXPECT_EQ(editorState.mode, EditorMode::EDITING);
     EXPECT_EQ(tileAt(0, 0, 1), 0);  // the key that closed the help painted nothing
@@ -149,7 +152,11 @@ TEST_F(EditorViewTest, HelpListsEveryKeyAndTheOverviewEveryLevel) {
     typeByte('o');
     EXPECT_NE(rowText(screen(), 3).find("level 1  unplayable"), std::string::npos);
     EXPECT_NE(rowText(screen(), 4).find("level 2  odd"), std::string::npos);
-    EXPECT_NE(rowText(screen(), 32).find("level 90  unplayable"), std::string::npos);
+    // Level 3 has no floor, so the map ends after level 2 and the rest is never played.
+    EXPECT_NE(rowText(screen(), 32).find("level 90  not played"), std::string::npos);
+    EXPECT_NE(rowText(screen(), 1).find("(a game plays levels 1..2)"), std::string::npos);
+    EXPECT_NE(rowText(screen(), OVERVIEW_FIGURES_ROW).find("Level 1: No exit  Enemy cells 0"),
+              std::string::npos);
     typeKey(KEY_DOWN);
     typeKey(KEY_RIGHT);  // thirty levels on
     typeByte(13);

@@ -87,8 +87,15 @@ TEST(EditorArguments, NoneOrOneEmptyShowsTheChooserOneNameOpensItsMap) {
         {{"map_edit.exe", "cave"}, true, EditorMode::EDITING, "maps/cave.map"},
         {{"map_edit.exe", "../cave"}, false, EditorMode::CHOOSER, ""},
         {{"map_edit.exe", "a", "b"}, false, EditorMode::CHOOSER, ""},
+        {{"map_edit.exe", "cave.map"}, true, EditorMode::EDITING, "maps/cave.map"},
+        {{"map_edit.exe", "cave 2.map"}, true, EditorMode::EDITING, "maps/cave 2.map"},
+        {{"map_edit.exe", "cave 3"}, false, EditorMode::CHOOSER, ""},  // no such file
+        {{"map_edit.exe", "-"}, true, EditorMode::EDITING, "data/default.map"},
+        {{"map_edit.exe", "data/default.map"}, true, EditorMode::EDITING, "data/default.map"},
         {{"map_edit.exe", "folder"}, true, EditorMode::CHOOSER, ""},  // it says why
     };
+    test::writeFile("maps/cave 2.map", "");
+    test::writeFile("data/default.map", "");
     std::filesystem::create_directory("maps/folder.map");
     for (const Case& c : cases) {
         resetEditorForTest();
@@ -99,7 +106,8 @@ TEST(EditorArguments, NoneOrOneEmptyShowsTheChooserOneNameOpensItsMap) {
     }
     EXPECT_TRUE(editorState.messageIsError);
     EXPECT_FALSE(editorState.startedByName);
-    EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/folder.map\n");
+    EXPECT_EQ(test::listFiles(),
+              "data\ndata/default.map\nmaps\nmaps/cave 2.map\nmaps/folder.map\n");
     work.leave();
 }
 

@@ -225,6 +225,29 @@ TEST_F(LevelStoreTest, OffGridCellsAreNeverFloorExitOrSeenAndAreNeverWritten) {
     EXPECT_EQ(playerColOn(90), 5);
 }
 
+// A map plays up to its first level after level 1 without floor; what lies beyond is never
+// reached, and level 1 plays whatever it holds.
+TEST_F(LevelStoreTest, AMapPlaysUpToItsFirstLevelAfterTheFirstWithoutFloor) {
+    struct PlayedCase {
+        std::vector<int> floorLevels;
+        int played;
+    };
+    const PlayedCase cases[] = {
+        {{}, 1}, {{1}, 1}, {{2, 3}, 3}, {{1, 2, 3, 5, 6}, 3}, {{1, 2, 90}, 2},
+    };
+    for (const PlayedCase& c : cases) {
+        resetLevelStoreForTest();
+        for (int level : c.floorLevels) {
+            setTileAt(31, 31, level, FLOOR_GLYPH);
+        }
+        EXPECT_EQ(playedLevelCount(), c.played) << c.floorLevels.size() << " levels with floor";
+    }
+    bool everyLevel[LEVEL_COUNT];
+    std::fill(std::begin(everyLevel), std::end(everyLevel), true);
+    EXPECT_EQ(playedLevelCount(everyLevel), 90);
+    EXPECT_FALSE(levelHasFloor(LEVEL_COUNT));
+}
+
 TEST_F(LevelStoreTest, SetTileChangesExactlyThatCellsByteOfTheFile) {
     setTileAt(2, 3, 5, 0xAB);
     setTileAt(31, 31, 90, 0xCD);

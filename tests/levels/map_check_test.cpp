@@ -87,5 +87,36 @@ TEST_F(MapCheckOnStoreTest, AStoreLevelIsCheckedWithItsOwnStart) {
     EXPECT_EQ(none.tiles[2][2], 0);
 }
 
+// Enemies walk over floor as the player does: when every cell where one may start lies in a
+// room the start cannot reach, none ever comes, and the level is odd; a door makes it ok.
+TEST_F(MapCheckOnStoreTest, EnemiesShutInRoomsTheStartCannotReachMakeTheLevelOdd) {
+    for (bool door : {false, true}) {
+        test::resetPlayState();
+        test::drawRows(LEVEL, 1, 1, {"######", "#@..^#", "#....#", "######"});
+        for (int row = 8; row <= 20; ++row) {
+            test::drawRows(LEVEL, row, 8, {std::string_view("..........")});
+        }
+        if (door) {
+            // Down from the room and along row 8 into the hall: two more enemy cells.
+            for (int row = 4; row <= 7; ++row) {
+                test::drawRows(LEVEL, row, 4, {"."});
+            }
+            test::drawRows(LEVEL, 8, 4, {"...."});
+        }
+        const LevelCheck check = checkLevel(levelGridOf(LEVEL), LEVEL);
+        EXPECT_EQ(check.enemyCells, door ? 132 : 130) << door;
+        EXPECT_EQ(verdictOf(check), door ? Verdict::OK : Verdict::ODD) << door;
+        const std::vector<Marked> marked = markedOf(check);
+        if (!door) {
+            ASSERT_EQ(marked.size(), 1u);
+            EXPECT_EQ(marked[0].kind, FindingKind::ENEMIES_SHUT_OUT);
+            EXPECT_EQ(marked[0].cells.size(), 130u);
+            EXPECT_EQ(check.reachableEnemyCells, 0);
+        } else {
+            EXPECT_EQ(check.reachableEnemyCells, 132);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glyphcave

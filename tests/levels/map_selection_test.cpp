@@ -12,6 +12,7 @@
 #include "records/score_board.h"
 #include "shell/colours.h"
 #include "shell/file_faults.h"
+#include "shell/glyph_tables.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -182,7 +183,12 @@ TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
     levelStore.playerCol[1] = 77;
     pressedInTheMenu();
     headless::queueTypedText("cave\r", clockSeconds() + 1);
-    armFileFault(FileCall::READ, 1, FaultKind::FAIL);
+    // The list under the prompt reads cave.map first, to say how many levels it plays: the fault
+    // strikes the read that loads it.
+    const int readsBefore = fileFaultPlan.seen[static_cast<int>(FileCall::READ)];
+    readMapFile("maps/cave.map", false);
+    const int listingReads = fileFaultPlan.seen[static_cast<int>(FileCall::READ)] - readsBefore;
+    armFileFault(FileCall::READ, listingReads + 1, FaultKind::FAIL);
     testing::internal::CaptureStderr();
     loadNamedMap();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -219,22 +225,29 @@ TEST_F(MapSelectionTest, ANameEndingInMapIsTakenWithoutIt) {
 }
 
 // The maps that can be typed are listed below the prompt, sorted, without ".map"; other files
-// and folders are not, and a long list stops at the last row without scrolling the prompt away.
+// and folders are not, each with the number of levels it plays, and a long list stops at the last
+// row without scrolling the prompt away.
 TEST_F(MapSelectionTest, ThePromptListsTheMaps) {
     std::filesystem::create_directory("maps/folder.map");
     for (const char* name :
          {"maps/b.map", "maps/cave 2.map", "maps/a.map", "maps/notes.txt", "maps/.map"}) {
         test::writeFile(name, "");
     }
+    // b plays three levels: floor on levels 1..3 and 5, none on level 4.
+    test::MapBytes threeLevels = test::blankMap();
+    for (int level : {1, 2, 3, 5}) {
+        test::putTile(threeLevels, 9, 9, level, FLOOR_GLYPH);
+    }
+    test::writeFile("maps/b.map", test::mapText(threeLevels));
     pressedInTheMenu();
     headless::setDeadline(clockSeconds() + 1);
     EXPECT_THROW(loadNamedMap(), headless::DeadlineReached);
     EXPECT_EQ(rowText(page(0), 1, 1, 15), "LOAD FILE NAME?");
     EXPECT_EQ(rowText(page(0), 4), std::string(100, ' '));
-    EXPECT_EQ(rowText(page(0), 5), "a" + std::string(99, ' '));
+    EXPECT_EQ(rowText(page(0), 5, 1, 14), "a  (1 level)  ");
     EXPECT_TRUE(cellShows(page(0), 5, 1, 'a', WHITE, BLACK));
-    EXPECT_EQ(rowText(page(0), 6), "b" + std::string(99, ' '));
-    EXPECT_EQ(rowText(page(0), 7), "cave 2" + std::string(94, ' '));
+    EXPECT_EQ(rowText(page(0), 6, 1, 14), "b  (3 levels) ");
+    EXPECT_EQ(rowText(page(0), 7), "cave 2  (1 level)" + std::string(83, ' '));
     EXPECT_EQ(rowText(page(0), 8), std::string(100, ' '));
 
     test::resetShell();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "play/level_start.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"
 #include "shell/clock_random.h"
@@ -157,6 +158,47 @@ TEST_F(GameLoopTest, TheExitOfLevelNinetyFinishesTheGameAtOnce) {
     EXPECT_EQ(std::memcmp(&before, &enemyTable, sizeof before), 0);
     EXPECT_EQ(player(), Cell(0, 0));  // level 91 has no entry
     EXPECT_EQ(playerColOn(90), 15);
+}
+
+// A map ends at its first level after level 1 without floor: the exit before it finishes the
+// game as the exit of level 90 does, and a map with floor on all 90 levels plays every one.
+TEST_F(GameLoopTest, AMapEndsBeforeItsFirstLevelWithoutFloor) {
+    struct ShortMapCase {
+        const char* name;
+        int levelsWithFloor;
+        int upPresses;
+        uint8_t endLevel;
+        bool finished;
+    };
+    const ShortMapCase cases[] = {
+        {"three levels", 3, 3, 4, true},
+        {"three levels, stopped on level 3", 3, 2, 3, false},
+        {"all ninety levels", 90, 90, FINAL_LEVEL, true},
+        {"all ninety, still on level 4", 90, 3, 4, false},
+    };
+    for (const ShortMapCase& c : cases) {
+        test::resetPlayState();
+        headless::resetHeadless();
+        map = test::blankMap();
+        for (int level = 1; level <= c.levelsWithFloor; ++level) {
+            crossLevel(level);
+            test::putTile(map, 14, 15, level, EXIT_GLYPH);
+        }
+        startGame();
+        for (int press = 0; press < c.upPresses; ++press) {
+            GameLoopTest::press(KEY_UP, 0.01 + press * 0.1, 0.05 + press * 0.1);
+        }
+        headless::setDeadline(60);
+        bool goesOn = true;
+        while (goesOn && headless::pendingEvents() > 0) {
+            goesOn = playPass();
+        }
+        EXPECT_EQ(goesOn, !c.finished) << c.name;
+        EXPECT_EQ(gameState.level, c.endLevel) << c.name;
+        EXPECT_EQ(gameState.score, c.upPresses * EXIT_BONUS) << c.name;
+        EXPECT_EQ(gameFinished(), c.finished) << c.name;
+        EXPECT_EQ(playedLevelCount(), c.levelsWithFloor) << c.name;
+    }
 }
 
 TEST_F(GameLoopTest, WalkingOntoAnEnemyEndsTheGameUnlessItStepsAwayInTheSamePass) {

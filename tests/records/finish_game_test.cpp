@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "levels/level_store.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "shell/glyph_tables.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -38,6 +41,23 @@ struct FinishGameTest : test::ShellTest {
     }
     void TearDown() override { work.leave(); }
 };
+
+// The last exit of a map of three levels finishes the game as the exit of level 90 does: the
+// won picture and a finished entry, with the level after the last.
+TEST_F(FinishGameTest, TheLastExitOfAShortMapFinishesTheGame) {
+    resetLevelStartForTest();
+    resetLevelStoreForTest();
+    for (int level = 1; level <= 3; ++level) {
+        setTileAt(5, 5, level, FLOOR_GLYPH);
+    }
+    gameState.level = 3;
+    ASSERT_FALSE(takeExit());
+    headless::queueTypedText("Ann\r", 1.0);
+    finishGame();
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "712,\"Ann\",1,4\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+    EXPECT_EQ(rowText(page(0), 1), std::string(100, 'W'));
+    resetLevelStartForTest();
+}
 
 TEST_F(FinishGameTest, AsksForTheNameInRedOnTheVisiblePage) {
     headless::setClock(1);

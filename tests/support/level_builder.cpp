@@ -2,6 +2,7 @@
 
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
@@ -46,6 +47,7 @@ void loadImage(const MapBytes& map) {
 void resetPlayState(uint32_t seed) {
     resetLevelStoreForTest();
     resetGameStateForTest();
+    resetLevelStartForTest();
     resetEnemiesForTest();
     resetSavedGameForTest();
     seedRandom(seed);

@@ -203,15 +203,18 @@ TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
     fillFloor(image, LEVEL, 5, 6, 5, 6);     // row 5: in the band
     LevelReport check = reportLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 50);
-    EXPECT_EQ(kindsOf(check),
-              (std::vector{FindingKind::FEW_ENEMY_CELLS, FindingKind::FLOOR_ON_EDGE}));
+    // The strips lie apart from the start, so no enemy could ever come near him either.
+    EXPECT_EQ(kindsOf(check), (std::vector{FindingKind::FEW_ENEMY_CELLS,
+                                           FindingKind::ENEMIES_SHUT_OUT,
+                                           FindingKind::FLOOR_ON_EDGE}));
     EXPECT_NE(messagesOf(check).find("only 50 cells where enemies can be placed"),
               std::string::npos);
     EXPECT_FALSE(isUnplayable(check));  // the game parks the slots it cannot place
     fillFloor(image, LEVEL, 6, 6, 6, 6);
     check = reportLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 51);
-    EXPECT_EQ(kindsOf(check), std::vector{FindingKind::FLOOR_ON_EDGE});
+    EXPECT_EQ(kindsOf(check),
+              (std::vector{FindingKind::ENEMIES_SHUT_OUT, FindingKind::FLOOR_ON_EDGE}));
 }
 
 TEST(MapCheckTest, AnyContentIsCheckedWithoutFault) {
@@ -301,7 +304,9 @@ TEST(MapCheckTest, ReportGoesLevelByLevelWithEveryFinding) {
     EXPECT_NE(report.find("level 90: UNPLAYABLE"), std::string::npos);
     EXPECT_EQ(report.find("level 91"), std::string::npos);
     EXPECT_EQ(report.find("level  0"), std::string::npos);
-    EXPECT_NE(report.find("summary: 1 of 90 levels playable (0 of them odd), 89 unplayable\n"),
+    EXPECT_NE(report.find("summary: 1 of 90 levels playable (0 of them odd), 89 unplayable\n"
+                          "a game plays 1 level: level 2 has no floor, so the exit of level 1 "
+                          "finishes the game\n"),
               std::string::npos);
 }
 

@@ -30,6 +30,7 @@ TEST_F(ToolCommandsTest, MapCheckExitsByWhatItFinds) {
     const std::string cave = std::string(PROJECT_SOURCE_DIR) + "/data/default.map";
     EXPECT_EQ(runMapCheck({"--show", "3", cave}, out, err), TOOL_OK);
     EXPECT_NE(out.str().find("summary: 90 of 90 levels playable"), std::string::npos);
+    EXPECT_NE(out.str().find("\na game plays all 90 levels\n"), std::string::npos);
     EXPECT_NE(out.str().find("level 3 of " + cave + ":\n"), std::string::npos);
     EXPECT_NE(out.str().find("☺"), std::string::npos);
 }

@@ -1,0 +1,144 @@
+// The editor plays a level through the game's own set-up and passes, then puts back every
+// record of the game it touched, so the editor finds its level exactly as it left it.
+#include "editor/test_play.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "editor/editor_state.h"
+#include "levels/level_store.h"
+#include "platform/platform.h"
+#include "play/enemies.h"
+#include "play/game_loop.h"
+#include "play/game_state.h"
+#include "play/level_start.h"
+#include "play/playfield_view.h"
+#include "shell/clock_random.h"
+#include "shell/colours.h"
+#include "shell/keyboard.h"
+#include "shell/text_screen.h"
+
+namespace glyphcave {
+
+TestPlayResult testPlayResult;
+bool playerViewFromCursor = false;
+
+namespace {
+
+constexpr int VIEW_NOTE_ROW = STATUS_SCORE_ROW + 2;
+
+// What a play or a view changes of the game's program-wide records; `seen` is cleared after,
+// as the editor never shows it.
+struct PlayRecords {
+    GameState game;
+    EnemyTable enemies;
+    int level;
+    int startRow, startCol;
+};
+
+PlayRecords savePlayRecords(int level) {
+    return PlayRecords{gameState, enemyTable, level, playerRowOn(level), playerColOn(level)};
+}
+
+void restorePlayRecords(const PlayRecords& saved) {
+    gameState = saved.game;
+    enemyTable = saved.enemies;
+    setPlayerCell(saved.level, saved.startRow, saved.startCol);
+    clearSeen();
+    playStopLevel = 0;
+    clearGameFinished();
+}
+
+std::string endText(TestPlayEnd end) {
+    switch (end) {
+        case TestPlayEnd::CAUGHT:
+            return "caught";
+        case TestPlayEnd::EXIT:
+            return "reached the exit";
+        case TestPlayEnd::ESCAPE:
+            return "left with Escape";
+        case TestPlayEnd::WINDOW_CLOSED:
+            return "ended by closing the window";
+    }
+    return "";
+}
+
+std::string secondsText(double seconds) {
+    const long tenths = std::lround(seconds * 10);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+}  // namespace
+
+void testPlayLevel(bool fromCursor) {
+    EditorState& s = editorState;
+    const int level = s.level;
+    if (fromCursor && !isFloor(s.cursorRow, s.cursorCol, level)) {
+        tellUser("Shift+T plays from a floor cell: the cursor is not on floor", true);
+        return;
+    }
+    const PlayRecords saved = savePlayRecords(level);
+    if (fromCursor) {
+        setPlayerCell(level, s.cursorRow, s.cursorCol);
+    }
+    playStopLevel = static_cast<uint8_t>(level);
+    setUpGameOn(static_cast<uint8_t>(level), 0, START_WHIPS);
+    const double startedAt = secondsNow();
+    int steps = 0;
+    bool closed = false;
+    while (true) {
+        const int row = playerRowOn(level);
+        const int col = playerColOn(level);
+        const bool goesOn = playPass();
+        steps += std::abs(playerRowOn(level) - row) + std::abs(playerColOn(level) - col);
+        closed = closeRequested();
+        if (!goesOn || closed) {
+            break;
+        }
+    }
+    TestPlayResult result{true, level, TestPlayEnd::ESCAPE, secondsNow() - startedAt, steps};
+    if (closed) {
+        result.end = TestPlayEnd::WINDOW_CLOSED;
+    } else if (gameState.level != level) {
+        result.end = TestPlayEnd::EXIT;
+    } else if (touchesEnemy() == 1) {
+        result.end = TestPlayEnd::CAUGHT;
+    }
+    restorePlayRecords(saved);
+    while (!readKey().empty()) {
+    }
+    testPlayResult = result;
+    tellUser("Test play of level " + std::to_string(level) + ": " + endText(result.end) +
+             " after " + secondsText(result.seconds) + " and " + std::to_string(steps) +
+             (steps == 1 ? " step" : " steps"));
+    s.redraw = true;
+}
+
+void showPlayerView(bool fromCursor) {
+    playerViewFromCursor = fromCursor;
+    editorState.mode = EditorMode::PLAYER_VIEW;
+    editorState.redraw = true;
+}
+
+void drawPlayerView() {
+    const EditorState& s = editorState;
+    const PlayRecords saved = savePlayRecords(s.level);
+    if (playerViewFromCursor) {
+        setPlayerCell(s.level, s.cursorRow, s.cursorCol);
+    }
+    gameState.whips = START_WHIPS;
+    gameState.score = 0;
+    clearSeen();
+    setColor(LIT_COLOUR, BLACK);
+    startLevel(static_cast<uint8_t>(s.level));
+    setColor(WHITE, BLACK);
+    locate(VIEW_NOTE_ROW, 1);
+    printText(playerViewFromCursor ? "The player's view from the cursor: any key returns"
+                                   : "The player's view from the start: any key returns",
+              END_NONE);
+    presentPage();
+    restorePlayRecords(saved);
+}
+
+}  // namespace glyphcave
