@@ -310,11 +310,12 @@ const char* brokenAfterGame(const uint8_t* loadedTiles) {
 }
 
 constexpr uint8_t ARROWS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
-constexpr uint8_t RESUME_KEY = 30;   // A: no meaning in play
-constexpr uint8_t SAVE_KEY = 31;     // S
-constexpr uint8_t GIVE_UP_KEY = 16;  // Q
+constexpr uint8_t RESUME_KEY = KEY_A;  // no meaning in play
+constexpr uint8_t SAVE_KEY = KEY_S;
+constexpr uint8_t GIVE_UP_KEY = KEY_Q;
 constexpr uint8_t PAUSE_KEYS[] = {KEY_P, KEY_PAUSE};
-// Whether this game's script has pressed Escape and chosen to give up or to leave.
+// Whether Escape has been pressed, with the choice to give up or to leave, by this game's script
+// or by the last game's keys still queued.
 bool escapePressed = false;
 
 // Queues the keys of one script step at the present moment or moves the clock; returns how
@@ -413,7 +414,8 @@ const char* playScript(FuzzInput& input, const std::vector<uint8_t>& file, long 
     while (passes < passBudget && drawingWork() < workLimit) {
         headless::setDeadline(clockSeconds() + 60);
         setUpGame();
-        escapePressed = false;
+        // Keys queued for the last game and not yet delivered reach this one, Escape among them.
+        escapePressed = escapePressed && headless::pendingEvents() > 0;
         if (const char* broken = brokenInPlay()) {
             return broken;
         }

@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "shell/font.h"
 #include "shell/keyboard.h"
+#include "shell/line_editor.h"
 #include "shell/text_screen.h"
 #include "support/shell_reset.h"
 

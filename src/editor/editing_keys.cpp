@@ -20,8 +20,6 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint8_t ESCAPE_BYTE = 27;
-constexpr uint8_t TAB_BYTE = 9;
 constexpr size_t HELP_KEY_WIDTH = 18;
 
 void arrowMove(int rows, int cols) {

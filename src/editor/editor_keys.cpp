@@ -25,9 +25,6 @@ namespace glyphcave {
 
 namespace {
 
-constexpr uint8_t ESCAPE_BYTE = 27;
-constexpr uint8_t ENTER_BYTE = 13;
-constexpr uint8_t BACKSPACE_BYTE = 8;
 constexpr int OVERVIEW_ROWS = 30;
 
 // A typed entry as one code, as the editing keys' list holds them.

@@ -4,22 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/keyboard.h"
+
 namespace glyphcave {
 
-inline constexpr uint8_t KEY_CTRL = 29;
-inline constexpr uint8_t KEY_LEFT_SHIFT = 42;
-inline constexpr uint8_t KEY_RIGHT_SHIFT = 54;
-inline constexpr uint8_t KEY_PAGE_UP = 73;
-inline constexpr uint8_t KEY_PAGE_DOWN = 81;
-inline constexpr uint8_t KEY_F1 = 59;
-// Ctrl + a letter arrives as 255 and the letter key's scan code.
-inline constexpr uint8_t KEY_C = 46;
-inline constexpr uint8_t KEY_H = 35;
-inline constexpr uint8_t KEY_S = 31;
-inline constexpr uint8_t KEY_V = 47;
-inline constexpr uint8_t KEY_X = 45;
-inline constexpr uint8_t KEY_Y = 21;
-inline constexpr uint8_t KEY_Z = 44;
+// The scan codes of the editor's keys are named with the others, in shell/keyboard.h. Ctrl + a
+// letter arrives as 255 and the letter key's scan code.
 
 // Closes the open map: the editor ends when it was started with the map's name, otherwise the
 // chooser comes back. Unsaved changes are lost; ask first.

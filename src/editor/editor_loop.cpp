@@ -1,3 +1,4 @@
+// The editor from its start to its close: one pass takes the typed keys, the mouse, the redraw.
 #include "editor/editor_loop.h"
 
 #include <cstdio>

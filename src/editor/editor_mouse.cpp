@@ -1,3 +1,5 @@
+// The mouse on the level: a left stroke paints, a right click takes the brush, Shift + left marks
+// a selection, the wheel changes the level.
 #include "editor/editor_mouse.h"
 
 #include <algorithm>

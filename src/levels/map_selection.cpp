@@ -16,6 +16,7 @@
 #include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/keyboard.h"
+#include "shell/line_editor.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {

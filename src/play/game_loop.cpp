@@ -91,47 +91,52 @@ void resumeAfterPause(double pausedAt) {
     drawPlayfield();
 }
 
-// Holds the game with "PAUSED" under the status lines until a key is pressed and let go.
-void pauseGame(double pausedAt) {
+// Holds the game with "PAUSED" under the status lines until a key pressed after the key event
+// `pausedBy` is let go, though both came in one look.
+void pauseGame(double pausedAt, uint32_t pausedBy) {
     showPausedLine("PAUSED");
-    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO);
+    waitForKeyStroke(std::numeric_limits<double>::infinity(), FIRST_KEY_LET_GO, pausedBy);
     resumeAfterPause(pausedAt);
 }
 
-// Whether a key is held that went down after `heldBefore` was taken; a key held then counts
-// once it has been let go and pressed again.
-bool pressedSinceHeld(bool (&heldBefore)[SCAN_CODES]) {
+// Whether a key is held that went down after the key event `afterEvent` and not after
+// `upToEvent`; a key held then counts once it has been let go and pressed again.
+bool pressedBetween(uint32_t afterEvent, uint32_t upToEvent) {
     isKeyDown(0);  // takes in the events waiting
     bool pressed = false;
     for (int code = 0; code < SCAN_CODES; ++code) {
-        heldBefore[code] = heldBefore[code] && keyboard.held[code];
-        pressed = pressed || (keyboard.held[code] && !heldBefore[code]);
+        uint32_t at = keyboard.pressedAt[code];
+        pressed = pressed || (keyboard.held[code] && at > afterEvent && at <= upToEvent);
     }
     return pressed;
 }
 
-// The first key typed for the choice, once every key pressed for it is let go again, so that
-// none of them acts afterwards; "" when a close request comes first. Keys held before, such as
-// Space for a whip, keep their meaning.
-std::string typedChoice() {
-    while (!readKey().empty()) {
-    }
-    bool heldBefore[SCAN_CODES];
-    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
-    uint32_t pressesBefore = keyboard.keyPresses;
+// Where a choice begins: after the key event `afterEvent`, with the typed entries from
+// `typedFrom` on.
+struct ChoiceStart {
+    uint32_t afterEvent;
+    uint32_t typedFrom;
+};
+
+// The first key typed for the choice after `start`, though it came in the same look; once every
+// key pressed for it is let go again, so that none of them acts afterwards; "" when a close
+// request comes first. Keys held before, such as Space for a whip, keep their meaning, and so
+// do keys pressed after the choice.
+std::string typedChoice(const ChoiceStart& start) {
+    dropTypedBefore(start.typedFrom);
     std::string typed;
     while (typed.empty() && !closeRequested()) {
-        pressedSinceHeld(heldBefore);
         typed = readKey();
         // The repeats of a key held from before (Space for the whip) are no choice.
-        if (keyboard.keyPresses == pressesBefore) {
+        if (keyboard.lastPressEvent <= start.afterEvent) {
             typed.clear();
         }
         if (typed.empty()) {
             pauseIfIdle();
         }
     }
-    while (pressedSinceHeld(heldBefore) && !closeRequested()) {
+    const uint32_t chosenBy = keyboard.lastPressEvent;
+    while (pressedBetween(start.afterEvent, chosenBy) && !closeRequested()) {
         pauseIfIdle();
     }
     return closeRequested() ? "" : typed;
@@ -141,9 +146,12 @@ std::string typedChoice() {
 // lines. False when the game ends: given up (Q), saved and left (S), or closed meanwhile.
 bool chooseOnEscape(double pausedAt) {
     const char* line = ESCAPE_CHOICE_TEXT;
+    // The first choice is what was typed after Escape was let go; after a failed save, what is
+    // typed after the message.
+    ChoiceStart start = {keyboard.releasedAt[KEY_ESCAPE], keyboard.typedAtRelease[KEY_ESCAPE]};
     while (true) {
         showPausedLine(line);
-        std::string typed = typedChoice();
+        std::string typed = typedChoice(start);
         char letter = typed.size() == 1 ? typed[0] : '\0';
         if (closeRequested()) {
             playEnd = PlayEnd::CLOSED;
@@ -162,6 +170,8 @@ bool chooseOnEscape(double pausedAt) {
             return false;
         }
         line = SAVE_FAILED_TEXT;
+        isKeyDown(0);  // takes in the events waiting
+        start = {keyboard.keyEvents, keyboard.typedPushed};
     }
 }
 
@@ -188,12 +198,12 @@ bool carryOutGameKeys() {
             continue;
         }
         if (!closeRequested()) {
-            pauseGame(secondsNow());
+            pauseGame(secondsNow(), keyboard.releasedAt[key]);
         }
     }
     if (takeFocusLoss()) {
         // The time away from the window counts as paused too.
-        pauseGame(std::min(keyboard.focusLostAt, secondsNow()));
+        pauseGame(std::min(keyboard.focusLostAt, secondsNow()), keyboard.focusLostEvent);
     }
     if (closeRequested()) {
         playEnd = PlayEnd::CLOSED;

@@ -1,3 +1,4 @@
+// The glyph tables, filled once at start-up from the built-in glyph codes.
 #include "shell/glyph_tables.h"
 
 #include <algorithm>

@@ -1,19 +1,16 @@
-// Held keys and typed keys from the platform's events, and the line editor of the text entries.
+// Held keys and typed keys from the platform's events.
 #include "shell/keyboard.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/text_screen.h"
 
 namespace glyphcave {
 
 Keyboard keyboard;
 
 namespace {
-
-constexpr double LINE_POLL_SECONDS = 0.025;
 
 // The scan code of each letter's key on a US keyboard, 'a' first: a Ctrl + letter entry names the
 // letter the key typed, wherever it sits on the user's keyboard.
@@ -23,6 +20,7 @@ constexpr uint8_t LETTER_KEYS[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
 void putTyped(uint8_t byte) {
     keyboard.typed[(keyboard.typedStart + keyboard.typedCount) % TYPED_QUEUE_BYTES] = byte;
     ++keyboard.typedCount;
+    ++keyboard.typedPushed;
 }
 
 uint8_t popTyped() {
@@ -48,9 +46,19 @@ void pushEntry(uint8_t first, int size, uint8_t second = 0) {
     }
 }
 
+void letGo(uint8_t code) {
+    if (keyboard.held[code]) {
+        keyboard.held[code] = false;
+        keyboard.letGoPress = std::max(keyboard.letGoPress, keyboard.pressedAt[code]);
+    }
+    keyboard.releasedAt[code] = keyboard.keyEvents;
+    keyboard.typedAtRelease[code] = keyboard.typedPushed;
+}
+
 void pumpKeyEvents() {
     if (keyboard.deferredRelease != 0) {
-        keyboard.held[keyboard.deferredRelease] = false;
+        ++keyboard.keyEvents;
+        letGo(keyboard.deferredRelease);
         keyboard.deferredRelease = 0;
         keyboard.eventSinceIdle = true;
     }
@@ -60,11 +68,15 @@ void pumpKeyEvents() {
         keyboard.eventSinceIdle = true;
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
+                ++keyboard.keyEvents;
+                keyboard.lastPressEvent = keyboard.keyEvents;
                 if (event.code < SCAN_CODES) {
                     keyboard.held[event.code] = true;
+                    keyboard.pressedAt[event.code] = keyboard.keyEvents;
                     pressedInThisLook[event.code] = true;
+                } else {
+                    keyboard.letGoPress = keyboard.keyEvents;
                 }
-                ++keyboard.keyPresses;
                 keyboard.focusLost = false;
                 break;
             case KeyEventKind::KEY_UP:
@@ -73,7 +85,8 @@ void pumpKeyEvents() {
                     return;  // the events behind it wait for the next look
                 }
                 if (event.code < SCAN_CODES) {
-                    keyboard.held[event.code] = false;
+                    ++keyboard.keyEvents;
+                    letGo(event.code);
                 }
                 break;
             case KeyEventKind::TYPED_BYTE:
@@ -92,138 +105,19 @@ void pumpKeyEvents() {
                 }
                 break;
             case KeyEventKind::ALL_KEYS_UP:
-                std::fill(std::begin(keyboard.held), std::end(keyboard.held), false);
+                ++keyboard.keyEvents;
+                for (int code = 0; code < SCAN_CODES; ++code) {
+                    if (keyboard.held[code]) {
+                        letGo(static_cast<uint8_t>(code));
+                    }
+                }
                 keyboard.focusLost = true;
+                keyboard.focusLostEvent = keyboard.keyEvents;
                 // The backend then waits for the focus with the clock running.
                 keyboard.focusLostAt = clockSeconds();
                 break;
         }
     }
-}
-
-// The line being edited and where it stands on the screen.
-struct LineEntry {
-    std::string line;
-    size_t insertion = 0;
-    size_t shownLength = 0;  // bytes of the line (and blanks after it) last drawn
-    long startOffset = 0;    // grid offset of the line's first byte: (row - 1) * 100 + col - 1
-    uint32_t scrolledAtStart = 0;
-};
-
-long cellOffset(const LineEntry& entry, size_t index) {
-    long scrolled = static_cast<long>(textScreen.rowsScrolled - entry.scrolledAtStart);
-    return entry.startOffset - scrolled * SCREEN_COLUMNS + static_cast<long>(index);
-}
-
-// Puts the cursor on byte `index` of the line; false when that cell has scrolled off the top.
-bool locateByte(const LineEntry& entry, size_t index) {
-    long offset = cellOffset(entry, index);
-    if (offset < 0) {
-        return false;
-    }
-    long row = offset / SCREEN_COLUMNS + 1;
-    if (row > SCREEN_ROWS) {
-        return false;
-    }
-    locate(static_cast<int>(row), static_cast<int>(offset % SCREEN_COLUMNS + 1));
-    return true;
-}
-
-// Redraws the line from byte `from` on, with blanks over what is left of a longer line and one
-// blank after it, so every cell up to the insertion point is on the grid; then the mark.
-void redrawFrom(LineEntry& entry, size_t from, bool withMark = true) {
-    size_t end = std::max(entry.line.size() + 1, entry.shownLength);
-    from = std::min(from, entry.line.size());
-    long firstVisible = -cellOffset(entry, 0);
-    if (firstVisible > 0 && from < static_cast<size_t>(firstVisible)) {
-        from = std::min(static_cast<size_t>(firstVisible), end);
-    }
-    if (from < end && locateByte(entry, from)) {
-        std::string text;
-        if (from < entry.line.size()) {
-            text = entry.line.substr(from);
-        }
-        text.append(end - std::max(from, entry.line.size()), ' ');
-        printText(text, END_NONE);
-    }
-    entry.shownLength = entry.line.size() + 1;
-    if (withMark && locateByte(entry, entry.insertion)) {
-        drawInsertionMark(textScreen.cursorRow, textScreen.cursorCol);
-    }
-}
-
-void waitForTypedKey() {
-    while (true) {
-        pumpKeyEvents();
-        if (keyboard.typedCount > 0) {
-            return;
-        }
-        waitForEvent(clockSeconds() + LINE_POLL_SECONDS);
-    }
-}
-
-// Applies one typed entry; true when it ends the entry.
-bool editLine(LineEntry& entry, const std::string& key) {
-    std::string& line = entry.line;
-    size_t& at = entry.insertion;
-    size_t redrawFromByte = at;
-    if (key.size() == 2) {
-        switch (static_cast<uint8_t>(key[1])) {
-            case KEY_LEFT:
-                at = at > 0 ? at - 1 : 0;
-                break;
-            case KEY_RIGHT:
-                at = std::min(at + 1, line.size());
-                break;
-            case KEY_HOME:
-                at = 0;
-                break;
-            case KEY_END:
-                at = line.size();
-                break;
-            case KEY_UP:
-                at = at >= SCREEN_COLUMNS ? at - SCREEN_COLUMNS : at;
-                break;
-            case KEY_DOWN:
-                at = at + SCREEN_COLUMNS <= line.size() ? at + SCREEN_COLUMNS : at;
-                break;
-            case KEY_DELETE:
-                if (at < line.size()) {
-                    line.erase(at, 1);
-                } else {
-                    beep();
-                }
-                break;
-            default:
-                return false;
-        }
-        redrawFrom(entry, std::min(redrawFromByte, at));
-        return false;
-    }
-    auto byte = static_cast<uint8_t>(key[0]);
-    if (byte == 13 || byte == 10) {
-        return true;
-    }
-    if (byte == 8) {
-        if (at == 0) {
-            return false;
-        }
-        line.erase(--at, 1);
-    } else if (byte == 27) {
-        line.clear();
-        at = 0;
-    } else if (byte == 9) {
-        size_t blanks = TAB_WIDTH - at % TAB_WIDTH;
-        line.insert(at, blanks, ' ');
-        at += blanks;
-    } else if (byte >= 32) {
-        line.insert(at, 1, static_cast<char>(byte));
-        ++at;
-    } else {
-        return false;
-    }
-    redrawFrom(entry, std::min(redrawFromByte, at));
-    return false;
 }
 
 }  // namespace
@@ -248,49 +142,35 @@ std::string readKey() {
     return entry;
 }
 
-std::string readLine(const std::string& prompt) {
-    carryOutPendingScroll();
-    printText(prompt, END_NONE);
-    LineEntry entry;
-    carryOutPendingScroll();
-    entry.startOffset = (textScreen.cursorRow - 1) * SCREEN_COLUMNS + textScreen.cursorCol - 1;
-    entry.scrolledAtStart = textScreen.rowsScrolled;
-    redrawFrom(entry, 0);
-    while (true) {
-        waitForTypedKey();
-        if (editLine(entry, readKey())) {
-            break;
+void dropTypedBefore(uint32_t typedPosition) {
+    // The oldest entry's place in the count of bytes pushed; whole entries go, as in readKey.
+    while (keyboard.typedCount > 0 &&
+           static_cast<int32_t>(keyboard.typedPushed - keyboard.typedCount - typedPosition) < 0) {
+        bool pair = popTyped() == NO_CHARACTER && keyboard.typedCount > 0;
+        if (pair) {
+            popTyped();
         }
     }
-    // Wipe the insertion mark, then end the line below it.
-    redrawFrom(entry, entry.insertion, false);
-    locateByte(entry, entry.line.size());
-    printText("", END_LINE);
-    return entry.line;
+}
+
+bool typedKeyWaiting() {
+    pumpKeyEvents();
+    return keyboard.typedCount > 0;
 }
 
 void waitForKeyStroke(double until, KeyStrokeEnd end) {
     pumpKeyEvents();
-    bool heldBefore[SCAN_CODES];
-    std::copy(std::begin(keyboard.held), std::end(keyboard.held), heldBefore);
-    bool pressedSince[SCAN_CODES] = {};
-    bool letGo = false;
-    uint32_t pressesBefore = keyboard.keyPresses;
+    waitForKeyStroke(until, end, keyboard.keyEvents);
+}
+
+void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent) {
     while (true) {
         pumpKeyEvents();
+        bool struck = keyboard.letGoPress > afterEvent;
         bool pressHeld = false;
         for (int code = 0; code < SCAN_CODES; ++code) {
-            bool held = keyboard.held[code];
-            heldBefore[code] = heldBefore[code] && held;
-            pressedSince[code] = pressedSince[code] || (held && !heldBefore[code]);
-            if (pressedSince[code] && !held) {
-                letGo = true;
-                pressedSince[code] = false;
-            }
-            pressHeld = pressHeld || pressedSince[code];
+            pressHeld = pressHeld || (keyboard.held[code] && keyboard.pressedAt[code] > afterEvent);
         }
-        // A press and its release between two polls shows only in the count of presses.
-        bool struck = letGo || (keyboard.keyPresses != pressesBefore && !pressHeld);
         bool over = struck || clockSeconds() >= until;
         // A close request held for the program ends the wait, so the program can act on it.
         if ((over && (end == FIRST_KEY_LET_GO || !pressHeld)) || closeRequested()) {

@@ -1,4 +1,4 @@
-// keyboard.h -- held keys by PC scan code, the queue of typed keys, and the line editor
+// keyboard.h -- held keys by PC scan code, the queue of typed keys, and the names of both
 #pragma once
 
 #include <cstdint>
@@ -6,22 +6,46 @@
 
 namespace glyphcave {
 
+// The PC scan codes (set 1) of the keys the game and the editor use.
 inline constexpr int SCAN_CODES = 128;
 inline constexpr uint8_t KEY_ESCAPE = 1;
 inline constexpr uint8_t KEY_BACKSPACE = 14;
 inline constexpr uint8_t KEY_TAB = 15;
+inline constexpr uint8_t KEY_Q = 16;
+inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_P = 25;
 inline constexpr uint8_t KEY_ENTER = 28;
+inline constexpr uint8_t KEY_CTRL = 29;
+inline constexpr uint8_t KEY_A = 30;
+inline constexpr uint8_t KEY_S = 31;
+inline constexpr uint8_t KEY_H = 35;
+inline constexpr uint8_t KEY_LEFT_SHIFT = 42;
+inline constexpr uint8_t KEY_Z = 44;
+inline constexpr uint8_t KEY_X = 45;
+inline constexpr uint8_t KEY_C = 46;
+inline constexpr uint8_t KEY_V = 47;
+inline constexpr uint8_t KEY_N = 49;
+inline constexpr uint8_t KEY_RIGHT_SHIFT = 54;
 inline constexpr uint8_t KEY_SPACE = 57;
+inline constexpr uint8_t KEY_F1 = 59;
 inline constexpr uint8_t KEY_HOME = 71;
 inline constexpr uint8_t KEY_UP = 72;
+inline constexpr uint8_t KEY_PAGE_UP = 73;
 inline constexpr uint8_t KEY_LEFT = 75;
 inline constexpr uint8_t KEY_RIGHT = 77;
 inline constexpr uint8_t KEY_END = 79;
 inline constexpr uint8_t KEY_DOWN = 80;
+inline constexpr uint8_t KEY_PAGE_DOWN = 81;
 inline constexpr uint8_t KEY_DELETE = 83;
 // No key of the PC keyboard sends this code; the platform gives it to the Pause key.
 inline constexpr uint8_t KEY_PAUSE = 84;
+
+// The typed bytes of the keys that print nothing.
+inline constexpr uint8_t BACKSPACE_BYTE = 8;
+inline constexpr uint8_t TAB_BYTE = 9;
+inline constexpr uint8_t LINE_FEED_BYTE = 10;
+inline constexpr uint8_t ENTER_BYTE = 13;
+inline constexpr uint8_t ESCAPE_BYTE = 27;
 
 // Marks an entry of the typed-key queue as a key without a character: 255, then its scan code.
 inline constexpr uint8_t NO_CHARACTER = 255;
@@ -36,10 +60,23 @@ struct Keyboard {
     uint8_t typed[TYPED_QUEUE_BYTES];
     int typedStart;
     int typedCount;
+    // Typed bytes queued so far, dropped ones too, and that count when each key was last let
+    // go: the typed entries that came after a release are the last typedPushed - typedAtRelease.
+    uint32_t typedPushed;
+    uint32_t typedAtRelease[SCAN_CODES];
     bool eventSinceIdle;
-    uint32_t keyPresses;  // key-down events so far, so a press and release between polls counts
-    bool focusLost;       // the focus was lost, and no key pressed since; cleared by takeFocusLoss
-    double focusLostAt;   // the clock when the focus was last lost
+    // Every press, release and focus loss takes the next number of this count as it is handled,
+    // so a wait can tell the keys that came after a given event, even within one look.
+    uint32_t keyEvents;
+    uint32_t lastPressEvent;          // the number of the latest press, of any code
+    uint32_t pressedAt[SCAN_CODES];   // the number of each key's last press
+    uint32_t releasedAt[SCAN_CODES];  // of its last release, or of the focus loss that let it go
+    // The latest press number among the keys let go so far; a press of a code beyond 127, which
+    // is never held, counts as let go at once.
+    uint32_t letGoPress;
+    bool focusLost;      // the focus was lost, and no key pressed since; cleared by takeFocusLoss
+    double focusLostAt;  // the clock when the focus was last lost
+    uint32_t focusLostEvent;  // the number of that loss
     // A release held back for the next look, because its key went down in the same look (a game
     // asleep between passes can find a whole tap waiting); 0 for none.
     uint8_t deferredRelease;
@@ -53,8 +90,8 @@ bool isKeyDown(int scanCode);
 // Ctrl and a key that types a letter give 255 and the scan code of that letter's key on a US
 // keyboard, whatever the layout: Ctrl+Z is 255 and 44 on a German keyboard too.
 std::string readKey();
-// Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
-std::string readLine(const std::string& prompt);
+// Looks at the platform's events; true when the typed-key queue holds an entry. Never waits.
+bool typedKeyWaiting();
 // When waitForKeyStroke ends: at the first key let go, or once every key pressed meanwhile is
 // let go, also past the time, so that none of them acts afterwards.
 enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };
@@ -62,6 +99,12 @@ enum KeyStrokeEnd : uint8_t { FIRST_KEY_LET_GO, ALL_KEYS_LET_GO };
 // keys already held when it starts count once let go and pressed again; a held close request
 // (platform.h) ends it too. Discards what was typed meanwhile.
 void waitForKeyStroke(double until, KeyStrokeEnd end);
+// The same, where "meanwhile" is every press numbered after `afterEvent` (a number of
+// `keyboard.keyEvents`), also one already handled before the call.
+void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent);
+// Drops the typed entries queued before the typed-byte count `typedPosition` (see
+// `typedAtRelease`), oldest first; the later ones stay. Never waits.
+void dropTypedBefore(uint32_t typedPosition);
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.
 bool takeFocusLoss();

@@ -1,3 +1,4 @@
+// The picture files read through text-mode translation into the one buffer, and its drawing.
 #include "shell/pictures.h"
 
 #include <algorithm>

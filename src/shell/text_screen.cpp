@@ -25,12 +25,19 @@ constexpr int GRID_PIXELS = SCREEN_ROWS * ROW_PIXELS;
 alignas(64) uint32_t pagePixels[PAGE_COUNT][SURFACE_PIXELS];
 int pageTop[PAGE_COUNT] = {0, 0};
 
-// Every pattern of 8 pixels in the current colours, so a glyph row is one copy of 32 bytes.
-// Rebuilt when a colour changes.
-alignas(64) uint32_t rowPatterns[256][CELL_WIDTH];
-uint32_t patternForeground = 0;
-uint32_t patternBackground = 0;
-bool patternsValid = false;
+// Every pattern of 8 pixels in a pair of colours, so a glyph row is one copy of 32 bytes. The
+// sets of the last few pairs are kept, as every redraw of the playfield goes through four.
+constexpr int PATTERN_SETS = 4;
+struct PatternSet {
+    alignas(64) uint32_t rows[256][CELL_WIDTH];
+    uint32_t foreground;
+    uint32_t background;
+    bool valid;
+};
+PatternSet patternSets[PATTERN_SETS];
+int nextPatternSet = 0;
+// The set of the current colours, once updatePatterns has run.
+const PatternSet* currentPatterns = nullptr;
 
 // The ring row (0..36) that holds screen row `row` (1..37) of the page.
 int ringRow(int page, int row) {
@@ -116,22 +123,46 @@ void showIfVisible() {
     }
 }
 
-void buildPatterns() {
+void buildPatterns(PatternSet& set) {
     for (int bits = 0; bits < 256; ++bits) {
         for (int x = 0; x < CELL_WIDTH; ++x) {
             bool lit = (bits & (0x80 >> x)) != 0;
-            rowPatterns[bits][x] = lit ? textScreen.foreground : textScreen.background;
+            set.rows[bits][x] = lit ? textScreen.foreground : textScreen.background;
         }
     }
-    patternForeground = textScreen.foreground;
-    patternBackground = textScreen.background;
-    patternsValid = true;
+    set.foreground = textScreen.foreground;
+    set.background = textScreen.background;
+    set.valid = true;
 }
 
 void updatePatterns() {
-    if (!patternsValid || patternForeground != textScreen.foreground ||
-        patternBackground != textScreen.background) {
-        buildPatterns();
+    auto current = [](const PatternSet& set) {
+        return set.valid && set.foreground == textScreen.foreground &&
+               set.background == textScreen.background;
+    };
+    if (currentPatterns != nullptr && current(*currentPatterns)) {
+        return;
+    }
+    for (const PatternSet& set : patternSets) {
+        if (current(set)) {
+            currentPatterns = &set;
+            return;
+        }
+    }
+    PatternSet& set = patternSets[nextPatternSet];
+    nextPatternSet = (nextPatternSet + 1) % PATTERN_SETS;
+    buildPatterns(set);
+    currentPatterns = &set;
+}
+
+// One row of a glyph in four moves of 8 bytes, which the sanitizers of the test builds check in
+// line, where a copy of 32 bytes is a call of their own.
+void drawPatternRow(uint32_t* pixel, uint8_t bits) {
+    const uint32_t* pattern = currentPatterns->rows[bits];
+    for (int x = 0; x < CELL_WIDTH; x += 2) {
+        uint64_t two;
+        std::memcpy(&two, pattern + x, sizeof two);
+        std::memcpy(pixel + x, &two, sizeof two);
     }
 }
 
@@ -142,7 +173,7 @@ void drawGlyphAt(int row, int col, uint8_t code) {
     const uint8_t* glyph = FONT_8X16[code];
 #pragma GCC unroll 16
     for (int y = 0; y < CELL_HEIGHT; ++y) {
-        std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
+        drawPatternRow(pixel, glyph[y]);
         pixel += SURFACE_WIDTH;
     }
 }
@@ -377,7 +408,7 @@ void drawGlyphRow(int row, int col, const uint8_t* codes, int count) {
         uint32_t* pixel = cell;
 #pragma GCC unroll 16
         for (int y = 0; y < CELL_HEIGHT; ++y) {
-            std::memcpy(pixel, rowPatterns[glyph[y]], sizeof rowPatterns[0]);
+            drawPatternRow(pixel, glyph[y]);
             pixel += SURFACE_WIDTH;
         }
         cell += CELL_WIDTH;
@@ -431,7 +462,10 @@ void resetTextScreenForTest() {
     pageTop[0] = 0;
     pageTop[1] = 0;
     textScreen = {1, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
-    patternsValid = false;
+    for (PatternSet& set : patternSets) {
+        set.valid = false;
+    }
+    currentPatterns = nullptr;
     for (Ink& ink : pageInk) {
         ink = {0, 1, 0, 1, 0};
     }

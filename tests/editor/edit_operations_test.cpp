@@ -69,6 +69,12 @@ TEST_F(EditOperationsTest, PaintFillDrawModeAndStart) {
          1,
          [] { T::typeByte('f'); },
          {"..█  ", "███ █", "  █  "}},
+        {"fill does not pass where two cells touch only at a corner",
+         {" █ ", "█  "},
+         1,
+         1,
+         [] { T::typeByte('f'); },
+         {".█ ", "█  "}},
         {"fill around a wall ring stays outside it",
          {"     ", " ███ ", " █ █ ", " ███ "},
          1,
@@ -191,6 +197,20 @@ TEST_F(EditOperationsTest, SelectionsCopyCutAndPasteAcrossLevels) {
              T::typeByte(13);
          },
          {"^█ ^█", "█. █."}},
+        {"a block wider than it is high pastes row by row",
+         {"^█.   ", "█^ ..."},
+         1,
+         1,
+         [] {
+             T::typeKeyHolding(KEY_LEFT_SHIFT, KEY_RIGHT);
+             T::typeKeyHolding(KEY_LEFT_SHIFT, KEY_RIGHT);
+             T::typeKeyHolding(KEY_LEFT_SHIFT, KEY_DOWN);
+             T::ctrl(KEY_C);
+             T::cursorTo(1, 4);
+             T::ctrl(KEY_V);
+             T::typeByte(13);
+         },
+         {"^█.^█.", "█^ █^ "}},
         {"Ctrl+X leaves blanks",
          {"...."},
          1,
@@ -334,7 +354,7 @@ TEST_F(EditOperationsTest, UndoHasNoLimitAndANewChangeEndsTheRedos) {
     typeByte('4');
     typeByte(' ');
     ctrl(KEY_Y);
-    EXPECT_EQ(tileAt(0, 1, LEVEL), 0);  // the second paint stays undone
+    EXPECT_EQ(tileAt(1, 0, LEVEL), 0);  // the second paint, column by column, stays undone
     EXPECT_EQ(tileAt(0, 0, LEVEL), FLOOR_GLYPH);
     EXPECT_EQ(tileAt(5, 5, LEVEL), EXIT_GLYPH);
 }

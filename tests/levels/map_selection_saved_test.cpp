@@ -20,9 +20,6 @@ namespace {
 
 using test::rowText;
 
-constexpr uint8_t KEY_N = 49;
-constexpr uint8_t KEY_Y = 21;
-
 struct SavedGameOfferTest : test::ShellTest {
     test::WorkFolder work;
     void SetUp() override {

@@ -131,8 +131,8 @@ TEST_F(EnemiesTest, EnemiesStartOnDistinctFreeFloorOutsideBothBands) {
                 auto [row, col] = slotCell(slot);
                 cells.insert({row, col});
                 EXPECT_TRUE(isFloor(row, col, 1)) << row << "," << col;
-                EXPECT_GT(std::abs(row - c.playerRow), SPAWN_BAND);
-                EXPECT_GT(std::abs(col - c.playerCol), SPAWN_BAND);
+                EXPECT_GT(std::abs(row - c.playerRow), 3);
+                EXPECT_GT(std::abs(col - c.playerCol), 3);
                 EXPECT_TRUE(row >= c.lowRow && row <= c.highRow) << row;
                 EXPECT_TRUE(col >= c.lowCol && col <= c.highCol) << col;
             }
@@ -249,7 +249,7 @@ TEST_F(EnemiesTest, ALevelWithFewerThan51CellsParksTheSlotsLeftWithout) {
             }
         }
         EXPECT_EQ(taken, std::set<Cell>(cells.begin(), cells.end()));
-        EXPECT_EQ(parked, ENEMY_SLOTS - c.suitable);
+        EXPECT_EQ(parked, 51 - c.suitable);
         for (int slot : c.placed) {
             EXPECT_NE(slotCell(slot), Cell(0, 0)) << slot;
         }

@@ -22,9 +22,6 @@ namespace {
 using Cell = std::pair<int, int>;
 
 constexpr const char* CHOICE_TEXT = "S: SAVE AND LEAVE   Q: GIVE UP   ANY OTHER KEY: GO ON";
-constexpr uint8_t KEY_A = 30;
-constexpr uint8_t KEY_Q = 16;
-constexpr uint8_t KEY_S = 31;
 
 struct LeavingTest : test::PlayTest {
     test::WorkFolder work;

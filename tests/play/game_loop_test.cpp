@@ -57,7 +57,7 @@ TEST_F(GameLoopTest, SetUpStartsLevelOneWithTwentyWhipsAndTheFieldOnScreen) {
     headless::setClock(3);
     startGame();
     EXPECT_EQ(gameState.level, 1);
-    EXPECT_EQ(gameState.whips, START_WHIPS);
+    EXPECT_EQ(gameState.whips, 20);
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.enemyDue, 3.5f);
     EXPECT_EQ(textScreen.background, 0u);
@@ -133,8 +133,8 @@ TEST_F(GameLoopTest, AnExitLeadsToTheNextLevelAndTheSameStepGoesOnThere) {
     for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
         auto [row, col] = slotCell(slot);
         EXPECT_TRUE(isFloor(row, col, 6));
-        EXPECT_GT(std::abs(row - 20), SPAWN_BAND);  // placed around the start, before the step
-        EXPECT_GT(std::abs(col - 20), SPAWN_BAND);
+        EXPECT_GT(std::abs(row - 20), 3);  // placed around the start, before the step
+        EXPECT_GT(std::abs(col - 20), 3);
     }
     EXPECT_EQ(test::rowText(page(0), 32, 1, 9), "LEVEL =6 ");
     EXPECT_TRUE(test::cellShows(page(0), 19, 20, PLAYER_GLYPH, LIT_COLOUR, 0));
@@ -152,7 +152,7 @@ TEST_F(GameLoopTest, TheExitOfLevelNinetyFinishesTheGameAtOnce) {
     headless::setDeadline(10);
     int shows = headless::showCount();
     runPlayLoop();
-    EXPECT_EQ(gameState.level, FINAL_LEVEL);
+    EXPECT_EQ(gameState.level, 91);
     EXPECT_EQ(gameState.score, 9000);
     EXPECT_EQ(headless::showCount(), shows);  // nothing drawn for level 91
     EXPECT_EQ(std::memcmp(&before, &enemyTable, sizeof before), 0);
@@ -288,7 +288,7 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
     test::loadImage(map);
     setUpGame();
     EXPECT_EQ(gameState.level, 1);
-    EXPECT_EQ(gameState.whips, START_WHIPS);
+    EXPECT_EQ(gameState.whips, 20);
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(player(), Cell(15, 15));
     // Seen: only what the set-up's own redraw sees from the start of level 1.
@@ -352,11 +352,11 @@ TEST_F(GameLoopTest, DueTimesKeepTheirSpacingAfterHoursOfPlay) {
     for (size_t i = 1; i < frames.size(); ++i) {
         if (frames[i].first > 1) {  // a spin's first frame comes at once
             ASSERT_EQ(frames[i].first, frames[i - 1].first + 1);
-            EXPECT_NEAR(frames[i].second - frames[i - 1].second, WHIP_FRAME_SECONDS, 0.0011) << i;
+            EXPECT_NEAR(frames[i].second - frames[i - 1].second, 0.01, 0.0011) << i;
         }
     }
     for (size_t i = 1; i < steps.size(); ++i) {
-        EXPECT_NEAR(steps[i] - steps[i - 1], ENEMY_STEP_SECONDS, 0.0011) << i;
+        EXPECT_NEAR(steps[i] - steps[i - 1], 0.5, 0.0011) << i;
     }
 }
 
@@ -370,7 +370,6 @@ TEST_F(GameLoopTest, APauseHoldsTheClocksForItsWholeLength) {
         int key;  // -1: the focus is lost
     };
     const Case cases[] = {{"P", KEY_P}, {"Pause", KEY_PAUSE}, {"focus loss", -1}};
-    constexpr uint8_t KEY_A = 30;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (bool resumed : {false, true}) {
@@ -428,6 +427,51 @@ TEST_F(GameLoopTest, AKeyLetGoEndsThePauseThoughAnotherIsHeld) {
     EXPECT_EQ(gameState.whips, START_WHIPS - 1);
 }
 
+// A stalled machine can hand the game the release of the pause key and the whole key stroke
+// that resumes in one look: that stroke ends the pause all the same, and so does the key typed
+// for the choice after Escape. The release of a key held from before the pause, even in the
+// look that begins it, does not.
+TEST_F(GameLoopTest, AKeyPressedAfterThePauseBeganEndsItThoughBothComeInOneLook) {
+    struct Case {
+        const char* what;
+        int key;  // -1: the focus is lost
+    };
+    const Case cases[] = {
+        {"P", KEY_P}, {"Pause", KEY_PAUSE}, {"Escape, A goes on", KEY_ESCAPE}, {"focus loss", -1}};
+    // The pause begins with the events due at `at`; the key, when there is one, goes down at
+    // `at` - 0.5 in a look of its own.
+    auto pauseAt = [](int key, double at) {
+        if (key >= 0) {
+            headless::queueKeyDown(static_cast<uint8_t>(key), at - 0.5);
+            headless::queueKeyUp(static_cast<uint8_t>(key), at);
+        } else {
+            headless::queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, at);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        crossLevel(1);
+        startGame();
+        headless::setDeadline(20);
+        headless::queueKeyDown(KEY_S, 0.1);
+        ASSERT_TRUE(runUntil(0.2));
+        pauseAt(c.key, 1.5);
+        headless::queueKeyUp(KEY_S, 1.5);
+        headless::queueKeyStroke(KEY_A, 'a', 3.0);
+        ASSERT_TRUE(runUntil(1.6));
+        EXPECT_NEAR(now(), 3.05, 0.002) << "paused until A";
+
+        pauseAt(c.key, 5.0);
+        headless::queueKeyStroke(KEY_A, 'a', 5.0, 0);
+        headless::setDeadline(5.6);  // no key comes after A
+        bool goesOn = false;
+        EXPECT_NO_THROW(goesOn = runUntil(5.1)) << "A ended the pause";
+        EXPECT_TRUE(goesOn);
+        EXPECT_EQ(test::rowText(page(0), 35), std::string(100, ' '));
+    }
+}
+
 // The window waits for its focus with the clock running; that time counts as paused, so the
 // player who comes back and lets go of a key is not met by the step that fell due meanwhile.
 TEST_F(GameLoopTest, TheTimeAwayFromTheWindowCountsAsPaused) {
@@ -469,7 +513,7 @@ TEST_F(GameLoopTest, EscapeThenQEndsTheGameWithTheScoreReached) {
     headless::setDeadline(1.5);
     EXPECT_THROW(playGame(), headless::DeadlineReached);
     EXPECT_EQ(gameState.level, 2);
-    EXPECT_EQ(gameState.score, EXIT_BONUS);
+    EXPECT_EQ(gameState.score, 100);
     EXPECT_EQ(test::rowText(page(0), 1, 40, 62), "PLEASE ENTER YOUR NAME?");
     EXPECT_EQ(test::rowText(page(0), 2, 40, 40), ">");
 }

@@ -119,7 +119,7 @@ TEST_F(WhipTest, TheStockIsHeldAtOneHundredAfterEachFrame) {
     putEnemy(2, 11, 11);
     gameState.whipFrame = 1;
     playFrame();
-    EXPECT_EQ(gameState.whips, MAX_WHIPS);
+    EXPECT_EQ(gameState.whips, 100);
     EXPECT_EQ(gameState.score, 3);
 }
 
@@ -146,7 +146,7 @@ TEST_F(WhipTest, ParkedSlotsCountAgainWhereTheCornerIsAKillCell) {
             gameState.whipFrame = static_cast<uint8_t>(frame);
             playFrame();
             EXPECT_EQ(gameState.score, c.score * frame);
-            EXPECT_EQ(gameState.whips, c.score > 0 ? MAX_WHIPS : 90);
+            EXPECT_EQ(gameState.whips, c.score > 0 ? 100 : 90);
         }
     }
 }
