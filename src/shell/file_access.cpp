@@ -63,8 +63,14 @@ std::string followLinks(const std::string& path) {
         if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return current;
         }
-        std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
+        // The link's text is st_size bytes long on Linux; Emscripten's file system answers
+        // readlink with the resolved path instead, which may be longer: grow until it fits.
+        std::string link(std::max<size_t>(static_cast<size_t>(info.st_size) + 1, 256), '\0');
         ssize_t n = readlink(current.c_str(), link.data(), link.size());
+        while (n >= 0 && static_cast<size_t>(n) >= link.size() && link.size() < 65536) {
+            link.assign(link.size() * 2, '\0');
+            n = readlink(current.c_str(), link.data(), link.size());
+        }
         if (n < 0 || static_cast<size_t>(n) >= link.size()) {
             return current;
         }

@@ -1,0 +1,162 @@
+// The browser backend's display: the game's picture on a 2D canvas, painted in the browser's
+// animation frame when it changed, and the page's full screen.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/web/web_shared.h"
+
+namespace glyphcave {
+namespace {
+
+// The picture the game last handed over and its canvas copy. Kept for the run.
+struct Display {
+    const uint32_t* pixels = nullptr;
+    int topLine = 0;
+    bool changed = false;
+    bool frameAsked = false;
+    bool open = false;
+    bool painted = false;                // the canvas shows `rgba`
+    uint32_t lastShown[SURFACE_PIXELS];  // the picture `rgba` was made from, in screen order
+    uint32_t rgba[SURFACE_PIXELS];       // canvas byte order: R, G, B, A
+};
+
+Display display;
+
+// clang-format off
+EM_JS(bool, openCanvas, (int width, int height), {
+    var canvas = document.getElementById('canvas');
+    if (!canvas) {
+        err('glyphcave: the page has no canvas to play on');
+        return false;
+    }
+    canvas.width = width;
+    canvas.height = height;
+    Module.glyphcaveContext = canvas.getContext('2d', {alpha: false});
+    return !!Module.glyphcaveContext;
+});
+
+// `copyMs`: how long the copy into canvas order took; with the paint, summed for the figures.
+EM_JS(void, paintCanvas, (const uint32_t* rgba, int width, int height, int firstRow, int rows,
+                         double copyMs), {
+    var started = performance.now();
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.glyphcaveContext.putImageData(new ImageData(bytes, width, height), 0, 0, 0, firstRow,
+                                         width, rows);
+    Module.glyphcavePaintMs = (Module.glyphcavePaintMs || 0) + copyMs + performance.now() - started;
+    Module.glyphcavePaints = (Module.glyphcavePaints || 0) + 1;
+    if (!Module.glyphcaveFirstPaint) {
+        Module.glyphcaveFirstPaint = performance.now();
+    }
+    if (Module.onPicture) {
+        Module.onPicture();
+    }
+});
+
+EM_JS(void, switchFullScreen, (), {
+    var stage = document.getElementById('stage') || document.getElementById('canvas');
+    if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+    } else if (stage.requestFullscreen) {
+        stage.requestFullscreen().catch(function() {});
+    }
+});
+// clang-format on
+
+// The ring's rows in screen order, as showPicture describes, converted to the canvas's bytes.
+// Gives the first and last screen rows that changed (first > last: none), so that only they
+// are converted and painted: an enemy step or a whip frame changes a few rows of 600.
+void copyToCanvas(int& firstChanged, int& lastChanged) {
+    firstChanged = SURFACE_HEIGHT;
+    lastChanged = -1;
+    constexpr size_t ROW_BYTES = SURFACE_WIDTH * sizeof(uint32_t);
+    for (int y = 0; y < SURFACE_HEIGHT; ++y) {
+        int source = y < GRID_LINES ? (display.topLine + y) % GRID_LINES : y;
+        const uint32_t* from = display.pixels + source * SURFACE_WIDTH;
+        uint32_t* last = display.lastShown + y * SURFACE_WIDTH;
+        if (display.painted && std::memcmp(from, last, ROW_BYTES) == 0) {
+            continue;
+        }
+        std::memcpy(last, from, ROW_BYTES);
+        uint32_t* to = display.rgba + y * SURFACE_WIDTH;
+        for (int x = 0; x < SURFACE_WIDTH; ++x) {
+            uint32_t p = from[x];
+            to[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+        firstChanged = std::min(firstChanged, y);
+        lastChanged = y;
+    }
+    display.painted = true;
+}
+
+EM_BOOL paintFrame(double, void*) {
+    display.frameAsked = false;
+    if (display.changed && display.pixels) {
+        display.changed = false;
+        double started = emscripten_get_now();
+        int first = 0;
+        int last = 0;
+        copyToCanvas(first, last);
+        if (first <= last) {
+            paintCanvas(display.rgba, SURFACE_WIDTH, SURFACE_HEIGHT, first, last - first + 1,
+                        emscripten_get_now() - started);
+        }
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void openDisplay(bool) {
+    // Full screen needs a user's gesture, which start-up is not: the page starts in its window.
+    if (!display.open) {
+        display.open = openCanvas(SURFACE_WIDTH, SURFACE_HEIGHT);
+    }
+}
+
+bool displayOpen() {
+    return display.open;
+}
+
+void showPicture(const uint32_t* pixels, int topLine) {
+    if (!display.open || !pixels) {
+        return;
+    }
+    display.pixels = pixels;
+    display.topLine = std::clamp(topLine, 0, GRID_LINES - 1);
+    display.changed = true;
+    if (!display.frameAsked) {
+        display.frameAsked = true;
+        emscripten_request_animation_frame(paintFrame, nullptr);
+    }
+}
+
+namespace web {
+
+void toggleFullScreen() {
+    switchFullScreen();
+}
+
+void cellUnderPointer(double x, double y, int& row, int& col) {
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    if (!(width > 0) || !(height > 0)) {
+        row = 1;
+        col = 1;
+        return;
+    }
+    double px = std::floor(x * SURFACE_WIDTH / width);
+    double py = std::floor(y * SURFACE_HEIGHT / height);
+    col = std::clamp(static_cast<int>(std::clamp(px, 0.0, 799.0)) / CELL_WIDTH + 1, 1,
+                     SCREEN_COLUMNS);
+    row =
+        std::clamp(static_cast<int>(std::clamp(py, 0.0, 599.0)) / CELL_HEIGHT + 1, 1, SCREEN_ROWS);
+}
+
+}  // namespace web
+}  // namespace glyphcave

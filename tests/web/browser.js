@@ -1,0 +1,92 @@
+// Starting what the browser test needs: the page's static server and a headless browser
+// (Debian's chromium or firefox-esr, never a downloaded one), and reading a page's canvas.
+'use strict';
+const {spawn, execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const ROOT = path.resolve(__dirname, '../..');
+
+// The browser's program: $GLYPHCAVE_CHROMIUM / $GLYPHCAVE_FIREFOX, else the first on PATH.
+function browserProgram(kind) {
+    const setting = process.env[kind === 'firefox' ? 'GLYPHCAVE_FIREFOX' : 'GLYPHCAVE_CHROMIUM'];
+    if (setting) {
+        return setting;
+    }
+    const names = kind === 'firefox' ? ['firefox-esr', 'firefox']
+                                     : ['chromium', 'chromium-browser', 'google-chrome'];
+    for (const name of names) {
+        for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+            const candidate = path.join(folder, name);
+            try {
+                fs.accessSync(candidate, fs.constants.X_OK);
+                return candidate;
+            } catch (error) {
+            }
+        }
+    }
+    throw new Error(`no ${kind} on PATH; set GLYPHCAVE_${kind === 'firefox' ? 'FIREFOX'
+                                                                         : 'CHROMIUM'}`);
+}
+
+function freshProfile() {
+    return fs.mkdtempSync(path.join(os.tmpdir(), 'glyphcave-browser-'));
+}
+
+// A headless browser on the profile folder given (kept across restarts) or a fresh one.
+async function launch(kind, profile) {
+    const executablePath = browserProgram(kind);
+    if (kind === 'firefox') {
+        return puppeteer.launch({browser: 'firefox', executablePath, headless: true,
+                                 userDataDir: profile, protocolTimeout: 60000});
+    }
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update',
+                  '--disable-sync', '--disable-background-timer-throttling',
+                  '--disable-renderer-backgrounding', '--autoplay-policy=no-user-gesture-required'];
+    // Chromium refuses to run as root with its sandbox; anyone else keeps it.
+    if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');
+    }
+    return puppeteer.launch({executablePath, headless: true, userDataDir: profile, args,
+                             protocolTimeout: 60000});
+}
+
+// The page's server on a free port; resolves with {url, stop}.
+function serve(site) {
+    return new Promise((resolve, reject) => {
+        const server = spawn(process.execPath, [path.join(ROOT, 'web/serve.js'), site, '0'],
+                             {stdio: ['ignore', 'pipe', 'inherit']});
+        let out = '';
+        server.stdout.on('data', (chunk) => {
+            out += chunk;
+            const line = out.match(/^(http:\S+)\n/);
+            if (line) {
+                resolve({url: line[1].replace('localhost', '127.0.0.1'),
+                         stop: () => server.kill()});
+            }
+        });
+        server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
+    });
+}
+
+// The canvas of a page or frame as RGBA bytes, or null while there is none.
+async function canvasPicture(target) {
+    const encoded = await target.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        if (!canvas || canvas.hidden || canvas.width !== 800) {
+            return null;
+        }
+        const bytes = canvas.getContext('2d').getImageData(0, 0, 800, 600).data;
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        return btoa(text);
+    });
+    return encoded === null ? null : {data: Buffer.from(encoded, 'base64'), channels: 4};
+}
+
+module.exports = {launch, serve, freshProfile, canvasPicture, browserProgram, ROOT};

@@ -1,0 +1,120 @@
+// The game's page: the game on the canvas, the player's files, the map editor in a frame, and
+// the page shown when the game has ended.
+var Module = {
+    glyphcaveRole: 'game',
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.warn(text); },
+    onExit: function() { gameEnded(); },
+    glyphcaveRunProgram: runProgram,
+    // ?timing writes the game's timing log to timing.trace in the player's folder.
+    glyphcaveEnvironment: /[?&]timing\b/.test(location.search)
+        ? {GLYPHCAVE_TIMING_TRACE: 'timing.trace'} : {},
+};
+
+function gameEnded() {
+    Module.playerFiles.save().finally(function() {
+        document.getElementById('canvas').hidden = true;
+        document.getElementById('ended').hidden = false;
+        document.getElementById('again').focus();
+        Module.glyphcaveEnded = true;
+    });
+}
+
+// EDIT MAP: the editor is its own program, so it runs as its own page over the game's canvas,
+// on the same files (saved before it starts, read back after it ends). The game waits meanwhile.
+function runProgram(path) {
+    if (path !== 'map_edit.exe') {
+        return Promise.resolve(-1);
+    }
+    return Module.playerFiles.save().then(function() {
+        Module.playerFiles.lent = true;
+        return new Promise(function(resolve) {
+            var frame = document.createElement('iframe');
+            frame.id = 'editor';
+            frame.title = 'Map editor';
+            function ended(event) {
+                if (event.source !== frame.contentWindow || !event.data ||
+                    !('glyphcaveEditorEnded' in event.data)) {
+                    return;
+                }
+                window.removeEventListener('message', ended);
+                frame.remove();
+                Module.playerFiles.load().then(function() {
+                    Module.playerFiles.lent = false;
+                    refreshFiles();
+                    window.focus();
+                    document.getElementById('canvas').focus();
+                    resolve(event.data.glyphcaveEditorEnded | 0);
+                });
+            }
+            window.addEventListener('message', ended);
+            frame.addEventListener('load', function() { frame.contentWindow.focus(); });
+            frame.src = 'editor.html';
+            document.getElementById('stage').appendChild(frame);
+        });
+    });
+}
+
+function note(text) {
+    document.getElementById('note').textContent = text;
+}
+
+function refreshFiles() {
+    var select = document.getElementById('files');
+    select.textContent = '';
+    Module.playerFiles.list().forEach(function(name) {
+        var option = document.createElement('option');
+        option.textContent = name;
+        select.appendChild(option);
+    });
+}
+
+function downloadChosen() {
+    var name = document.getElementById('files').value;
+    if (!name) {
+        return;
+    }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([Module.playerFiles.read(name)]));
+    link.download = name.substring(name.lastIndexOf('/') + 1);
+    link.click();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+}
+
+function uploadChosen(event) {
+    var file = event.target.files[0];
+    event.target.value = '';
+    if (!file) {
+        return;
+    }
+    file.arrayBuffer().then(function(buffer) {
+        return Module.playerFiles.addMap(file.name, new Uint8Array(buffer));
+    }).then(function(kept) {
+        note(kept ? file.name + ' is in maps/: LOAD MAP plays it'
+                  : 'a map is NAME.map, NAME of letters, digits, - and _');
+        refreshFiles();
+    });
+}
+
+document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') {
+        Module.playerFiles.save();
+    }
+});
+document.addEventListener('DOMContentLoaded', function() {
+    document.getElementById('full').addEventListener('click', function(event) {
+        event.target.blur();
+        var stage = document.getElementById('stage');
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(function() {});
+        } else {
+            stage.requestFullscreen().catch(function() {});
+        }
+    });
+    document.getElementById('download').addEventListener('click', downloadChosen);
+    document.getElementById('files').addEventListener('focus', refreshFiles);
+    document.getElementById('upload').addEventListener('change', uploadChosen);
+    document.getElementById('again').addEventListener('click', function() { location.reload(); });
+    document.getElementById('canvas').focus();
+});
+Module.postRun = [refreshFiles];
