@@ -24,6 +24,11 @@ namespace glyphcave {
 TestPlayResult testPlayResult;
 bool playerViewFromCursor = false;
 
+void resetTestPlayForTest() {
+    testPlayResult = {};
+    playerViewFromCursor = false;
+}
+
 namespace {
 
 constexpr int VIEW_NOTE_ROW = STATUS_SCORE_ROW + 2;

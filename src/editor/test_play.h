@@ -17,6 +17,8 @@ struct TestPlayResult {
     int steps;       // cells the player moved
 };
 extern TestPlayResult testPlayResult;
+// Forgets the last test play and the view's start, as at the start of a run. Tests only.
+void resetTestPlayForTest();
 
 // Plays the current level of the editor with the game's own set-up and play loop (placement,
 // pursuit, whip, sight, exit, status lines, P and Pause) in the editor's window, with 20 whips

@@ -12,6 +12,7 @@
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
+#include "editor/test_play.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "platform/code_page_437.h"
@@ -31,6 +32,7 @@ struct EditorTest : ::testing::Test {
         resetShell();
         resetLevelStoreForTest();
         resetEditorForTest();
+        resetTestPlayForTest();
         clearHistory();
         work.enter();
         holdCloseRequests();

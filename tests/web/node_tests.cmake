@@ -54,10 +54,7 @@ set(NODE_SKIPPED
 # Where Emscripten's C library differs and the game's behaviour is still to be looked at: its
 # errors read "I/O error" where glibc says "Input/output error", and after Ctrl+S on a map with
 # a recovery file the recovery file stays.
-# And one that passes alone but not after the tests before it in one program, as these run
-# (CTest runs each native test alone): the result of the test play before it is still there.
 list(APPEND NODE_SKIPPED
-     TestPlayTest.ShiftTWantsTheCursorOnFloor
      MapSelectionTest.AMapThatFailsWhileItIsReadIsNotPlayed
      MapFilesTest.AMapThatFailsWhileItIsReadIsNotOpened
      RecoveryTest.UnsavedChangesReachTheRecoveryFileEveryThirtySeconds)
