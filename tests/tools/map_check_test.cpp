@@ -204,9 +204,9 @@ TEST(MapCheckTest, EnemyCellsKeepOffTheBandsAndTheBorder) {
     LevelReport check = reportLevel(image, LEVEL);
     EXPECT_EQ(check.enemyCells, 50);
     // The strips lie apart from the start, so no enemy could ever come near him either.
-    EXPECT_EQ(kindsOf(check), (std::vector{FindingKind::FEW_ENEMY_CELLS,
-                                           FindingKind::ENEMIES_SHUT_OUT,
-                                           FindingKind::FLOOR_ON_EDGE}));
+    EXPECT_EQ(kindsOf(check),
+              (std::vector{FindingKind::FEW_ENEMY_CELLS, FindingKind::ENEMIES_SHUT_OUT,
+                           FindingKind::FLOOR_ON_EDGE}));
     EXPECT_NE(messagesOf(check).find("only 50 cells where enemies can be placed"),
               std::string::npos);
     EXPECT_FALSE(isUnplayable(check));  // the game parks the slots it cannot place
