@@ -2,11 +2,11 @@
 #include <iostream>
 #include <string>
 
-#include "cave_bot.h"
 #include "cave_bot_chart.h"
 #include "cave_bot_trials.h"
 #include "levels/map_folder.h"
 #include "map_image.h"
+#include "play/cave_bot.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ bool readCount(const char* text, int& count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace glyphcave;
     using namespace glyphcave::tools;
     TrialPlan plan{200, 50, 100, 100, 6};
     std::string map = glyphcave::DEFAULT_MAP_PATH;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "play/game_state.h"
-#include "tool_random.h"
 
 namespace glyphcave::tools {
 
@@ -31,14 +30,6 @@ struct Results {
     RunResult* runs;
     RunResult* wastefulRuns;
 };
-
-enum Purpose : uint64_t { LEVEL_PLAY = 1, WAITING = 2, RUN = 3, WASTEFUL_RUN = 4 };
-
-uint32_t placementSeed(Purpose purpose, int level, int index) {
-    Random random =
-        seededRandom(purpose, static_cast<uint64_t>(level), static_cast<uint64_t>(index));
-    return static_cast<uint32_t>(nextRandom(random) >> 32);
-}
 
 // Every game starts from the map file, as map selection loads it before each game: the player
 // positions of the last game are gone.
@@ -70,12 +61,11 @@ void playShare(const MapImage& image, const TrialPlan& plan, int worker, int wor
         for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
             const size_t at = static_cast<size_t>((level - 1) * plan.seeds + seed);
             reloadMap(image);
-            startBotLevel(level, whips, placementSeed(LEVEL_PLAY, level, seed));
+            startBotLevel(level, whips, botSeed(BotPurpose::LEVEL_PLAY, level, seed));
             results.whipsAtStart[at] = whips;
             results.plays[at] = playBotLevel(CAREFUL_PLAYER);
             // A player caught here would try again with what he brought.
-            if (results.plays[at].end == BotEnd::CLEARED ||
-                results.plays[at].end == BotEnd::FINISHED_GAME) {
+            if (botCleared(results.plays[at].end)) {
                 whips = results.plays[at].whipsLeft;
             }
         }
@@ -83,26 +73,18 @@ void playShare(const MapImage& image, const TrialPlan& plan, int worker, int wor
     for (int seed = worker; seed < plan.waitingSeeds; seed += workers) {
         for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
             reloadMap(image);
-            startBotLevel(level, START_WHIPS, placementSeed(WAITING, level, seed));
+            startBotLevel(level, START_WHIPS, botSeed(BotPurpose::WAITING, level, seed));
             results.waits[(level - 1) * plan.waitingSeeds + seed] = waitAtStart(WAITING_SECONDS);
         }
     }
     for (int run = worker; run < plan.runs; run += workers) {
-        results.runs[run] = playRun(image, CAREFUL_PLAYER, placementSeed(RUN, 0, run));
+        results.runs[run] = playRun(image, CAREFUL_PLAYER, botSeed(BotPurpose::RUN, 0, run));
     }
     for (int run = worker; run < plan.wastefulRuns; run += workers) {
         results.wastefulRuns[run] =
-            playRun(image, WASTEFUL_PLAYER, placementSeed(WASTEFUL_RUN, 0, run));
+            playRun(image, WASTEFUL_PLAYER, botSeed(BotPurpose::WASTEFUL_RUN, 0, run));
     }
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    endBotPlay();
 }
 
 LevelFigures levelFigures(const Results& results, const TrialPlan& plan, int level) {
@@ -114,7 +96,7 @@ LevelFigures levelFigures(const Results& results, const TrialPlan& plan, int lev
         const size_t at = static_cast<size_t>((level - 1) * plan.seeds + seed);
         const BotLevelResult& play = results.plays[at];
         ++figures.ends[static_cast<size_t>(play.end)];
-        if (play.end == BotEnd::CLEARED || play.end == BotEnd::FINISHED_GAME) {
+        if (botCleared(play.end)) {
             ++figures.cleared;
             seconds.push_back(play.seconds);
             steps.push_back(play.steps);
@@ -124,8 +106,8 @@ LevelFigures levelFigures(const Results& results, const TrialPlan& plan, int lev
         gained += play.whipsGained;
     }
     const double plays = std::max(plan.seeds, 1);
-    figures.medianSeconds = median(seconds);
-    figures.medianSteps = median(steps);
+    figures.medianSeconds = botMedian(seconds);
+    figures.medianSteps = botMedian(steps);
     figures.meanWhipsAtStart = whipsAtStart / plays;
     figures.meanWhipsSpent = spent / plays;
     figures.meanWhipsGained = gained / plays;
@@ -151,7 +133,7 @@ void runFigures(const RunResult* runs, int count, int& finished, double& medianL
             *outOfWhips += runs[run].end == BotEnd::OUT_OF_WHIPS;
         }
     }
-    medianLevels = median(levels);
+    medianLevels = botMedian(levels);
 }
 
 template <typename T>

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "cave_bot.h"
 #include "levels/level_store.h"
 #include "map_image.h"
+#include "play/cave_bot.h"
 
 namespace glyphcave::tools {
 

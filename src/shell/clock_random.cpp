@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "shell/driven_play.h"
 
 namespace glyphcave {
 
@@ -27,7 +28,7 @@ void regenerate() {
 }  // namespace
 
 double secondsNow() {
-    return clockSeconds();
+    return drivenPlay.on ? drivenPlay.clock : clockSeconds();
 }
 
 void seedRandom(double seed) {

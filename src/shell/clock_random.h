@@ -15,7 +15,8 @@ struct RandomSource {
 extern RandomSource randomSource;
 
 // Seconds on the game clock, which starts near zero when the program starts, so that due
-// times kept in single precision stay fine-grained however long the machine has been up.
+// times kept in single precision stay fine-grained however long the machine has been up; while a
+// driver plays (driven_play.h), the driver's clock.
 double secondsNow();
 // Seeds from a double: truncated toward zero, low 32 bits. Word i = word(i-1) * 1664525 +
 // 1013904223, and the first draw regenerates the whole state.

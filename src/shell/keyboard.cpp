@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "shell/clock_random.h"
+#include "shell/driven_play.h"
 
 namespace glyphcave {
 
@@ -57,6 +59,11 @@ void letGo(uint8_t code) {
     keyboard.typedAtRelease[code] = keyboard.typedPushed;
 }
 
+// The machine's next key event, or the driver's while a driver plays.
+bool takeKeyEvent(KeyEvent& event) {
+    return drivenPlay.on ? nextDrivenEvent(event) : nextKeyEvent(event);
+}
+
 void pumpKeyEvents() {
     if (keyboard.deferredRelease != 0) {
         ++keyboard.keyEvents;
@@ -66,7 +73,7 @@ void pumpKeyEvents() {
     }
     bool pressedInThisLook[SCAN_CODES] = {};
     KeyEvent event;
-    while (nextKeyEvent(event)) {
+    while (takeKeyEvent(event)) {
         keyboard.eventSinceIdle = true;
         switch (event.kind) {
             case KeyEventKind::KEY_DOWN:
@@ -116,7 +123,7 @@ void pumpKeyEvents() {
                 keyboard.focusLost = true;
                 keyboard.focusLostEvent = keyboard.keyEvents;
                 // The backend then waits for the focus with the clock running.
-                keyboard.focusLostAt = clockSeconds();
+                keyboard.focusLostAt = secondsNow();
                 break;
         }
     }
@@ -174,7 +181,7 @@ void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent) {
         for (int code = 0; code < SCAN_CODES; ++code) {
             pressHeld = pressHeld || (keyboard.held[code] && keyboard.pressedAt[code] > afterEvent);
         }
-        bool over = struck || clockSeconds() >= until;
+        bool over = struck || secondsNow() >= until;
         // A close request held for the program ends the wait, so the program can act on it.
         if ((over && (end == FIRST_KEY_LET_GO || !pressHeld)) || closeRequested()) {
             break;
@@ -196,7 +203,11 @@ bool takeFocusLoss() {
 void pauseIfIdle(double untilSeconds) {
     pumpKeyEvents();
     if (!keyboard.eventSinceIdle) {
-        waitForEvent(untilSeconds);
+        if (drivenPlay.on) {
+            waitDriven();
+        } else {
+            waitForEvent(untilSeconds);
+        }
     }
     keyboard.eventSinceIdle = false;
 }

@@ -52,7 +52,8 @@ inline constexpr uint8_t NO_CHARACTER = 255;
 // Typed bytes kept while nobody reads them; older ones are dropped beyond this.
 inline constexpr int TYPED_QUEUE_BYTES = 1 << 16;
 
-// Gathered from the platform's key events on every call below; reset only by tests.
+// Gathered from the platform's key events on every call below (from a driver's while one plays,
+// driven_play.h); reset only by tests.
 struct Keyboard {
     bool held[SCAN_CODES];
     // Ring of typed-key entries, oldest at `typedStart`: one byte, or 255 and a scan code; the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/driven_play.h"
 #include "shell/font.h"
 
 namespace glyphcave {
@@ -375,6 +376,10 @@ void setPages(int workPage, int visiblePage) {
 }
 
 void presentPage() {
+    // A driver's play is never shown: the visible page keeps what it had.
+    if (drivenPlay.on) {
+        return;
+    }
     const Ink& from = pageInk[1];
     Ink& to = pageInk[0];
     if (from.clearColour != to.clearColour) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/headless/headless.h"
+#include "shell/driven_play.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
@@ -10,10 +11,12 @@
 
 namespace glyphcave::test {
 
-// Every program-wide record of the shell (text screen, keyboard, title art, glyph tables) and
+// Every program-wide record of the shell (text screen, driven play, keyboard, title art, glyph
+// tables) and
 // of the headless platform as a fresh start leaves it.
 inline void resetShell() {
     headless::resetHeadless();
+    resetDrivenPlayForTest();
     resetTextScreenForTest();
     resetKeyboardForTest();
     resetTitleArtForTest();

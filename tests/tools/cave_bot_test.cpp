@@ -1,4 +1,4 @@
-#include "cave_bot.h"
+#include "play/cave_bot.h"
 
 #include <cmath>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace glyphcave::tools {
+namespace glyphcave {
 
 // A human's pace: one key stroke (press and release) at most every this many seconds.
 inline constexpr double BOT_KEY_GAP_SECONDS = 0.15;
@@ -47,19 +47,33 @@ struct BotLevelResult {
     int whipsLeft;
 };
 
+// Whether a level played ends as cleared: its exit taken, the last one's too.
+bool botCleared(BotEnd end);
+
+// What the seeds of the bot's games are for: each purpose, level and index has a seed of its own,
+// so that one level's plays never shift another's.
+enum class BotPurpose : uint64_t { LEVEL_PLAY = 1, WAITING = 2, RUN = 3, WASTEFUL_RUN = 4 };
+uint32_t botSeed(BotPurpose purpose, int level, int index);
+
+// The middle value, or the mean of the two middle ones; 0 for none.
+double botMedian(std::vector<double> values);
+
 // Where the player stood after each arrow stroke, and the key's scan code; for tests.
 struct BotMove {
     uint8_t key;
     int level, fromRow, fromCol, toRow, toCol;
 };
 
-// Readies the shell for headless play: pages, text grid, glyph tables, a clock the bot drives.
-// Call once per process before any game.
+// Readies the shell for a program that only plays the bot (the bot command, the tests): pages,
+// text grid, glyph tables. Call once per process before any game; the editor has them already.
 void prepareBotPlay();
+// Ends the bot's drive (driven_play.h): the player's keys, the machine's clock and presented
+// pages again. A game the bot starts drives again; the game's records stay as the bot left them.
+void endBotPlay();
 
-// Starts a game as the game does, seeded with `placementSeed` (which also seeds the bot's
-// reaction times), and then moves it to `level`
-// (1..90) with `whips` in hand: nothing seen, the level's enemies placed afresh by the game.
+// Starts a game as the game does, on the driven clock and keys, seeded with `placementSeed` (which
+// also seeds the bot's reaction times), and then moves it to `level` (1..90) with `whips` in hand:
+// nothing seen, the level's enemies placed afresh by the game.
 void startBotLevel(int level, int whips, uint32_t placementSeed);
 // Starts a whole game from level 1, as the game does, seeded with `placementSeed`.
 void startBotGame(uint32_t placementSeed);
@@ -78,4 +92,4 @@ struct WaitingResult {
 };
 WaitingResult waitAtStart(double seconds);
 
-}  // namespace glyphcave::tools
+}  // namespace glyphcave

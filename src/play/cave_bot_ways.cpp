@@ -1,4 +1,4 @@
-#include "cave_bot_ways.h"
+#include "play/cave_bot_ways.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include "play/enemies.h"
 #include "play/game_state.h"
 
-namespace glyphcave::tools {
+namespace glyphcave {
 
 namespace {
 
@@ -189,4 +189,4 @@ int wayAway(const View& view, bool unarmed) {
     return best;
 }
 
-}  // namespace glyphcave::tools
+}  // namespace glyphcave

@@ -1,25 +1,25 @@
-#include "cave_bot.h"
+#include "play/cave_bot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "cave_bot_ways.h"
+#include "play/cave_bot_ways.h"
 
 #include "levels/level_store.h"
-#include "platform/headless/headless.h"
+#include "levels/seeded_random.h"
 #include "play/enemies.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
 #include "play/playfield_view.h"
 #include "shell/clock_random.h"
+#include "shell/driven_play.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/text_screen.h"
-#include "tool_random.h"
 
-namespace glyphcave::tools {
+namespace glyphcave {
 
 namespace {
 
@@ -41,8 +41,6 @@ constexpr double PATIENCE_SECONDS = 3;
 // before the next beat there is still time to step beside one and whip before it.
 constexpr double BEAT_MARGIN_SECONDS = 0.2;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
-// Far beyond any game the bot plays, which the headless clock must never reach.
-constexpr double LAST_CLOCK_SECONDS = 1e8;
 // A scan code no key has: its release wakes the game's loop and means nothing to it.
 constexpr uint8_t UNUSED_KEY = 0;
 
@@ -147,8 +145,8 @@ BotEnd causeOfDeath() {
 
 void press(uint8_t key) {
     const double now = secondsNow();
-    headless::queueKeyDown(key, now);
-    headless::queueKeyUp(key, now + KEY_HOLD_SECONDS);
+    queueDrivenEvent({KeyEventKind::KEY_DOWN, key}, now);
+    queueDrivenEvent({KeyEventKind::KEY_UP, key}, now + KEY_HOLD_SECONDS);
 }
 
 // The next moment something can change without the bot: an enemy step or a whip frame.
@@ -162,23 +160,22 @@ double nextDue() {
 
 void advanceTo(double seconds) {
     if (seconds > secondsNow()) {
-        headless::setClock(seconds);
+        setDrivenClock(seconds);
     }
 }
 
 // A fresh clock and no keys held for the next game.
 void restartClock() {
-    headless::resetHeadless();
-    headless::setDeadline(LAST_CLOCK_SECONDS);
-    // The bot moves the clock itself, to its next look or the game's next due time; a wait in
-    // the game must not jump past a look.
-    headless::setStepOnlyWaits(true);
+    // The bot moves the driven clock itself, to its next look or the game's next due time; a
+    // wait in the game only steps it on, never past a look.
+    startDrivenPlay();
+    restartDrivenClock();
     // Released one by one: a release of all keys at once would read as a lost focus, which
     // pauses the game.
     for (const Arrow& arrow : ARROWS) {
-        headless::queueKeyUp(arrow.key);
+        queueDrivenEvent({KeyEventKind::KEY_UP, arrow.key});
     }
-    headless::queueKeyUp(KEY_SPACE);
+    queueDrivenEvent({KeyEventKind::KEY_UP, KEY_SPACE});
     isKeyDown(KEY_SPACE);
     gameState.whipFrame = 0;
 }
@@ -186,7 +183,7 @@ void restartClock() {
 // One pass of the game's loop, which then does not wait for the next key or due time: the bot
 // keeps the clock, and its own looks fall between the game's due times.
 bool passNow() {
-    headless::queueKeyUp(UNUSED_KEY);
+    queueDrivenEvent({KeyEventKind::KEY_UP, UNUSED_KEY});
     return playPass();
 }
 
@@ -211,10 +208,32 @@ const char* botEndName(BotEnd end) {
 }
 
 void prepareBotPlay() {
-    restartClock();
     setPages(1, 0);
     openTextScreen();
     fillGlyphTables();
+}
+
+void endBotPlay() {
+    stopDrivenPlay();
+}
+
+bool botCleared(BotEnd end) {
+    return end == BotEnd::CLEARED || end == BotEnd::FINISHED_GAME;
+}
+
+uint32_t botSeed(BotPurpose purpose, int level, int index) {
+    Random random = seededRandom(static_cast<uint64_t>(purpose), static_cast<uint64_t>(level),
+                                 static_cast<uint64_t>(index));
+    return static_cast<uint32_t>(nextRandom(random) >> 32);
+}
+
+double botMedian(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void startBotGame(uint32_t placementSeed) {
@@ -329,4 +348,4 @@ WaitingResult waitAtStart(double seconds) {
     return result;
 }
 
-}  // namespace glyphcave::tools
+}  // namespace glyphcave

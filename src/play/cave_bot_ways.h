@@ -7,7 +7,7 @@
 #include "play/enemies.h"
 #include "shell/keyboard.h"
 
-namespace glyphcave::tools {
+namespace glyphcave {
 
 // The arrows in the order the game's pass looks at them.
 struct Arrow {
@@ -58,4 +58,4 @@ int wayOn(const View& view, bool unarmed, Aim& aim);
 // free seen floor; NO_ARROW when staying is as good.
 int wayAway(const View& view, bool unarmed);
 
-}  // namespace glyphcave::tools
+}  // namespace glyphcave
