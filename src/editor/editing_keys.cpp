@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/bot_figures.h"
 #include "editor/edit_operations.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
@@ -136,6 +137,9 @@ const EditingKey EDITING_KEYS[] = {
     {'t', [] { testPlayLevel(false); }, "T / Shift+T",
      "test play from the start / the cursor: caught, the exit or Esc returns"},
     {'T', [] { testPlayLevel(true); }, "T / Shift+T", nullptr},
+    {'k', [] { measureLevelWithBot(BOT_DEFAULT_PLAYS); }, "K / Shift+K",
+     "the bot plays the level 200 times / as often as typed: clear rate, median time"},
+    {'K', [] { askForNumber(PromptKind::BOT_PLAYS); }, "K / Shift+K", nullptr},
     {'e', toggleEnemyOverlay, "E",
      "where enemies come from: the start's band, how soon one alone comes"},
     {'o',

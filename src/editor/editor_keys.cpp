@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/bot_figures.h"
 #include "editor/edit_operations.h"
 #include "editor/editing_keys.h"
 #include "editor/editor_state.h"
@@ -89,6 +90,10 @@ void finishPrompt() {
         return;
     }
     s.mode = EditorMode::EDITING;
+    if (s.promptKind == PromptKind::BOT_PLAYS) {
+        measureLevelWithBotTyped(text);
+        return;
+    }
     if (s.promptKind == PromptKind::GO_TO_LEVEL) {
         const int level = parseLevelNumber(text);
         if (level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL) {

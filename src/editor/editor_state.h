@@ -40,7 +40,8 @@ enum class PromptKind : uint8_t {
     COPY_LEVEL,
     NEW_MAP_NAME,
     IMPORT_LEVEL,
-    SAVE_AS_NAME
+    SAVE_AS_NAME,
+    BOT_PLAYS
 };
 
 // The glyphs of a copied rectangle, rows top first; empty before the first copy.

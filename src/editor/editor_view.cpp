@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/bot_figures.h"
 #include "editor/editing_keys.h"
 #include "editor/editor_state.h"
 #include "editor/enemy_overlay.h"
@@ -34,7 +35,7 @@ const char* const LEGEND[] = {
     "P start here   Shift+arrows select   L copy level",
     "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
     "Ctrl+S save  V view  T test play  E enemies  O overview  F1 keys",
-    "Esc leave      mouse: left paints, right takes, wheel level",
+    "Esc leave  K bot  mouse: left paints, right takes, wheel level",
     "R/Shift+R outline/fill  Ctrl+H replace  [ ] scroll findings",
 };
 
@@ -185,6 +186,9 @@ std::string promptLabel() {
             return "Name of the new map (letters, digits, - and _): ";
         case PromptKind::SAVE_AS_NAME:
             return "Save as maps/NAME.map, NAME: ";
+        case PromptKind::BOT_PLAYS:
+            return "Bot plays of level " + number(editorState.level) + " (1.." +
+                   number(BOT_MOST_PLAYS) + "): ";
     }
     return "";
 }
@@ -332,6 +336,10 @@ void drawEditing() {
     if (panelRoom) {
         putText(PANEL_FIGURES_ROW, PANEL_COLUMN,
                 figuresText(levelSummaryOf(editorState.level).figures), EDITOR_TEXT_COLOUR);
+    }
+    // The palette's list reaches down past the bot's row.
+    if (editorState.mode != EditorMode::PALETTE) {
+        putText(PANEL_BOT_ROW, PANEL_COLUMN, botFiguresText(), EDITOR_TEXT_COLOUR);
     }
 }
 

@@ -24,24 +24,6 @@ namespace glyphcave {
 TestPlayResult testPlayResult;
 bool playerViewFromCursor = false;
 
-void resetTestPlayForTest() {
-    testPlayResult = {};
-    playerViewFromCursor = false;
-}
-
-namespace {
-
-constexpr int VIEW_NOTE_ROW = STATUS_SCORE_ROW + 2;
-
-// What a play or a view changes of the game's program-wide records; `seen` is cleared after,
-// as the editor never shows it.
-struct PlayRecords {
-    GameState game;
-    EnemyTable enemies;
-    int level;
-    int startRow, startCol;
-};
-
 PlayRecords savePlayRecords(int level) {
     return PlayRecords{gameState, enemyTable, level, playerRowOn(level), playerColOn(level)};
 }
@@ -54,6 +36,15 @@ void restorePlayRecords(const PlayRecords& saved) {
     playStopLevel = 0;
     clearGameFinished();
 }
+
+void resetTestPlayForTest() {
+    testPlayResult = {};
+    playerViewFromCursor = false;
+}
+
+namespace {
+
+constexpr int VIEW_NOTE_ROW = STATUS_SCORE_ROW + 2;
 
 std::string endText(TestPlayEnd end) {
     switch (end) {

@@ -1,34 +1,9 @@
 // A driver's clock and key queue, standing in for the machine's while it plays.
 #include "shell/driven_play.h"
 
-#include <utility>
-
-#include "shell/keyboard.h"
-
 namespace glyphcave {
 
 DrivenPlay drivenPlay;
-
-namespace {
-
-// The keyboard that is not in use: the driver's while the player's is, and the other way round.
-Keyboard otherKeyboard;
-
-}  // namespace
-
-void startDrivenPlay() {
-    if (!drivenPlay.on) {
-        std::swap(keyboard, otherKeyboard);
-        drivenPlay.on = true;
-    }
-}
-
-void stopDrivenPlay() {
-    if (drivenPlay.on) {
-        std::swap(keyboard, otherKeyboard);
-        drivenPlay.on = false;
-    }
-}
 
 void restartDrivenClock() {
     drivenPlay.clock = 0;
@@ -76,9 +51,7 @@ void waitDriven() {
 }
 
 void resetDrivenPlayForTest() {
-    stopDrivenPlay();
     drivenPlay = DrivenPlay{};
-    otherKeyboard = Keyboard{};
 }
 
 }  // namespace glyphcave

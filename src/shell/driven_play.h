@@ -16,9 +16,9 @@ inline constexpr double DRIVEN_IDLE_STEP_SECONDS = 0.001;
 // While a driver (the cave bot) plays, the game's clock (secondsNow), its key events and its
 // waits come from here and never from the machine, so a level is played much faster than it
 // would take a player, and what is played is never shown: presentPage leaves the visible page
-// as it was. The keyboard the game reads during driven play is one of its own; the player's
-// held keys and typed entries wait untouched until the drive ends. Written by the operations
-// below only; off at start.
+// as it was. The keyboard module starts and stops a drive (startDrivenPlay, keyboard.h), as the
+// game reads a keyboard of the driver's meanwhile. Written by the operations here and those two
+// only; off at start.
 struct DrivenPlay {
     bool on;
     double clock;  // seconds since the driver last set it back to 0
@@ -28,13 +28,6 @@ struct DrivenPlay {
 };
 extern DrivenPlay drivenPlay;
 
-// Starts driving, or goes on with a drive stopped by stopDrivenPlay: the game's keyboard
-// becomes the driver's (the one the last drive left, fresh for the first) and the clock reads
-// the driven clock. Nothing happens while driving already.
-void startDrivenPlay();
-// Gives the player's keyboard back and the machine's clock; the driver's keyboard is kept for
-// the next drive. Nothing happens while not driving.
-void stopDrivenPlay();
 // Back to clock 0 with no events queued.
 void restartDrivenClock();
 void setDrivenClock(double seconds);
@@ -48,7 +41,7 @@ void queueDrivenEvent(KeyEvent event, double atSeconds = -1);
 bool nextDrivenEvent(KeyEvent& event);
 void waitDriven();
 
-// Tests only: not driving, clock 0, no events, the driver's keyboard fresh.
+// Tests only: not driving, clock 0, no events (resetKeyboardForTest makes both keyboards fresh).
 void resetDrivenPlayForTest();
 
 }  // namespace glyphcave

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/platform.h"
 #include "shell/clock_random.h"
@@ -13,6 +14,9 @@ namespace glyphcave {
 Keyboard keyboard;
 
 namespace {
+
+// The keyboard not in use: the driver's while the player's is, and the other way round.
+Keyboard otherKeyboard;
 
 // The scan code of each letter's key on a US keyboard, 'a' first: a Ctrl + letter entry names the
 // letter the key typed, wherever it sits on the user's keyboard.
@@ -212,8 +216,23 @@ void pauseIfIdle(double untilSeconds) {
     keyboard.eventSinceIdle = false;
 }
 
+void startDrivenPlay() {
+    if (!drivenPlay.on) {
+        std::swap(keyboard, otherKeyboard);
+        drivenPlay.on = true;
+    }
+}
+
+void stopDrivenPlay() {
+    if (drivenPlay.on) {
+        std::swap(keyboard, otherKeyboard);
+        drivenPlay.on = false;
+    }
+}
+
 void resetKeyboardForTest() {
     keyboard = Keyboard{};
+    otherKeyboard = Keyboard{};
 }
 
 }  // namespace glyphcave

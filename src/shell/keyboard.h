@@ -119,7 +119,15 @@ bool takeFocusLoss();
 // passes the time it waits for.
 void pauseIfIdle(double untilSeconds = -1);
 
-// Tests only: nothing held, nothing typed.
+// Starts a drive (driven_play.h), or goes on with one stopped by stopDrivenPlay: the game's
+// keyboard becomes the driver's (as the last drive left it, fresh for the first), fed from the
+// driver's events, and the clock reads the driven clock. Nothing happens while driving already.
+void startDrivenPlay();
+// Gives the player's keyboard back, as it was when the drive started, and the machine's clock and
+// events; the driver's keyboard is kept for the next drive. Nothing happens while not driving.
+void stopDrivenPlay();
+
+// Tests only: nothing held, nothing typed, for the player and for a driver.
 void resetKeyboardForTest();
 
 }  // namespace glyphcave

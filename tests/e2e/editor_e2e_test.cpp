@@ -1,6 +1,7 @@
 // The map editor under Xvfb with real key presses: the game's EDIT MAP starts it, a map made
 // with keys is saved and then played through LOAD MAP, a window closed with unsaved changes
-// leaves a recovery file that the next start offers, and a marked rectangle becomes a room.
+// leaves a recovery file that the next start offers, a marked rectangle becomes a room, and the
+// bot plays a level until Escape stops it.
 #include <signal.h>
 
 #include <cstdlib>
@@ -76,6 +77,23 @@ struct EditorE2eTest : e2e::GameE2eTest {
         ASSERT_TRUE(e2e::waitForScreen(editor, test, screen))
             << "never showed " << what << "; the screen shows:\n"
             << test::pageText(screen.data()) << editor.failure << e2e::programOutput(editor);
+    }
+    // The editor on a copy of the default cave, opened from the command line.
+    void openDefaultCave() {
+        copyDataFile("default.map");
+        editor = session;
+        ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"-"}, work.folder.string()))
+            << editor.failure;
+        ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+        waitForEditor("the default cave", [](const uint32_t* p) {
+            return panelShows(p, PANEL_MAP_ROW, "Map: default");
+        });
+    }
+    // The editor has ended by itself, and the cave is byte for byte the one shipped.
+    void expectEndedWithTheCaveUntouched() {
+        EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
+        EXPECT_EQ(test::readFile("data/default.map"),
+                  test::readFile(std::string(PROJECT_SOURCE_DIR) + "/data/default.map"));
     }
     void closeEditorWindow() {
         const std::string command = "DISPLAY=:" + std::to_string(session.display) + " '" +
@@ -297,13 +315,7 @@ TEST_F(EditorE2eTest, TheMouseDrawsTakesAGlyphAndTurnsTheLevel) {
 // A test play with real keys: the default cave opened from the command line, level 5, T, a few
 // steps, Escape, and the editor is back on level 5 with the cursor where it was.
 TEST_F(EditorE2eTest, ATestPlayReturnsToTheSameLevelAndCursor) {
-    copyDataFile("default.map");
-    editor = session;
-    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"-"}, work.folder.string()))
-        << editor.failure;
-    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
-    waitForEditor("the default cave",
-                  [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: default"); });
+    ASSERT_NO_FATAL_FAILURE(openDefaultCave());
     pressInEditor("Next", 4);
     pressInEditor("Right", 3);
     pressInEditor("Down", 2);
@@ -333,10 +345,34 @@ TEST_F(EditorE2eTest, ATestPlayReturnsToTheSameLevelAndCursor) {
     EXPECT_TRUE(panelShows(screen.data(), PANEL_MAP_ROW, "Map: default"));
     EXPECT_EQ(panelShows(screen.data(), PANEL_MAP_ROW, "unsaved"), false);
     pressInEditor("Escape");  // nothing unsaved: the editor ends at once
-    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
-    EXPECT_EQ(test::readFile("data/default.map"),
-              test::readFile(std::string(PROJECT_SOURCE_DIR) + "/data/default.map"));
+    expectEndedWithTheCaveUntouched();
     EXPECT_FALSE(std::filesystem::exists("data/score.brd"));
+}
+
+// The bot on the last level of the default cave with real keys: K shows its progress bar,
+// Escape stops it between two plays, and the panel shows the figures of the plays made.
+TEST_F(EditorE2eTest, KShowsTheBotsProgressAndEscapeStopsIt) {
+    ASSERT_NO_FATAL_FAILURE(openDefaultCave());
+    pressInEditor("g");
+    ASSERT_TRUE(e2e::typeText(editor, "90\r")) << editor.failure;
+    waitForEditor("level 90", [](const uint32_t* p) {
+        return panelShows(p, PANEL_LEVEL_ROW, "Level 90 of 90");
+    });
+    pressInEditor("k");
+    waitForEditor("the bot's progress bar", [](const uint32_t* p) {
+        return panelShows(p, PANEL_BOT_ROW, "Bot: ") && panelShows(p, PANEL_BOT_ROW, "░ ") &&
+               panelShows(p, PANEL_BOT_ROW, " of 200 plays, Esc stops");
+    });
+    pressInEditor("Escape");
+    waitForEditor("the bot stopped", [](const uint32_t* p) {
+        return panelShows(p, PANEL_MESSAGE_ROW, "Bot stopped after ") &&
+               panelShows(p, PANEL_BOT_ROW, " of 200 plays: ") &&
+               panelShows(p, PANEL_BOT_ROW, "% cleared");
+    });
+    EXPECT_TRUE(panelShows(screen.data(), PANEL_LEVEL_ROW, "Level 90 of 90"));
+    EXPECT_FALSE(panelShows(screen.data(), PANEL_MAP_ROW, "unsaved"));
+    pressInEditor("Escape");  // the Escape that stopped the bot did not leave the map
+    expectEndedWithTheCaveUntouched();
 }
 
 }  // namespace

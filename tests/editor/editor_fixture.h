@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/bot_figures.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
@@ -33,6 +34,7 @@ struct EditorTest : ::testing::Test {
         resetLevelStoreForTest();
         resetEditorForTest();
         resetTestPlayForTest();
+        resetBotFiguresForTest();
         clearHistory();
         work.enter();
         holdCloseRequests();

@@ -5,6 +5,8 @@
 
 #include "cave_bot_chart.h"
 #include "cave_bot_trials.h"
+#include "editor/bot_figures.h"
+#include "editor/editor_state.h"
 #include "levels/level_store.h"
 #include "map_fixtures.h"
 #include "play/enemies.h"
@@ -232,6 +234,29 @@ TEST_F(CaveBotTest, FiguresCountEveryPlayAndEveryRun) {
             << "level " << level;
         EXPECT_TRUE(glyphcave::test::cellShows(shown, CLEAR_BOTTOM_ROW, col, 219, LIT_COLOUR, 0));
     }
+}
+
+// The editor's K plays a level as this command plays a map's first level: the same plays, the
+// same figures.
+TEST_F(CaveBotTest, TheEditorsPlaysOfALevelAreTheCommandsPlaysOfLevelOne) {
+    std::string error;
+    ASSERT_TRUE(readMapImage(std::string(PROJECT_SOURCE_DIR) + "/maps/arena.map", image, error))
+        << error;
+    for (int level = 2; level < LEVEL_COUNT; ++level) {
+        drawCross(image, level);  // quick to clear, so that the command's other levels cost little
+    }
+    constexpr int PLAYS = 6;
+    const LevelFigures command = measureCave(image, TrialPlan{PLAYS, 0, 0, 0, 3}).levels[1];
+
+    loadLevel();
+    resetEditorForTest();
+    editorState.mode = EditorMode::EDITING;
+    editorState.level = 1;
+    measureLevelWithBot(PLAYS);
+    EXPECT_EQ(botFigures.played, PLAYS);
+    EXPECT_EQ(botFigures.cleared, command.cleared);
+    EXPECT_DOUBLE_EQ(botFigures.medianSeconds, command.medianSeconds);
+    resetBotFiguresForTest();
 }
 
 TEST_F(CaveBotTest, TheChartShowsEachLevelsShareCleared) {

@@ -1,0 +1,162 @@
+// The bot plays the level being edited the way the bot command plays a map's first level, with
+// the game's own code on the driven clock, and the editor shows how far it has come between
+// plays.
+#include "editor/bot_figures.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/test_play.h"
+#include "levels/level_store.h"
+#include "platform/platform.h"
+#include "play/cave_bot.h"
+#include "play/game_state.h"
+#include "play/level_start.h"
+#include "shell/clock_random.h"
+#include "shell/keyboard.h"
+
+namespace glyphcave {
+
+BotFigures botFigures;
+
+void resetBotFiguresForTest() {
+    botFigures = {};
+}
+
+namespace {
+
+// How often the progress bar is drawn and Escape looked for, in the machine's seconds: often
+// enough to feel at once, seldom enough to cost the plays nothing.
+constexpr double PROGRESS_SECONDS = 0.05;
+constexpr uint8_t BAR_DONE_GLYPH = 219;
+constexpr uint8_t BAR_TO_DO_GLYPH = 176;
+
+std::string tenths(double value) {
+    const long rounded = std::lround(value * 10);
+    return std::to_string(rounded / 10) + "." + std::to_string(rounded % 10);
+}
+
+// Takes what came from the player since the last look: true when it asks the plays to stop
+// (Escape, or a close request, which stays for the editor). Everything else is dropped.
+bool stopAsked() {
+    bool stop = closeRequested();
+    for (std::string entry = readKey(); !entry.empty(); entry = readKey()) {
+        stop = stop || (entry.size() == 1 && static_cast<uint8_t>(entry[0]) == ESCAPE_BYTE);
+    }
+    MouseEvent event;
+    while (nextMouseEvent(event)) {
+    }
+    return stop;
+}
+
+bool sameLevel(const LevelGrid& a, const LevelGrid& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+void measureLevelWithBot(int plays) {
+    EditorState& s = editorState;
+    const int level = s.level;
+    if (plays < 1 || plays > BOT_MOST_PLAYS) {
+        return;
+    }
+    const LevelGrid grid = levelGridOf(level);
+    if (verdictOf(checkLevel(grid, level)) == Verdict::UNPLAYABLE) {
+        tellUser("The bot plays only a level the check can play: level " + std::to_string(level) +
+                     " is unplayable",
+                 true);
+        return;
+    }
+    const PlayRecords saved = savePlayRecords(level);
+    const RandomSource random = randomSource;
+    botFigures = BotFigures{true, true, level, plays, 0, 0, 0, grid};
+    std::vector<double> seconds;
+    double shownAt = -std::numeric_limits<double>::infinity();
+    bool stopped = false;
+    while (botFigures.played < plays && !stopped) {
+        if (secondsNow() - shownAt >= PROGRESS_SECONDS) {
+            stopped = stopAsked();
+            drawEditor();
+            shownAt = secondsNow();
+            if (stopped) {
+                break;
+            }
+        }
+        // The exit ends the play there, as it ends a test play.
+        playStopLevel = static_cast<uint8_t>(level);
+        startBotLevel(level, START_WHIPS,
+                      botSeed(BotPurpose::LEVEL_PLAY, level, botFigures.played));
+        const BotLevelResult result = playBotLevel(CAREFUL_PLAYER);
+        endBotPlay();
+        // Every play starts from the level as it was, as every game starts from the map file.
+        setPlayerCell(level, saved.startRow, saved.startCol);
+        ++botFigures.played;
+        if (botCleared(result.end)) {
+            ++botFigures.cleared;
+            seconds.push_back(result.seconds);
+        }
+    }
+    botFigures.running = false;
+    botFigures.medianSeconds = botMedian(seconds);
+    restorePlayRecords(saved);
+    randomSource = random;
+    stopAsked();
+    tellUser(stopped ? "Bot stopped after " + std::to_string(botFigures.played) + " of " +
+                           std::to_string(plays) + " plays"
+                     : "Bot played level " + std::to_string(level) + " " + std::to_string(plays) +
+                           " times");
+    s.redraw = true;
+}
+
+void measureLevelWithBotTyped(const std::string& text) {
+    int plays = 0;
+    bool digits = !text.empty() && text.size() <= 5;
+    for (char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        plays = digits ? plays * 10 + (c - '0') : plays;
+    }
+    if (!digits || plays < 1 || plays > BOT_MOST_PLAYS) {
+        tellUser("No number of plays \"" + text + "\": the bot plays 1.." +
+                     std::to_string(BOT_MOST_PLAYS) + " times",
+                 true);
+        return;
+    }
+    measureLevelWithBot(plays);
+}
+
+std::string botFiguresText() {
+    const BotFigures& f = botFigures;
+    if (!f.measured || f.level != editorState.level) {
+        return "";
+    }
+    if (f.running) {
+        const int done = f.played * BOT_BAR_CELLS / f.asked;
+        std::string bar = "Bot: ";
+        bar.append(static_cast<size_t>(done), static_cast<char>(BAR_DONE_GLYPH));
+        bar.append(static_cast<size_t>(BOT_BAR_CELLS - done), static_cast<char>(BAR_TO_DO_GLYPH));
+        return bar + " " + std::to_string(f.played) + " of " + std::to_string(f.asked) +
+               " plays, Esc stops";
+    }
+    std::string text =
+        "Bot, " +
+        (f.played == f.asked ? std::to_string(f.played)
+                             : std::to_string(f.played) + " of " + std::to_string(f.asked)) +
+        " plays: ";
+    if (f.played == 0) {
+        return text + "none played";
+    }
+    // Rounded down, so that 100 % means every play.
+    text += std::to_string(100 * f.cleared / f.played) + "% cleared";
+    text += f.cleared > 0 ? ", median " + tenths(f.medianSeconds) + " s" : "";
+    if (!sameLevel(f.grid, levelGridOf(f.level))) {
+        text += " (before changes)";
+    }
+    return text;
+}
+
+}  // namespace glyphcave
