@@ -1,0 +1,162 @@
+#include "play/cave_bot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "levels/level_store.h"
+#include "play/enemies.h"
+#include "play/game_state.h"
+#include "support/bot_levels.h"
+#include "support/play_fixture.h"
+
+namespace glyphcave {
+namespace {
+
+using test::drawBotCorridor;
+using test::drawBotCross;
+using test::fillBotCorridorWithEnemies;
+using test::loadImage;
+using test::putTile;
+
+constexpr int LEVEL = 1;
+
+struct CaveBotTest : test::PlayTest {
+    void SetUp() override {
+        PlayTest::SetUp();
+        prepareBotPlay();
+    }
+    static bool cleared(const BotLevelResult& result) { return result.end == BotEnd::CLEARED; }
+};
+
+TEST_F(CaveBotTest, FindsAnExitOutOfSightWithoutStrokesIntoWalls) {
+    drawBotCross(map, LEVEL);
+    loadImage(map);
+    startBotLevel(LEVEL, START_WHIPS, 1);
+    ASSERT_EQ(tileAt(17, 25, LEVEL), EXIT_GLYPH);
+    ASSERT_FALSE(seenAt(17, 25, LEVEL));
+    std::vector<BotMove> moves;
+    const BotLevelResult result = playBotLevel(TIRELESS_PLAYER, &moves);
+    EXPECT_TRUE(cleared(result)) << botEndName(result.end);
+    EXPECT_EQ(result.steps, static_cast<int>(moves.size()));
+    EXPECT_EQ(result.whipsSpent, 0);
+    EXPECT_EQ(gameState.level, LEVEL + 1);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().toRow, 17);
+    EXPECT_EQ(moves.back().toCol, 25);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const BotMove& move = moves[i];
+        const uint8_t target = tileAt(move.toRow, move.toCol, LEVEL);
+        EXPECT_TRUE(target == FLOOR_GLYPH || target == EXIT_GLYPH)
+            << "stroke " << i << " towards row " << move.toRow << ", column " << move.toCol;
+        // Each stroke starts where the one before it led.
+        if (i > 0) {
+            EXPECT_EQ(move.fromRow, moves[i - 1].toRow) << "stroke " << i;
+            EXPECT_EQ(move.fromCol, moves[i - 1].toCol) << "stroke " << i;
+        }
+    }
+    // Human pace: no quicker than a stroke every BOT_KEY_GAP_SECONDS.
+    EXPECT_GE(result.seconds, (result.steps - 1) * BOT_KEY_GAP_SECONDS);
+}
+
+TEST_F(CaveBotTest, WhatItHasNotSeenMakesNoDifference) {
+    drawBotCross(map, LEVEL);
+    loadImage(map);
+    startBotLevel(LEVEL, START_WHIPS, 1);
+    std::vector<BotMove> seenOnly;
+    ASSERT_TRUE(cleared(playBotLevel(TIRELESS_PLAYER, &seenOnly)));
+    // Exits everywhere it never saw: a bot that peeked would take a nearer one.
+    int hidden = 0;
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            if (!seenAt(row, col, LEVEL)) {
+                putTile(map, row, col, LEVEL, EXIT_GLYPH);
+                ++hidden;
+            }
+        }
+    }
+    ASSERT_GT(hidden, 100);
+    loadImage(map);
+    startBotLevel(LEVEL, START_WHIPS, 1);
+    std::vector<BotMove> withExits;
+    ASSERT_TRUE(cleared(playBotLevel(TIRELESS_PLAYER, &withExits)));
+    ASSERT_EQ(withExits.size(), seenOnly.size());
+    for (size_t i = 0; i < seenOnly.size(); ++i) {
+        EXPECT_EQ(withExits[i].toRow, seenOnly[i].toRow) << "stroke " << i;
+        EXPECT_EQ(withExits[i].toCol, seenOnly[i].toCol) << "stroke " << i;
+    }
+}
+
+// An exit behind a corridor full of enemies: without a whip any player is caught; with whips
+// the bot whips each as it comes, which costs it nothing, and walks out.
+TEST_F(CaveBotTest, ACorridorOfEnemiesTakesWhipsToPass) {
+    drawBotCorridor(map, LEVEL);
+    struct Case {
+        int whips;
+        BotEnd end;
+    };
+    for (const Case& one : {Case{0, BotEnd::OUT_OF_WHIPS}, Case{START_WHIPS, BotEnd::CLEARED}}) {
+        loadImage(map);
+        startBotLevel(LEVEL, one.whips, 1);
+        fillBotCorridorWithEnemies();
+        const BotLevelResult result = playBotLevel(TIRELESS_PLAYER);
+        EXPECT_EQ(result.end, one.end) << one.whips << " whips: " << botEndName(result.end);
+        if (one.whips > 0) {
+            EXPECT_EQ(result.whipsGained, ENEMY_SLOTS);
+            EXPECT_GE(result.whipsLeft, one.whips);
+            EXPECT_EQ(gameState.score, ENEMY_SLOTS + EXIT_BONUS);
+        }
+    }
+}
+
+// Whipping each enemy that comes costs nothing, so a careful player is caught only when he
+// reacts too late: down a corridor of 51 now and then, not always and not never.
+TEST_F(CaveBotTest, ACarefulPlayerIsNowAndThenTooSlow) {
+    drawBotCorridor(map, LEVEL);
+    int caught = 0, clearedGames = 0;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        loadImage(map);
+        startBotLevel(LEVEL, START_WHIPS, seed);
+        fillBotCorridorWithEnemies();
+        const BotLevelResult result = playBotLevel(CAREFUL_PLAYER);
+        clearedGames += cleared(result);
+        caught +=
+            result.end == BotEnd::CAUGHT_EXPLORING || result.end == BotEnd::CAUGHT_AT_DEAD_END;
+    }
+    EXPECT_GT(caught, 0);
+    EXPECT_GT(clearedGames, 0);
+    EXPECT_EQ(caught + clearedGames, 8);
+}
+
+TEST_F(CaveBotTest, AWastefulPlayerSpendsWhipsACarefulOneKeeps) {
+    drawBotCorridor(map, LEVEL);
+    int left[2] = {};
+    for (bool wasteful : {false, true}) {
+        loadImage(map);
+        startBotLevel(LEVEL, 60, 1);
+        fillBotCorridorWithEnemies();
+        const BotLevelResult result =
+            playBotLevel(wasteful ? BotStyle{true, true} : TIRELESS_PLAYER);
+        ASSERT_TRUE(cleared(result)) << botEndName(result.end);
+        left[wasteful] = result.whipsLeft;
+    }
+    EXPECT_GE(left[false], 60);
+    EXPECT_LT(left[true], 60 - ENEMY_SLOTS / 2);
+}
+
+TEST_F(CaveBotTest, EnemiesComingToAWaitingPlayerAreCountedAsTheyArrive) {
+    drawBotCorridor(map, LEVEL);
+    loadImage(map);
+    startBotLevel(LEVEL, START_WHIPS, 1);
+    fillBotCorridorWithEnemies();
+    // The first stands four rows down: three steps, one each half second, bring it next to him;
+    // then one more every step.
+    const WaitingResult waited = waitAtStart(10);
+    EXPECT_DOUBLE_EQ(std::round(waited.firstArrival * 100) / 100, 1.5);
+    EXPECT_GE(waited.arrivals, 16);
+    EXPECT_LE(waited.arrivals, 18);
+    EXPECT_EQ(gameState.level, LEVEL);
+    EXPECT_EQ(playerRowOn(LEVEL), 2);
+}
+
+}  // namespace
+}  // namespace glyphcave
