@@ -251,7 +251,7 @@ void startBotLevel(int level, int whips, uint32_t placementSeed) {
     drawPlayfield();
 }
 
-BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves) {
+BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves, double seconds) {
     const int level = gameState.level;
     const double start = secondsNow();
     const int whipsAtStart = gameState.whips;
@@ -264,7 +264,7 @@ BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves) 
     memory.aim = Aim{-1, -1};
     for (;;) {
         const double now = secondsNow();
-        if (now - start > BOT_LEVEL_SECONDS) {
+        if (now - start > seconds) {
             break;
         }
         if (now >= looksAt && now >= keyAllowed) {

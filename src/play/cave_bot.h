@@ -78,10 +78,11 @@ void startBotLevel(int level, int whips, uint32_t placementSeed);
 // Starts a whole game from level 1, as the game does, seeded with `placementSeed`.
 void startBotGame(uint32_t placementSeed);
 
-// Plays the current level until it is left, the player is caught, or BOT_LEVEL_SECONDS pass.
+// Plays the current level until it is left, the player is caught, or `seconds` pass.
 // The bot knows only what the player has seen: the seen cells of the level and the enemies on
 // them. When `moves` is given, every arrow stroke is appended to it.
-BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves = nullptr);
+BotLevelResult playBotLevel(const BotStyle& style, std::vector<BotMove>* moves = nullptr,
+                            double seconds = BOT_LEVEL_SECONDS);
 
 // What a player who stands at the start and whips whatever comes next to him meets in the
 // first `seconds`: how many enemies come next to him, and when the first one came (seconds

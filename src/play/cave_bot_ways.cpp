@@ -117,6 +117,10 @@ bool dangerous(const View& view, int row, int col, bool unarmed) {
 }
 
 int wayOn(const View& view, bool unarmed, Aim& aim) {
+    // A map may put the start off the level, where no step leads anywhere.
+    if (!onSide(view.row, view.col)) {
+        return NO_ARROW;
+    }
     int cost[SIDE][SIDE];
     int firstArrow[SIDE][SIDE];
     for (auto& row : cost) {

@@ -51,7 +51,8 @@ bool dangerous(const View& view, int row, int col, bool unarmed);
 // or else to floor beside unseen ground: `aim` while it is not much dearer than the nearest,
 // so the bot does not swing between two aims as the enemies move, else the nearest, which
 // becomes the new `aim`; NO_ARROW when there is none. Cells where an enemy may step next cost
-// more, and cells with an enemy, which must be whipped out of the way, much more.
+// more, and cells with an enemy, which must be whipped out of the way, much more. NO_ARROW too
+// for a player off the level, where a map may put the start.
 int wayOn(const View& view, bool unarmed, Aim& aim);
 
 // The arrow that takes him farthest from the enemies he sees, rather not into a dead end, onto

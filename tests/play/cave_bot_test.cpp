@@ -16,6 +16,7 @@ using test::drawBotCorridor;
 using test::drawBotCross;
 using test::fillBotCorridorWithEnemies;
 using test::loadImage;
+using test::putStart;
 using test::putTile;
 
 constexpr int LEVEL = 1;
@@ -156,6 +157,20 @@ TEST_F(CaveBotTest, EnemiesComingToAWaitingPlayerAreCountedAsTheyArrive) {
     EXPECT_LE(waited.arrivals, 18);
     EXPECT_EQ(gameState.level, LEVEL);
     EXPECT_EQ(playerRowOn(LEVEL), 2);
+}
+
+// A map may put the start anywhere, off the level too: the bot then finds no way and waits,
+// as a player there could only wait, until the time runs out or an enemy comes.
+TEST_F(CaveBotTest, AStartOffTheLevelLeavesTheBotWaiting) {
+    drawBotCross(map, LEVEL);
+    putStart(map, LEVEL, 40, 200);
+    loadImage(map);
+    startBotLevel(LEVEL, START_WHIPS, 1);
+    std::vector<BotMove> moves;
+    const BotLevelResult result = playBotLevel(CAREFUL_PLAYER, &moves, 30);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_FALSE(cleared(result));
+    EXPECT_LE(result.seconds, 31);
 }
 
 }  // namespace
