@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "shell/clock_random.h"
@@ -17,6 +17,13 @@ namespace {
 
 // The keyboard not in use: the driver's while the player's is, and the other way round.
 Keyboard otherKeyboard;
+
+// Byte by byte: a whole keyboard held as a temporary would take a third of a megabyte of stack.
+void swapKeyboards() {
+    static_assert(std::is_trivially_copyable_v<Keyboard>);
+    auto* in = reinterpret_cast<unsigned char*>(&keyboard);
+    std::swap_ranges(in, in + sizeof(Keyboard), reinterpret_cast<unsigned char*>(&otherKeyboard));
+}
 
 // The scan code of each letter's key on a US keyboard, 'a' first: a Ctrl + letter entry names the
 // letter the key typed, wherever it sits on the user's keyboard.
@@ -218,14 +225,14 @@ void pauseIfIdle(double untilSeconds) {
 
 void startDrivenPlay() {
     if (!drivenPlay.on) {
-        std::swap(keyboard, otherKeyboard);
+        swapKeyboards();
         drivenPlay.on = true;
     }
 }
 
 void stopDrivenPlay() {
     if (drivenPlay.on) {
-        std::swap(keyboard, otherKeyboard);
+        swapKeyboards();
         drivenPlay.on = false;
     }
 }
