@@ -393,6 +393,34 @@ test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played
     await endGame('Maker');
 });
 
+test('EDIT MAP: K lets the bot play the last level with its progress in the panel; Escape stops it',
+     async () => {
+    await openGame();
+    await strike(' ');
+    await strike(' ');
+    await waitForScreen('EDIT MAP highlighted', menuAt(2));
+    await strike('Enter');
+    const frame = editorFrame;
+    await waitForScreen('the editor\'s list of maps', (t) => t.includes('default.map'), frame);
+    await strike('Enter');
+    await waitForScreen('the default cave open', (t) => t.includes('Map: default'), frame);
+    await strike('g');
+    await typeLine('90');
+    await waitForScreen('level 90', (t) => t.includes('Level 90 of 90'), frame);
+    await strike('k');
+    // The page is drawn and takes keys while the bot plays.
+    await waitForScreen('the bot\'s progress bar', (t) => t.includes(' of 200 plays, Esc stops'),
+                        frame, 30000);
+    await strike('Escape');
+    await waitForScreen('the bot\'s figures', (t) => /Bot, (\d+ of )?200 plays: \d+% cleared/.test(t),
+                        frame, 30000);
+    await strike('Escape');
+    await waitForScreen('the list again', (t) => t.includes('default.map'), frame);
+    await strike('Escape');
+    await session.page.waitForFunction(() => !document.getElementById('editor'),
+                                       {timeout: 10000});
+});
+
 test('closing the tab with unsaved edits asks first; if it goes, the edits are offered back', async () => {
     await openGame();
     await strike(' ');
