@@ -40,15 +40,13 @@ std::string tenths(double value) {
     return std::to_string(rounded / 10) + "." + std::to_string(rounded % 10);
 }
 
-// Takes what came from the player since the last look: true when it asks the plays to stop
-// (Escape, or a close request, which stays for the editor). Everything else is dropped.
+// Takes the keys typed since the last look: true when they or a close request (which stays for
+// the editor) ask the plays to stop. Other keys are dropped, as a test play drops them; the mouse
+// is left to the editor, which must see a button let go.
 bool stopAsked() {
     bool stop = closeRequested();
     for (std::string entry = readKey(); !entry.empty(); entry = readKey()) {
         stop = stop || (entry.size() == 1 && static_cast<uint8_t>(entry[0]) == ESCAPE_BYTE);
-    }
-    MouseEvent event;
-    while (nextMouseEvent(event)) {
     }
     return stop;
 }
