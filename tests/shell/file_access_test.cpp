@@ -79,6 +79,21 @@ TEST_F(FileAccessTest, AReplacedFileKeepsItsPermissions) {
     }
 }
 
+// A saved game taken up once, a recovery file after a save: a file written over and then
+// removed is gone, and no older copy of it comes back.
+TEST_F(FileAccessTest, AFileWrittenOverAndRemovedIsGone) {
+    fs::create_directory("saves");
+    for (const char* bytes : {"first", "second", "third"}) {
+        ASSERT_TRUE(writeFileAtomically("saves/default.sav", bytes));
+    }
+    EXPECT_EQ(readFile("saves/default.sav"), "third");
+    ASSERT_EQ(unlink("saves/default.sav"), 0);
+    struct stat info;
+    EXPECT_NE(stat("saves/default.sav", &info), 0);
+    EXPECT_FALSE(fs::exists("saves/default.sav"));
+    EXPECT_TRUE(fs::is_empty("saves"));
+}
+
 TEST_F(FileAccessTest, WhatIsNoRegularFileIsNotReplaced) {
     fs::create_directories("data/folder/inside");
     ASSERT_EQ(mkfifo("data/pipe", 0644), 0);

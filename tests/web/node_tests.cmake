@@ -12,7 +12,9 @@ set(NODE_TEST_LINK_OPTIONS
     -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data"
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/maps@${CMAKE_SOURCE_DIR}/maps"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/README.md@${CMAKE_SOURCE_DIR}/README.md")
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/README.md@${CMAKE_SOURCE_DIR}/README.md"
+    # The browser build's mend of Emscripten's rename, so the file system is the page's.
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/replaced_files.js")
 
 set(TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
 file(GLOB SUPPORT_SOURCES CONFIGURE_DEPENDS ${TESTS_DIR}/support/*.cpp)
@@ -52,12 +54,10 @@ set(NODE_SKIPPED
     MapFilesTest.AWritableMapInAReadOnlyMapsFolderIsSavedWithACopyKeptFirst
     MapFilesTest.ASaveInPlaceThatFailsSaysWhereTheOldMapIs)
 # Where Emscripten's C library differs and the game's behaviour is still to be looked at: its
-# errors read "I/O error" where glibc says "Input/output error", and after Ctrl+S on a map with
-# a recovery file the recovery file stays.
+# errors read "I/O error" where glibc says "Input/output error".
 list(APPEND NODE_SKIPPED
      MapSelectionTest.AMapThatFailsWhileItIsReadIsNotPlayed
-     MapFilesTest.AMapThatFailsWhileItIsReadIsNotOpened
-     RecoveryTest.UnsavedChangesReachTheRecoveryFileEveryThirtySeconds)
+     MapFilesTest.AMapThatFailsWhileItIsReadIsNotOpened)
 list(JOIN NODE_SKIPPED ":" NODE_SKIPPED_FILTER)
 
 # Node needs --no-experimental-fetch, or Emscripten's loader takes it for a browser.
