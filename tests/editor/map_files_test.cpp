@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -177,7 +179,8 @@ TEST_F(MapFilesTest, AMapThatFailsWhileItIsReadIsNotOpened) {
         armFileFault(FileCall::READ, size == MAP_FILE_BYTES ? 1 : 2, FaultKind::FAIL);
         EXPECT_FALSE(openMap("maps/cave.map", "cave"));
         EXPECT_TRUE(editorState.messageIsError);
-        EXPECT_EQ(editorState.message, "Cannot open maps/cave.map: Input/output error");
+        EXPECT_EQ(editorState.message,
+                  "Cannot open maps/cave.map: " + std::string(std::strerror(EIO)));
         EXPECT_EQ(editorState.mapPath, "maps/test.map") << "the map open before stays open";
         clearFileFaults();
         EXPECT_TRUE(readFile("maps/cave.map") == original);
@@ -198,9 +201,8 @@ TEST_F(MapFilesTest, ASaveInPlaceThatFailsSaysWhereTheOldMapIs) {
     clearFileFaults();
     EXPECT_TRUE(editorState.unsaved);
     EXPECT_TRUE(editorState.messageIsError);
-    EXPECT_EQ(editorState.message,
-              "Cannot save maps/test.map: Input/output error; its old bytes are kept in "
-              "maps/test.map.bak");
+    EXPECT_EQ(editorState.message, "Cannot save maps/test.map: " + std::string(std::strerror(EIO)) +
+                                       "; its old bytes are kept in maps/test.map.bak");
     EXPECT_TRUE(readFile("maps/test.map.bak") == original);
 
     // Without a fault the same save goes through, and the copy goes with it.

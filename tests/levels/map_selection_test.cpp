@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -192,7 +194,7 @@ TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
     testing::internal::CaptureStderr();
     loadNamedMap();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "glyphcave: cannot read maps/cave.map: Input/output error\n");
+              "glyphcave: cannot read maps/cave.map: " + std::string(std::strerror(EIO)) + "\n");
     EXPECT_EQ(rowText(page(0), 2), "NO SUCH MAP" + std::string(89, ' '));
     EXPECT_EQ(levelStore.playerCol[1], 77);
     EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
@@ -204,7 +206,7 @@ TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
     testing::internal::CaptureStderr();
     playDefaultMap();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "glyphcave: cannot read data/default.map: Input/output error\n");
+              "glyphcave: cannot read data/default.map: " + std::string(std::strerror(EIO)) + "\n");
     EXPECT_EQ(rowText(page(0), 1), "NO SUCH MAP" + std::string(89, ' '));
     EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
 }

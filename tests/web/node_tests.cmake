@@ -53,11 +53,6 @@ set(NODE_SKIPPED
     MapFilesTest.ALongMapIsCutOnlyWhenThePlayerSaysSo
     MapFilesTest.AWritableMapInAReadOnlyMapsFolderIsSavedWithACopyKeptFirst
     MapFilesTest.ASaveInPlaceThatFailsSaysWhereTheOldMapIs)
-# Where Emscripten's C library differs and the game's behaviour is still to be looked at: its
-# errors read "I/O error" where glibc says "Input/output error".
-list(APPEND NODE_SKIPPED
-     MapSelectionTest.AMapThatFailsWhileItIsReadIsNotPlayed
-     MapFilesTest.AMapThatFailsWhileItIsReadIsNotOpened)
 list(JOIN NODE_SKIPPED ":" NODE_SKIPPED_FILTER)
 
 # Node needs --no-experimental-fetch, or Emscripten's loader takes it for a browser.
