@@ -8,10 +8,8 @@
 #include "play/cave_bot.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
-#include "play/level_start.h"
 #include "play_script.h"
 #include "shell/driven_play.h"
-#include "support/shell_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;
@@ -24,11 +22,7 @@ constexpr double PLAY_SECONDS = 30;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    test::resetShell();
-    resetLevelStoreForTest();
-    resetGameStateForTest();
-    resetLevelStartForTest();
-    resetEnemiesForTest();
+    resetGameForInput();
     FuzzInput input = fuzzInput(data, size);
     const std::vector<uint8_t> file = mapFromInput(input);
     loadMapBytes(file.data(), file.size());

@@ -37,6 +37,10 @@ inline std::string takeBytes(FuzzInput& input, size_t count) {
     return bytes;
 }
 
+// The shell, the level store and the game's records as a fresh start leaves them, for the next
+// input.
+void resetGameForInput();
+
 // Stops the run with a message naming the broken rule; libFuzzer keeps the input.
 [[noreturn]] void fail(const char* rule, const char* where);
 void check(bool holds, const char* rule, const char* where);

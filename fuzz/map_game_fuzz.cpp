@@ -9,11 +9,9 @@
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
-#include "play/level_start.h"
 #include "play_script.h"
 #include "shell/clock_random.h"
 #include "shell/text_screen.h"
-#include "support/shell_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;
@@ -37,11 +35,7 @@ const std::vector<uint8_t>& defaultCave() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    test::resetShell();
-    resetLevelStoreForTest();
-    resetGameStateForTest();
-    resetLevelStartForTest();
-    resetEnemiesForTest();
+    resetGameForInput();
     FuzzInput input = fuzzInput(data, size);
     std::vector<uint8_t> file;
     if (size > 0 && data[0] == DEFAULT_CAVE_MARK) {

@@ -24,7 +24,7 @@ target_link_libraries(test_support PUBLIC glyphcave_core platform_headless gtest
 
 add_library(fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/fuzz_support.cpp
             ${CMAKE_SOURCE_DIR}/fuzz/play_script.cpp)
-target_include_directories(fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/fuzz)
+target_include_directories(fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/fuzz ${TESTS_DIR})
 target_link_libraries(fuzz_support PUBLIC glyphcave_core platform_headless)
 target_compile_definitions(fuzz_support PUBLIC PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
