@@ -393,15 +393,20 @@ test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played
     await endGame('Maker');
 });
 
-test('EDIT MAP: K lets the bot play the last level with its progress in the panel; Escape stops it',
-     async () => {
+// A fresh game page, then EDIT MAP, until the editor lists `listed`; the editor's frame.
+async function openEditor(listed) {
     await openGame();
     await strike(' ');
     await strike(' ');
     await waitForScreen('EDIT MAP highlighted', menuAt(2));
     await strike('Enter');
-    const frame = editorFrame;
-    await waitForScreen('the editor\'s list of maps', (t) => t.includes('default.map'), frame);
+    await waitForScreen('the editor\'s list of maps', (t) => t.includes(listed), editorFrame);
+    return editorFrame;
+}
+
+test('EDIT MAP: K lets the bot play the last level with its progress in the panel; Escape stops it',
+     async () => {
+    const frame = await openEditor('default.map');
     await strike('Enter');
     await waitForScreen('the default cave open', (t) => t.includes('Map: default'), frame);
     await strike('g');
@@ -422,13 +427,7 @@ test('EDIT MAP: K lets the bot play the last level with its progress in the pane
 });
 
 test('closing the tab with unsaved edits asks first; if it goes, the edits are offered back', async () => {
-    await openGame();
-    await strike(' ');
-    await strike(' ');
-    await waitForScreen('EDIT MAP highlighted', menuAt(2));
-    await strike('Enter');
-    const frame = editorFrame;
-    await waitForScreen('the editor\'s list of maps', (t) => t.includes('webmap.map'), frame);
+    const frame = await openEditor('webmap.map');
     for (let i = 0; i < 4; ++i) {  // default, arena, stepout, tutorial, webmap
         await strike('ArrowDown');
     }
