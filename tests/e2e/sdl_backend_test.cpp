@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/picture_changes.h"
 #include "platform/sdl/sharp_scale.h"
 #include "support/work_folder.h"
 
@@ -223,6 +224,35 @@ TEST(SharpScaleTest, RedrawingTheChangedPartMatchesRedrawingAll) {
 }
 
 // No display: every call is harmless, nothing is ever typed, and the game goes on blind.
+// A present draws again only the bands that changed, each as the smallest span of its rows, with
+// the grid's ring turned as the window shows it; a second look finds nothing new.
+TEST(PictureChangesTest, EachChangedBandIsOneSpanAndAChangeIsSeenOnce) {
+    std::vector<uint32_t> picture(SURFACE_PIXELS, 0);
+    sdl::PixelSpan changes[sdl::BANDS];
+    ASSERT_EQ(sdl::takeChanges(picture.data(), 0, changes), 0);  // black, as the window starts
+    picture[3 * SURFACE_WIDTH + 10] = 0xFFFFFF;                  // band 0
+    picture[5 * SURFACE_WIDTH + 700] = 0xFFFFFF;                 // band 0 again
+    picture[599 * SURFACE_WIDTH + 0] = 0x00FF00;                 // the last band, below the grid
+    ASSERT_EQ(sdl::takeChanges(picture.data(), 0, changes), 2);
+    EXPECT_EQ(changes[0].left, 10);
+    EXPECT_EQ(changes[0].right, 700);
+    EXPECT_EQ(changes[0].top, 3);
+    EXPECT_EQ(changes[0].bottom, 5);
+    EXPECT_EQ(changes[1].top, 599);
+    EXPECT_EQ(changes[1].left, 0);
+    EXPECT_EQ(sdl::takeChanges(picture.data(), 0, changes), 0);
+    // The ring turned by one text row: the white cells leave the top band and show at the foot
+    // of the grid; the row below the grid stays where it is.
+    const int count = sdl::takeChanges(picture.data(), CELL_HEIGHT, changes);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(changes[0].top, 3);
+    EXPECT_EQ(changes[0].bottom, 5);
+    EXPECT_EQ(changes[1].top, GRID_LINES - CELL_HEIGHT + 3);
+    EXPECT_EQ(changes[1].bottom, GRID_LINES - CELL_HEIGHT + 5);
+    EXPECT_EQ(changes[1].left, 10);
+    EXPECT_EQ(changes[1].right, 700);
+}
+
 TEST(NoDisplayTest, EveryCallIsHarmless) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");

@@ -12,12 +12,14 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/picture_changes.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sharp_scale.h"
 
 namespace glyphcave {
 namespace {
 
+using sdl::BANDS;
 using sdl::Letterbox;
 using sdl::letterboxFor;
 using sdl::PixelSpan;
@@ -48,8 +50,6 @@ struct Screen {
 };
 
 Screen screen;
-// The picture as last presented, to find what changed since.
-uint32_t presented[SURFACE_PIXELS];
 SharpScale scale;
 
 Uint64 ticksNow() {
@@ -113,45 +113,6 @@ int textureFactorFor(int width, int height) {
         }
     }
     return factor;
-}
-
-// Changes are gathered per band of one text row, so a whip frame near the top and a score at
-// the bottom are drawn again as two small rectangles, not as everything between them.
-constexpr int BAND_HEIGHT = 16;
-constexpr int BANDS = (SURFACE_HEIGHT + BAND_HEIGHT - 1) / BAND_HEIGHT;
-
-// What of the shown picture differs from the one last presented, in picture pixels, one span
-// per band that changed; the count. Brings the copy up to date.
-int takeChanges(PixelSpan (&changes)[BANDS]) {
-    int count = 0;
-    for (int band = 0; band < BANDS; ++band) {
-        PixelSpan changed{SURFACE_WIDTH, -1, -1, -1};
-        int end = std::min(SURFACE_HEIGHT, (band + 1) * BAND_HEIGHT);
-        for (int y = band * BAND_HEIGHT; y < end; ++y) {
-            const uint32_t* row = sdl::pictureRow(screen.shown, screen.shownTopLine, y);
-            uint32_t* copy = presented + y * SURFACE_WIDTH;
-            if (std::memcmp(row, copy, SURFACE_WIDTH * sizeof *row) == 0) {
-                continue;
-            }
-            int left = 0;
-            while (row[left] == copy[left]) {
-                ++left;
-            }
-            int right = SURFACE_WIDTH - 1;
-            while (row[right] == copy[right]) {
-                --right;
-            }
-            std::memcpy(copy + left, row + left, (right - left + 1) * sizeof *row);
-            changed.left = std::min(changed.left, left);
-            changed.right = std::max(changed.right, right);
-            changed.top = changed.top < 0 ? y : changed.top;
-            changed.bottom = y;
-        }
-        if (changed.top >= 0) {
-            changes[count++] = changed;
-        }
-    }
-    return count;
 }
 
 void prepareSharpTexture(int factor) {
@@ -270,7 +231,8 @@ bool switchMode(bool fullScreen) {
 // The picture through the renderer, enlarged by a whole factor and then filtered.
 void presentWithRenderer(bool everything) {
     PixelSpan changes[BANDS];
-    bool anyChange = screen.shown && takeChanges(changes) > 0;
+    bool anyChange =
+        screen.shown && sdl::takeChanges(screen.shown, screen.shownTopLine, changes) > 0;
     if (!everything && !anyChange) {
         return;
     }
@@ -332,7 +294,7 @@ void presentOnSurface(bool everything) {
         everything = true;
     }
     PixelSpan changes[BANDS];
-    int count = screen.shown ? takeChanges(changes) : 0;
+    int count = screen.shown ? sdl::takeChanges(screen.shown, screen.shownTopLine, changes) : 0;
     if (everything) {
         if (screen.shown) {
             sdl::scaleRegion(scale, screen.shown, screen.shownTopLine,
