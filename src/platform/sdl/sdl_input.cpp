@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/code_page_437.h"
+#include "platform/event_ring.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_shared.h"
@@ -18,9 +19,6 @@
 namespace glyphcave {
 namespace {
 
-constexpr int EVENT_QUEUE_SIZE = 256;
-// Mouse events nobody reads (the game never does) are overwritten, oldest first.
-constexpr int MOUSE_QUEUE_SIZE = 256;
 constexpr int MAX_WHEEL_STEPS = 8;
 constexpr uint8_t HELD_BUTTONS_MASK = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 // Room kept free before taking another SDL event: one text input carries up to 32 bytes.
@@ -37,9 +35,7 @@ constexpr double MAX_WAIT_SECONDS = 3600;
 
 // Keyboard events waiting for the game, and what the window's focus allows. Kept for the run.
 struct Keys {
-    KeyEvent queue[EVENT_QUEUE_SIZE];
-    int start = 0;
-    int count = 0;
+    EventRing<KeyEvent> queue;
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
@@ -52,9 +48,7 @@ struct Keys {
 
 // Mouse events waiting for the map editor. Kept for the run.
 struct Mouse {
-    MouseEvent queue[MOUSE_QUEUE_SIZE];
-    int start = 0;
-    int count = 0;
+    EventRing<MouseEvent> queue;
     bool arrived = false;  // an event came since the last wait for events
 };
 
@@ -77,23 +71,14 @@ void sleepSeconds(double seconds) {
 }
 
 void pushEvent(KeyEventKind kind, uint8_t code) {
-    if (keys.count == EVENT_QUEUE_SIZE) {
-        return;
-    }
-    keys.queue[(keys.start + keys.count) % EVENT_QUEUE_SIZE] = {kind, code};
-    ++keys.count;
+    pushUnlessFull(keys.queue, {kind, code});
 }
 
 void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, int x, int y) {
     sdl::CellPosition cell = sdl::cellUnderPointer(x, y);
-    if (mouse.count == MOUSE_QUEUE_SIZE) {
-        mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
-        --mouse.count;
-    }
     mouse.arrived = true;
-    mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, cell.row,
-                                                                   cell.col};
-    ++mouse.count;
+    // Mouse events nobody reads (the game never does) make room for new ones, oldest first.
+    pushOverOldest(mouse.queue, {kind, button, wheel, cell.row, cell.col});
 }
 
 void mouseButton(const SDL_MouseButtonEvent& button, MouseEventKind kind) {
@@ -280,7 +265,7 @@ void handleEvent(const SDL_Event& event) {
 
 void pumpEvents() {
     SDL_Event event;
-    while (keys.count <= EVENT_QUEUE_SIZE - EVENT_ROOM && SDL_PollEvent(&event)) {
+    while (keys.queue.count <= EVENT_RING_SIZE - EVENT_ROOM && SDL_PollEvent(&event)) {
         handleEvent(event);
     }
     flushKeypadPending();
@@ -294,13 +279,13 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     static const auto pumpTicks =
         static_cast<Uint64>(static_cast<double>(SDL_GetPerformanceFrequency()) * PUMP_SECONDS);
-    if (keys.count == 0 && ticksNow() - keys.lastPump >= pumpTicks) {
+    if (keys.queue.count == 0 && ticksNow() - keys.lastPump >= pumpTicks) {
         pumpEvents();
         keys.lastPump = ticksNow();
     }
     sdl::presentIfDue();
     // The game stands still while the window has no focus, showing what it last drew.
-    while (keys.count == 0 && keys.focusLost && !keys.closeWanted) {
+    while (keys.queue.count == 0 && keys.focusLost && !keys.closeWanted) {
         SDL_Event waited;
         if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
             handleEvent(waited);
@@ -308,29 +293,17 @@ bool nextKeyEvent(KeyEvent& event) {
         }
         sdl::presentIfDue();
     }
-    if (keys.count == 0) {
-        return false;
-    }
-    event = keys.queue[keys.start];
-    keys.start = (keys.start + 1) % EVENT_QUEUE_SIZE;
-    --keys.count;
-    return true;
+    return takeOldest(keys.queue, event);
 }
 
 bool nextMouseEvent(MouseEvent& event) {
     if (!sdl::videoReady()) {
         return false;
     }
-    if (mouse.count == 0) {
+    if (mouse.queue.count == 0) {
         pumpEvents();
     }
-    if (mouse.count == 0) {
-        return false;
-    }
-    event = mouse.queue[mouse.start];
-    mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
-    --mouse.count;
-    return true;
+    return takeOldest(mouse.queue, event);
 }
 
 void waitForEvent(double untilSeconds) {
@@ -345,7 +318,7 @@ void waitForEvent(double untilSeconds) {
     }
     // Mouse events that came since the last wait count once; unread ones do not keep waking it,
     // since the game never reads them. A close request held ends every wait.
-    if (keys.count > 0 || mouse.arrived || keys.closeWanted) {
+    if (keys.queue.count > 0 || mouse.arrived || keys.closeWanted) {
         mouse.arrived = false;
         return;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/code_page_437.h"
+#include "platform/event_ring.h"
 #include "platform/platform.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_shared.h"
@@ -17,9 +18,6 @@
 namespace glyphcave {
 namespace {
 
-constexpr int EVENT_QUEUE_SIZE = 256;
-// Mouse events nobody reads (the game never does) are overwritten, oldest first.
-constexpr int MOUSE_QUEUE_SIZE = 256;
 // Room kept for a key press's own events; a press beyond it is dropped whole.
 constexpr int EVENT_ROOM = 4;
 // How long the game may run without sleeping before the browser gets a turn.
@@ -27,9 +25,7 @@ constexpr double BUSY_SECONDS = 0.05;
 
 // Keyboard events waiting for the game, and what the page's focus allows. Kept for the run.
 struct Keys {
-    KeyEvent queue[EVENT_QUEUE_SIZE];
-    int start = 0;
-    int count = 0;
+    EventRing<KeyEvent> queue;
     bool focusLost = false;
     bool holdClose = false;  // the map editor reports close requests instead of ending
     bool closeWanted = false;
@@ -38,9 +34,7 @@ struct Keys {
 
 // Mouse events waiting for the map editor. Kept for the run.
 struct Mouse {
-    MouseEvent queue[MOUSE_QUEUE_SIZE];
-    int start = 0;
-    int count = 0;
+    EventRing<MouseEvent> queue;
     bool arrived = false;  // an event came since the last wait for events
 };
 
@@ -93,11 +87,7 @@ EM_JS(bool, pageHasFocus, (), {
 // clang-format on
 
 void pushEvent(KeyEventKind kind, uint8_t code) {
-    if (keys.count == EVENT_QUEUE_SIZE) {
-        return;
-    }
-    keys.queue[(keys.start + keys.count) % EVENT_QUEUE_SIZE] = {kind, code};
-    ++keys.count;
+    pushUnlessFull(keys.queue, {kind, code});
     web::wakeWaiter();
 }
 
@@ -105,13 +95,9 @@ void pushMouse(MouseEventKind kind, uint8_t button, int8_t wheel, double x, doub
     int row = 1;
     int col = 1;
     web::cellUnderPointer(x, y, row, col);
-    if (mouse.count == MOUSE_QUEUE_SIZE) {
-        mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
-        --mouse.count;
-    }
     mouse.arrived = true;
-    mouse.queue[(mouse.start + mouse.count) % MOUSE_QUEUE_SIZE] = {kind, button, wheel, row, col};
-    ++mouse.count;
+    // Mouse events nobody reads (the game never does) make room for new ones, oldest first.
+    pushOverOldest(mouse.queue, {kind, button, wheel, row, col});
     web::wakeWaiter();
 }
 
@@ -165,7 +151,7 @@ void typeKey(const EmscriptenKeyboardEvent& key, uint8_t scan) {
 EM_BOOL keyPressed(int, const EmscriptenKeyboardEvent* key, void*) {
     uint8_t scan = web::pcScanCode(key->code);
     bool mine = !web::leftToBrowser(key->code, key->ctrlKey || key->metaKey);
-    if (scan == web::NO_SCAN_CODE || keys.count > EVENT_QUEUE_SIZE - EVENT_ROOM) {
+    if (scan == web::NO_SCAN_CODE || keys.queue.count > EVENT_RING_SIZE - EVENT_ROOM) {
         return mine;
     }
     if (scan == 28 && key->altKey) {
@@ -283,28 +269,16 @@ bool nextKeyEvent(KeyEvent& event) {
     listen();
     web::yieldIfBusy();
     // The game stands still while the page has no focus, showing what it last drew.
-    while (keys.count == 0 && keys.focusLost && !keys.closeWanted) {
+    while (keys.queue.count == 0 && keys.focusLost && !keys.closeWanted) {
         web::sleepUntilWoken(-1);
         keys.focusLost = keys.focusLost && !pageHasFocus();
     }
-    if (keys.count == 0) {
-        return false;
-    }
-    event = keys.queue[keys.start];
-    keys.start = (keys.start + 1) % EVENT_QUEUE_SIZE;
-    --keys.count;
-    return true;
+    return takeOldest(keys.queue, event);
 }
 
 bool nextMouseEvent(MouseEvent& event) {
     listen();
-    if (mouse.count == 0) {
-        return false;
-    }
-    event = mouse.queue[mouse.start];
-    mouse.start = (mouse.start + 1) % MOUSE_QUEUE_SIZE;
-    --mouse.count;
-    return true;
+    return takeOldest(mouse.queue, event);
 }
 
 void holdCloseRequests() {
@@ -334,7 +308,7 @@ void waitForEvent(double untilSeconds) {
     }
     // Mouse events that came since the last wait count once; a held close request ends every
     // wait.
-    if (keys.count > 0 || mouse.arrived || keys.closeWanted) {
+    if (keys.queue.count > 0 || mouse.arrived || keys.closeWanted) {
         mouse.arrived = false;
         web::yieldIfBusy();
         return;
