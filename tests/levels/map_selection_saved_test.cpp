@@ -11,6 +11,7 @@
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "support/game_folder_fixture.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -20,18 +21,13 @@ namespace {
 
 using test::rowText;
 
-struct SavedGameOfferTest : test::ShellTest {
-    test::WorkFolder work;
+struct SavedGameOfferTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
-        resetScoreBoardForTest();
-        test::resetPlayState();
-        work.enter();
+        GameFolderTest::SetUp();
         test::writeFile(DEFAULT_MAP_PATH, test::openCaveMap(15, 15));
         test::writeFile("maps/cave.map", test::openCaveMap(15, 15));
         setPages(1, 0);
     }
-    void TearDown() override { work.leave(); }
 
     // Starts afresh at clock 0 with the keys of the menu and, for LOAD MAP, the typed name; the
     // offer then stands from about 1.5 s on.

@@ -15,6 +15,7 @@
 #include "shell/colours.h"
 #include "shell/file_faults.h"
 #include "shell/glyph_tables.h"
+#include "support/game_folder_fixture.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -25,19 +26,15 @@ namespace {
 using test::cellShows;
 using test::rowText;
 
-struct MapSelectionTest : test::ShellTest {
-    test::WorkFolder work;
+struct MapSelectionTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
-        resetScoreBoardForTest();
-        test::resetPlayState();
-        work.enter();
+        GameFolderTest::SetUp();
         headless::setDeadline(600);  // a game that never ends fails instead of hanging
         setPages(1, 0);
     }
     void TearDown() override {
         clearFileFaults();
-        work.leave();
+        GameFolderTest::TearDown();
     }
 
     // What the menu leaves in the typed-key queue: Space to reach LOAD MAP, the Enter that chose

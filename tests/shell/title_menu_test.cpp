@@ -12,6 +12,7 @@
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "support/game_folder_fixture.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -37,13 +38,9 @@ std::string pictureText(int row, int from, int to) {
     return text;
 }
 
-struct TitleMenuTest : test::ShellTest {
-    test::WorkFolder work;
+struct TitleMenuTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
-        resetScoreBoardForTest();
-        test::resetPlayState();
-        work.enter();
+        GameFolderTest::SetUp();
         std::string art;
         for (int row = 0; row < ART_ROWS; ++row) {
             for (int col = 0; col < ART_COLUMNS; ++col) {
@@ -52,7 +49,6 @@ struct TitleMenuTest : test::ShellTest {
         }
         test::writeFile(TITLE_PICTURE_PATH, art);
     }
-    void TearDown() override { work.leave(); }
 
     static void runMenuUntil(double seconds) {
         headless::setDeadline(seconds);
