@@ -77,10 +77,12 @@ void measureLevelWithBot(int plays) {
     double shownAt = -std::numeric_limits<double>::infinity();
     bool stopped = false;
     while (botFigures.played < plays && !stopped) {
-        if (secondsNow() - shownAt >= PROGRESS_SECONDS) {
+        // The player's keys and the window only between looks: the drive goes on in between.
+        if (clockSeconds() - shownAt >= PROGRESS_SECONDS) {
+            endBotPlay();
             stopped = stopAsked();
             drawEditor();
-            shownAt = secondsNow();
+            shownAt = clockSeconds();
             if (stopped) {
                 break;
             }
@@ -90,7 +92,6 @@ void measureLevelWithBot(int plays) {
         startBotLevel(level, START_WHIPS,
                       botSeed(BotPurpose::LEVEL_PLAY, level, botFigures.played));
         const BotLevelResult result = playBotLevel(CAREFUL_PLAYER);
-        endBotPlay();
         // Every play starts from the level as it was, as every game starts from the map file.
         setPlayerCell(level, saved.startRow, saved.startCol);
         ++botFigures.played;
@@ -99,6 +100,7 @@ void measureLevelWithBot(int plays) {
             seconds.push_back(result.seconds);
         }
     }
+    endBotPlay();
     botFigures.running = false;
     botFigures.medianSeconds = botMedian(seconds);
     restorePlayRecords(saved);
