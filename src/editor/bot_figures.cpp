@@ -3,13 +3,13 @@
 // plays.
 #include "editor/bot_figures.h"
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/level_operations.h"
 #include "editor/test_play.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
@@ -34,11 +34,6 @@ namespace {
 constexpr double PROGRESS_SECONDS = 0.05;
 constexpr uint8_t BAR_DONE_GLYPH = 219;
 constexpr uint8_t BAR_TO_DO_GLYPH = 176;
-
-std::string tenths(double value) {
-    const long rounded = std::lround(value * 10);
-    return std::to_string(rounded / 10) + "." + std::to_string(rounded % 10);
-}
 
 // Takes the keys typed since the last look: true when they or a close request (which stays for
 // the editor) ask the plays to stop. Other keys are dropped, as a test play drops them; the mouse
@@ -114,13 +109,8 @@ void measureLevelWithBot(int plays) {
 }
 
 void measureLevelWithBotTyped(const std::string& text) {
-    int plays = 0;
-    bool digits = !text.empty() && text.size() <= 5;
-    for (char c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        plays = digits ? plays * 10 + (c - '0') : plays;
-    }
-    if (!digits || plays < 1 || plays > BOT_MOST_PLAYS) {
+    const int plays = parseTypedNumber(text, 5);
+    if (plays < 1 || plays > BOT_MOST_PLAYS) {
         tellUser("No number of plays \"" + text + "\": the bot plays 1.." +
                      std::to_string(BOT_MOST_PLAYS) + " times",
                  true);
@@ -152,7 +142,7 @@ std::string botFiguresText() {
     }
     // Rounded down, so that 100 % means every play.
     text += std::to_string(100 * f.cleared / f.played) + "% cleared";
-    text += f.cleared > 0 ? ", median " + tenths(f.medianSeconds) + " s" : "";
+    text += f.cleared > 0 ? ", median " + secondsText(f.medianSeconds) : "";
     if (!sameLevel(f.grid, levelGridOf(f.level))) {
         text += " (before changes)";
     }

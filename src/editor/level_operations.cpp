@@ -63,12 +63,16 @@ bool copyLevelToRange(int first, int last) {
     return true;
 }
 
-int parseLevelNumber(const std::string& text) {
-    if (text.empty() || text.size() > 3 ||
+int parseTypedNumber(const std::string& text, size_t mostDigits) {
+    if (text.empty() || text.size() > mostDigits ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return -1;
     }
     return std::atoi(text.c_str());
+}
+
+int parseLevelNumber(const std::string& text) {
+    return parseTypedNumber(text, 3);
 }
 
 bool parseLevelRange(const std::string& text, int& first, int& last) {

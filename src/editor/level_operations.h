@@ -12,6 +12,8 @@ namespace glyphcave {
 // Copies the current level onto every level first..last except itself; false, with nothing
 // changed, when the range leaves 1..90, runs backwards or holds only the current level.
 bool copyLevelToRange(int first, int last);
+// A number as typed in a prompt: one to `mostDigits` digits and nothing else; -1 otherwise.
+int parseTypedNumber(const std::string& text, size_t mostDigits);
 // A level number as typed: one to three digits; -1 for anything else.
 int parseLevelNumber(const std::string& text);
 // What a typed level or range ("7", "2-90") names: first and last, equal for one level; false

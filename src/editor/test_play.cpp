@@ -37,6 +37,11 @@ void restorePlayRecords(const PlayRecords& saved) {
     clearGameFinished();
 }
 
+std::string secondsText(double seconds) {
+    const long tenths = std::lround(seconds * 10);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
 void resetTestPlayForTest() {
     testPlayResult = {};
     playerViewFromCursor = false;
@@ -58,11 +63,6 @@ std::string endText(TestPlayEnd end) {
             return "ended by closing the window";
     }
     return "";
-}
-
-std::string secondsText(double seconds) {
-    const long tenths = std::lround(seconds * 10);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
 }  // namespace

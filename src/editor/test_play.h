@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "play/enemies.h"
 #include "play/game_state.h"
@@ -44,6 +45,9 @@ void resetTestPlayForTest();
 // enemies, what was seen, the player's cell) are put back, typed keys discarded, nothing is
 // written; the panel says how the play ended, after how many seconds and steps.
 void testPlayLevel(bool fromCursor);
+
+// Game seconds as the panel says them: "12.3 s".
+std::string secondsText(double seconds);
 
 // Which start the player's view (V) shows.
 extern bool playerViewFromCursor;
