@@ -80,8 +80,8 @@ BoardAnswer answerRunPost(BoardStore& store, const std::string& body, int cpuMs)
                                "the map to /api/maps first")};
     }
     RunPlayback playback = playRunBack(body, map.bytes, cpuMs);
-    if (playback.outcome != PlaybackOutcome::REACHED_END) {
-        if (playback.outcome == PlaybackOutcome::FAILED) {
+    if (playback.outcome != RunOutcome::REACHED_END) {
+        if (playback.outcome == RunOutcome::FAILED) {
             std::fprintf(stderr, "glyphcave-board: a run's playback failed: %s\n",
                          playback.error.c_str());
         }

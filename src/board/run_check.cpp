@@ -83,7 +83,7 @@ bool readReport(int in, ChildReport& report, int waitMs) {
 }  // namespace
 
 RunPlayback playRunBack(const std::string& replay, const std::string& mapBytes, int cpuMs) {
-    RunPlayback playback = {PlaybackOutcome::FAILED, {}, "the run could not be played back", 0};
+    RunPlayback playback = {RunOutcome::FAILED, {}, "the run could not be played back", 0};
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         return playback;
@@ -112,7 +112,7 @@ RunPlayback playRunBack(const std::string& replay, const std::string& mapBytes, 
                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGPROF || WTERMSIG(status) == SIGXCPU ||
                                 (WTERMSIG(status) == SIGKILL && !reported))) {
-        playback.outcome = PlaybackOutcome::TOO_LONG;
+        playback.outcome = RunOutcome::TOO_LONG;
         playback.error = "the run took more than " + std::to_string(cpuMs) +
                          " ms of the board's CPU to play back";
         return playback;
@@ -122,12 +122,12 @@ RunPlayback playRunBack(const std::string& replay, const std::string& mapBytes, 
     }
     playback.end = {"", report.level, report.score, report.finished != 0};
     if (report.played == 0) {
-        playback.outcome = PlaybackOutcome::DIFFERENT_END;
+        playback.outcome = RunOutcome::DIFFERENT_END;
         report.error[sizeof report.error - 1] = '\0';
         playback.error = report.error;
         return playback;
     }
-    playback.outcome = PlaybackOutcome::REACHED_END;
+    playback.outcome = RunOutcome::REACHED_END;
     playback.error.clear();
     return playback;
 }

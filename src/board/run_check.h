@@ -18,7 +18,7 @@ struct RunClaim {
 };
 RunClaim readRunClaim(const std::string& replay);
 
-enum class PlaybackOutcome {
+enum class RunOutcome {
     REACHED_END,    // played to the end it claims
     DIFFERENT_END,  // played, but to another end, or out of step with its inputs
     TOO_LONG,       // stopped at the CPU cap
@@ -27,7 +27,7 @@ enum class PlaybackOutcome {
 
 // How a playback went. `end` is where it got to when it played; `cpuMs` is what it took.
 struct RunPlayback {
-    PlaybackOutcome outcome;
+    RunOutcome outcome;
     BoardEntry end;
     std::string error;  // for DIFFERENT_END and FAILED, in a player's words
     double cpuMs;
