@@ -6,6 +6,7 @@
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
+#include "shell/clock_random.h"
 #include "support/bot_levels.h"
 #include "support/play_fixture.h"
 
@@ -157,6 +158,80 @@ TEST_F(CaveBotTest, EnemiesComingToAWaitingPlayerAreCountedAsTheyArrive) {
     EXPECT_LE(waited.arrivals, 18);
     EXPECT_EQ(gameState.level, LEVEL);
     EXPECT_EQ(playerRowOn(LEVEL), 2);
+}
+
+// An enemy beside the player steps onto him before a spin begun at once can reach it, when its
+// step is due as the bot looks: what the bot reports depends on whips in hand and on the cell,
+// a dead end being one with a single way out.
+TEST_F(CaveBotTest, ACatchIsToldByTheWhipsInHandAndTheWaysOut) {
+    struct Case {
+        const char* what;
+        int row, whips;  // of the start in the corridor's first leg (column 2)
+        BotEnd end;
+    };
+    const Case cases[] = {
+        {"at the corridor's dead end", 2, START_WHIPS, BotEnd::CAUGHT_AT_DEAD_END},
+        {"half way down the corridor", 10, START_WHIPS, BotEnd::CAUGHT_EXPLORING},
+        {"at the dead end without a whip", 2, 0, BotEnd::OUT_OF_WHIPS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map = test::blankMap();
+        drawBotCorridor(map, LEVEL);
+        putStart(map, LEVEL, c.row, 2);
+        loadImage(map);
+        startBotLevel(LEVEL, c.whips, 1);
+        putEnemy(0, c.row + 1, 2);
+        gameState.enemyDue = static_cast<float>(secondsNow() - 0.01);
+        const BotLevelResult result = playBotLevel(TIRELESS_PLAYER);
+        EXPECT_EQ(result.end, c.end) << botEndName(result.end);
+        EXPECT_EQ(playerRowOn(LEVEL), c.row);
+    }
+}
+
+// An enemy at the foot of a short shaft beside the only way to the exit climbs it as the player
+// comes near, and then cannot step out towards him until he stands right above it. With whips he
+// steps up beside it early in its beat and whips it; without one he keeps away from it, and is
+// never caught, however long he waits.
+TEST_F(CaveBotTest, WithoutAWhipTheBotNeverStepsUpBesideAnEnemy) {
+    for (int row = 3; row <= 11; ++row) {
+        test::fillCells(map, LEVEL, row, 1, row, 14, test::WALL);
+    }
+    test::fillCells(map, LEVEL, 5, 2, 5, 11, FLOOR_GLYPH);
+    test::fillCells(map, LEVEL, 6, 7, 7, 7, FLOOR_GLYPH);
+    putTile(map, 5, 12, LEVEL, EXIT_GLYPH);
+    putStart(map, LEVEL, 5, 2);
+    for (int whips : {int{START_WHIPS}, 0}) {
+        SCOPED_TRACE(whips);
+        loadImage(map);
+        startBotLevel(LEVEL, whips, 1);
+        putEnemy(0, 7, 7);
+        std::vector<BotMove> moves;
+        const BotLevelResult result = playBotLevel(TIRELESS_PLAYER, &moves, 30);
+        EXPECT_EQ(result.end, whips > 0 ? BotEnd::CLEARED : BotEnd::TIMED_OUT)
+            << botEndName(result.end);
+        for (const BotMove& move : moves) {
+            EXPECT_TRUE(whips > 0 || move.toCol < 7) << "a stroke beside the enemy or past it";
+        }
+    }
+}
+
+TEST(BotMedianTest, TheMiddleValueOrTheMeanOfTheTwoMiddleOnes) {
+    struct Case {
+        std::vector<double> values;
+        double median;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{7.5}, 7.5},
+        {{3, 1, 2}, 2},
+        {{1, 2, 3, 4}, 2.5},
+        {{4, 30, 1, 2}, 3},
+        {{9, 9, 1, 1, 5, 6}, 5.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(botMedian(c.values), c.median) << c.values.size() << " values";
+    }
 }
 
 // A map may put the start anywhere, off the level too: the bot then finds no way and waits,
