@@ -1,6 +1,10 @@
 // The saved game of a map, offered or reported before PLAY MAP and LOAD MAP start a game.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,43 @@ TEST_F(SavedGameOfferTest, YContinuesTheSavedGameAndNKeepsIt) {
         std::filesystem::remove(SCORE_BOARD_PATH);
         resetScoreBoardForTest();
     }
+}
+
+// Y on a saved game that the player may read but not remove (saves/ is not his to change): it
+// is not taken up, since it would stay to be taken up again; the report says why, no game
+// starts, and the file stays. Played by a child that is nobody when the test runs as the
+// superuser, who may remove any file; its status is 0 as expected, 1 not, 2 when it could not
+// become nobody.
+TEST_F(SavedGameOfferTest, ASavedGameThatCannotBeRemovedIsNotTakenUp) {
+    namespace fs = std::filesystem;
+    const std::string saved = saveOn(DEFAULT_MAP_PATH);
+    fs::permissions(work.folder, fs::perms(0755));
+    fs::permissions(SAVES_FOLDER, fs::perms(0555));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        chooseItem(false);
+        headless::queueKeyStroke(KEY_Y, 'y', 2.0);
+        headless::setDeadline(2.0 + SAVED_GAME_REPORT_SECONDS + 1);
+        try {
+            playDefaultMap();
+        } catch (const headless::DeadlineReached&) {
+            _exit(1);  // a game was started
+        }
+        const std::string stuck = SAVED_GAME_STUCK_TEXT;
+        const bool told = rowText(page(0), 2) == stuck + std::string(100 - stuck.size(), ' ');
+        _exit(told && gameState.level != 37 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(SAVES_FOLDER, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not as expected; 2: could not become nobody";
+    EXPECT_EQ(test::readFile(savedGamePath(DEFAULT_MAP_PATH)), saved);
 }
 
 // A saved game of a map changed since, or a file that is no saved game, is reported in the row

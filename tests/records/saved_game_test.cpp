@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levels/level_store.h"
@@ -176,6 +177,43 @@ TEST_F(SavedGameTest, ASavedGameIsFoundForItsMapOnly) {
     EXPECT_TRUE(removeSavedGame("maps/tutorial.map"));
     EXPECT_FALSE(test::fileExists("saves/tutorial.map.sav"));
     EXPECT_TRUE(removeSavedGame("maps/tutorial.map"));  // gone already
+}
+
+// The sum is FNV-1a's, fixed for good: a save made by an older build of the game is still ready
+// for its map. It tells the order of the bytes, so two cells swapped are a changed map.
+TEST_F(SavedGameTest, TheMapsSumIsFixedAndTellsTwoCellsSwapped) {
+    struct Case {
+        std::string bytes;
+        uint64_t sum;
+    };
+    const Case cases[] = {
+        {"", 0xcbf29ce484222325u},
+        {"a", 0xaf63dc4c8601ec8cu},
+        {"foobar", 0x85944171f73967e8u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapChecksum(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())), c.sum)
+            << c.bytes;
+    }
+
+    std::string map(MAP_FILE_BYTES, '\0');
+    for (size_t i = 0; i < map.size(); ++i) {
+        map[i] = static_cast<char>(i % 251);
+    }
+    test::writeFile("maps/cave.map", map);
+    choosePlayedMap("maps/cave.map");
+    EXPECT_EQ(arrival.mapChecksum, 0xa7c30413e8864a7du);
+    gameState.level = 12;
+    noteArrival();
+    ASSERT_TRUE(saveGame());
+    std::swap(map[static_cast<size_t>(mapTileOffset(3, 4, 1))],
+              map[static_cast<size_t>(mapTileOffset(3, 5, 1))]);
+    test::writeFile("maps/cave.map", map);
+    choosePlayedMap("maps/cave.map");
+    SavedGame found{};
+    EXPECT_EQ(findSavedGame("maps/cave.map", arrival.mapChecksum, found),
+              SavedGameFound::MAP_CHANGED);
+    EXPECT_EQ(found.level, 12);
 }
 
 TEST_F(SavedGameTest, ASaveThatCannotBeWrittenSaysSo) {

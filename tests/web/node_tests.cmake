@@ -40,6 +40,7 @@ set(NODE_SKIPPED
     PicturesTest.WhatCannotBeReadLeavesTheBufferAsItWas
     LevelStoreTest.UnopenablePathsClearTheTilesAndKeepThePlayerStarts
     MapSelectionTest.AFolderOrAPipeInPlaceOfAMapDoesNotHang
+    SavedGameOfferTest.ASavedGameThatCannotBeRemovedIsNotTakenUp
     ScoreBoardTest.AMissingOrStrangeFileReadsAsAnEmptyBoard
     ScoreBoardTest.AResultIsRankedIntoTheBoardOnDiskNow
     ScoreBoardTest.TheBoardIsRewrittenUnderALock
