@@ -205,8 +205,9 @@ TEST_F(FileAccessTest, AWriteKeepsHardLinksAndTheOwner) {
     EXPECT_EQ(info.st_gid, 65534u);
 }
 
-// A writer killed mid-write leaves its temporary file; the next write of that file removes it,
-// and those of any writer that is gone, but never a live writer's or another file's.
+// A writer killed mid-write leaves its temporary file, beside the file or, for the copy of a
+// write in place, in the working directory; the next write of that file removes it, and those
+// of any writer that is gone, but never a live writer's or another file's.
 TEST_F(FileAccessTest, TheNextWriteRemovesWhatKilledWritersLeft) {
     std::fflush(nullptr);
     const pid_t gone = fork();
@@ -220,19 +221,24 @@ TEST_F(FileAccessTest, TheNextWriteRemovesWhatKilledWritersLeft) {
     writeFile("data/board.tmp" + std::to_string(gone), "left by a kill");
     writeFile(live, "a live writer's");
     writeFile(other, "another file's");
+    writeFile("board.tmp" + std::to_string(gone), "a copy of the old bytes, left by a kill");
+    writeFile("board.tmp" + std::to_string(getppid()), "a live writer's copy");
     armFileFault(FileCall::RENAME, 1, FaultKind::KILL);
     writeFileAtomically("data/board", "lost");
     clearFileFaults();
     EXPECT_TRUE(test::fileExists("data/board.tmp" + std::to_string(getpid())));
     ASSERT_TRUE(writeFileAtomically("data/board", "new"));
-    EXPECT_EQ(listFiles(), "data\ndata/board\n" + live + "\n" + other + "\nmaps\n");
+    EXPECT_EQ(listFiles(), "board.tmp" + std::to_string(getppid()) + "\ndata\ndata/board\n" + live +
+                               "\n" + other + "\nmaps\n");
 
     // A name too long for ".tmp" and a number after it still saves, through a shortened
-    // temporary name, which the next write finds again.
+    // temporary name, which the next write finds again: this program's, and a gone writer's.
     const std::string longName = "maps/" + std::string(251, 'x');
     armFileFault(FileCall::WRITE, 1, FaultKind::KILL);
     writeFileAtomically(longName, "lost");
     clearFileFaults();
+    const std::string goneMark = ".tmp" + std::to_string(gone);
+    writeFile("maps/" + std::string(255 - goneMark.size(), 'x') + goneMark, "left by a kill");
     ASSERT_TRUE(writeFileAtomically(longName, "saved"));
     EXPECT_EQ(readFile(longName), "saved");
     EXPECT_EQ(std::distance(fs::directory_iterator("maps"), fs::directory_iterator()), 1);
