@@ -1,6 +1,8 @@
 #include "records/score_board.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +39,16 @@ struct ScoreBoardTest : ::testing::Test {
         for (int k = 0; k < SCORE_ENTRIES; ++k) {
             scoreBoard.entries[k] = entries[k];
         }
+    }
+    // Whether another game could take the board's lock this moment: a result recorded lets go
+    // of it, or the next game to end would wait for it.
+    static bool boardLockIsFree() {
+        const int folder = open("data", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool free = folder >= 0 && flock(folder, LOCK_EX | LOCK_NB) == 0;
+        if (folder >= 0) {
+            close(folder);
+        }
+        return free;
     }
     static std::vector<std::string> names() {
         std::vector<std::string> all;
@@ -207,9 +219,11 @@ TEST_F(ScoreBoardTest, AResultIsRankedIntoTheBoardOnDiskNow) {
     recordResult(612, "ANN", 7);
     EXPECT_EQ(readFile(SCORE_BOARD_PATH), ALL_THREE);
     EXPECT_EQ(names(), (std::vector<std::string>{"CAT", "ANN", "BOB"}));
+    EXPECT_TRUE(boardLockIsFree());
 
     std::filesystem::remove(SCORE_BOARD_PATH);
     recordResult(650, "DAN", 9);
+    EXPECT_TRUE(boardLockIsFree());
     EXPECT_EQ(readFile(SCORE_BOARD_PATH),
               "700,\"CAT\",0,4\r\n650,\"DAN\",0,9\r\n612,\"ANN\",0,7\r\n");
     EXPECT_EQ(test::listFiles(), "data\ndata/score.brd\nmaps\n");
@@ -251,6 +265,7 @@ TEST_F(ScoreBoardTest, ABoardThatFailsWhileItIsReadIsNeverWrittenOver) {
     recordResult(612, "ANN", 7);
     EXPECT_EQ(names(), (std::vector<std::string>{"ANN", "", ""}));
     EXPECT_EQ(readFile(SCORE_BOARD_PATH), BOB_BOARD);
+    EXPECT_TRUE(boardLockIsFree());
 
     clearFileFaults();  // the disk answers again
     recordResult(300, "EVE", 2);
