@@ -124,6 +124,41 @@ TEST_F(RecoveryTest, AFileThatIsNoWholeMapIsOfferedWithItsLengthAndAskedAgain) {
     }
 }
 
+// Each second question goes back to the offer on N, either case, or Escape, with nothing
+// restored and nothing deleted; only Escape at the offer itself leaves it.
+TEST_F(RecoveryTest, NOrEscapeAtASecondQuestionGoesBackToTheOffer) {
+    struct Case {
+        const char* what;
+        size_t kept;  // bytes of the recovery file
+        uint8_t first, answer;
+        EditorMode asked;
+    };
+    const Case cases[] = {
+        {"restore all the same? n", 120, 'y', 'n', EditorMode::CONFIRM_PARTIAL_RESTORE},
+        {"restore all the same? N", 120, 'Y', 'N', EditorMode::CONFIRM_PARTIAL_RESTORE},
+        {"restore all the same? Escape", 120, 'y', 27, EditorMode::CONFIRM_PARTIAL_RESTORE},
+        {"delete for good? n", MAP_FILE_BYTES, 'n', 'n', EditorMode::CONFIRM_DISCARD_RECOVERY},
+        {"delete for good? Escape", MAP_FILE_BYTES, 'N', 27, EditorMode::CONFIRM_DISCARD_RECOVERY},
+    };
+    writeFile("maps/test.map", onDisk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file(c.kept, '\x07');
+        writeFile("maps/test.map.recovered", file);
+        ASSERT_TRUE(openMap("maps/test.map", "test"));
+        typeByte(c.first);
+        ASSERT_EQ(editorState.mode, c.asked);
+        typeByte(c.answer);
+        EXPECT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+        EXPECT_FALSE(editorState.unsaved);
+        EXPECT_TRUE(mapFileBytes() == onDisk);
+        EXPECT_TRUE(readFile("maps/test.map.recovered") == file);
+        typeByte(27);
+        EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+        EXPECT_TRUE(readFile("maps/test.map.recovered") == file);
+    }
+}
+
 TEST_F(RecoveryTest, UnsavedChangesReachTheRecoveryFileEveryThirtySeconds) {
     change();
     headless::advanceClock(RECOVERY_INTERVAL_SECONDS - 1);
