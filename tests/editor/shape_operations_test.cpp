@@ -359,5 +359,56 @@ TEST_F(ShapeOperationsTest, ReplaceAsksWhereAndChangesEveryCellOfTheScope) {
     }
 }
 
+// Replace reaches every edge of the level, and with A every level of the map: the glyph drawn
+// around the border of levels 1, 45 and 90 is replaced where the scope holds, and only there.
+TEST_F(ShapeOperationsTest, ReplaceReachesTheEdgesOfTheLevelAndEveryLevel) {
+    constexpr int LEVELS[] = {1, 45, 90};
+    const auto borderCellsOf = [](int level, uint8_t glyph) {
+        int count = 0;
+        for (int i = 0; i < LEVEL_SIDE; ++i) {
+            for (int edge : {0, LEVEL_SIDE - 1}) {
+                count += tileAt(edge, i, level) == glyph;
+                count += i != 0 && i != LEVEL_SIDE - 1 && tileAt(i, edge, level) == glyph;
+            }
+        }
+        return count;
+    };
+    constexpr int BORDER = 4 * (LEVEL_SIDE - 1);
+    struct Case {
+        uint8_t scope;
+        int level;  // where it is asked
+        const char* message;
+        bool replacedOn[3];  // levels 1, 45, 90
+    } cases[] = {
+        {'l', 90, "Replaced glyph 219 in 124 cells on this level", {false, false, true}},
+        {'l', 1, "Replaced glyph 219 in 124 cells on this level", {true, false, false}},
+        {'a', 45, "Replaced glyph 219 in 372 cells on all 90 levels", {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        resetLevelStoreForTest();
+        clearHistory();
+        editorState.selecting = false;
+        for (int level : LEVELS) {
+            for (int i = 0; i < LEVEL_SIDE; ++i) {
+                for (int edge : {0, LEVEL_SIDE - 1}) {
+                    setTileAt(edge, i, level, FULL_BLOCK_GLYPH);
+                    setTileAt(i, edge, level, FULL_BLOCK_GLYPH);
+                }
+            }
+        }
+        goToLevel(c.level);
+        chooseBrush(FLOOR_GLYPH);
+        cursorTo(LEVEL_SIDE - 1, LEVEL_SIDE - 1);
+        ctrl(KEY_H);
+        typeByte(c.scope);
+        EXPECT_EQ(editorState.message, c.message);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(borderCellsOf(LEVELS[k], FLOOR_GLYPH), c.replacedOn[k] ? BORDER : 0)
+                << "level " << LEVELS[k];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glyphcave
