@@ -233,6 +233,30 @@ TEST_F(ShapeOperationsTest, TheFloatingPasteMovesMirrorsTurnsAndJoinsWhenPlaced)
              T::typeByte(ENTER);
          },
          {"╞═╦═╡", "  ║  ", "  ║  ", "  ╨  ", "╥    ", "║    ", "╨    "}},
+        {"and the walls just below it",
+         {"╥    ", "║    ", "╨    ", "     ", "╞═══╡"},
+         [] {
+             mark(1, 1, 3, 1);
+             T::ctrl(KEY_C);
+             T::cursorTo(2, 3);
+             T::ctrl(KEY_V);
+             T::typeByte(ENTER);
+         },
+         {"╥    ", "║ ╥  ", "╨ ║  ", "  ║  ", "╞═╩═╡"}},
+        {"J flips an even number of rows each once",
+         {"^█  ", "█.  ", "..  ", ".^  "},
+         [] {
+             mark(1, 1, 4, 2);
+             T::ctrl(KEY_C);
+             T::typeKey(KEY_LEFT);
+             T::cursorTo(1, 1);
+             T::ctrl(KEY_V);
+             T::typeKey(KEY_RIGHT);
+             T::typeKey(KEY_RIGHT);
+             T::typeByte('j');
+             T::typeByte(ENTER);
+         },
+         {"^█.^", "█...", "..█.", ".^^█"}},
     };
     runShapeCases(cases, std::size(cases));
 
@@ -267,6 +291,24 @@ TEST_F(ShapeOperationsTest, TheFloatingPasteMovesMirrorsTurnsAndJoinsWhenPlaced)
     typeByte(ENTER);
     EXPECT_EQ(tileAt(31, 31, LEVEL), EXIT_GLYPH);
     EXPECT_EQ(tileAt(0, 0, LEVEL + 1), 0);
+
+    // Over the top and left edges as well: there only its last row and column stay on the level.
+    drawRows(LEVEL, 5, 5, {"█.", ".^"});
+    mark(5, 5, 6, 6);
+    ctrl(KEY_C);
+    typeKey(KEY_LEFT);
+    cursorTo(1, 1);
+    ctrl(KEY_V);
+    for (int i = 0; i < 5; ++i) {
+        typeKey(KEY_UP);
+        typeKey(KEY_LEFT);
+    }
+    EXPECT_EQ(editorState.floatRow, -1);
+    EXPECT_EQ(editorState.floatCol, -1);
+    typeByte(ENTER);
+    EXPECT_EQ(tileAt(0, 0, LEVEL), EXIT_GLYPH);
+    EXPECT_EQ(tileAt(0, 1, LEVEL), 0);
+    EXPECT_EQ(tileAt(1, 0, LEVEL), 0);
 }
 
 TEST_F(ShapeOperationsTest, AFloatingPasteShowsOverTheLevelUntilPlaced) {
