@@ -153,6 +153,7 @@ TEST_F(EditorViewTest, HelpListsEveryKeyAndTheOverviewEveryLevel) {
     EXPECT_NE(rowText(screen(), 3).find("level 1  unplayable"), std::string::npos);
     EXPECT_NE(rowText(screen(), 4).find("level 2  odd"), std::string::npos);
     // Level 3 has no floor, so the map ends after level 2 and the rest is never played.
+    EXPECT_NE(rowText(screen(), 5).find("level 3  not played"), std::string::npos);
     EXPECT_NE(rowText(screen(), 32).find("level 90  not played"), std::string::npos);
     EXPECT_NE(rowText(screen(), 1).find("(a game plays levels 1..2)"), std::string::npos);
     EXPECT_NE(rowText(screen(), OVERVIEW_FIGURES_ROW).find("Level 1: No exit  Enemy cells 0"),
