@@ -13,14 +13,14 @@ using test::drawRows;
 
 constexpr int LEVEL = 3;
 
-// The overlay of rows 0..10, columns 0..29 as text: the fate of an enemy alone on each cell
+// The overlay of the whole level as text: the fate of an enemy alone on each cell
 // where one may start (F within 4 s, S within 7 s, L within 10 s, W later, X stuck), '-' the
 // start's band, ' ' the rest.
 std::string overlayText(const EnemyOverlay& overlay) {
     constexpr char FATE_MARKS[ENEMY_FATES + 1] = " FSLWX";
     std::string text;
-    for (int row = 0; row <= 10; ++row) {
-        for (int col = 0; col <= 29; ++col) {
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
             const EnemyFate fate = overlay.fate[row][col];
             text += fate != EnemyFate::NONE  ? FATE_MARKS[static_cast<int>(fate)]
                     : overlay.band[row][col] ? '-'
@@ -49,19 +49,25 @@ struct EnemyOverlayTest : test::EditorTest {
 
 TEST_F(EnemyOverlayTest, EachStartCellShowsWhatThePursuitMakesOfIt) {
     const EnemyOverlay overlay = enemyOverlayOf(LEVEL);
-    EXPECT_EQ(overlayText(overlay), test::lines({
-                                        "------------------------------",
-                                        "------------------------------",
-                                        "------------------------------",
-                                        "------------------------------",
-                                        "------------------------------",
-                                        "------------------------------",
-                                        "------FFFSSSSSSLLLLLLWWWWWWWW ",
-                                        "------ XXX                    ",
-                                        "------XXXX                    ",
-                                        "------XXXX                    ",
-                                        "------                        ",
-                                    }));
+    EXPECT_EQ(overlayText(overlay),
+              test::lines({
+                  "--------------------------------", "--------------------------------",
+                  "--------------------------------", "--------------------------------",
+                  "--------------------------------", "--------------------------------",
+                  "------FFFSSSSSSLLLLLLWWWWWWWW   ", "------ XXX                      ",
+                  "------XXXX                      ", "------XXXX                      ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+                  "------                          ", "------                          ",
+              }));
     EXPECT_EQ(overlay.steps[6][6], 6);
     EXPECT_EQ(overlay.steps[6][28], 28);
     EXPECT_EQ(overlay.steps[9][9], -1);
@@ -80,12 +86,15 @@ TEST_F(EnemyOverlayTest, EShowsAndHidesTheOverlay) {
     editorState.redraw = true;
     editorPass();
     const uint32_t plain = background(6, 6);
+    const uint32_t bottomBand = background(31, 5), bottomCorner = background(31, 31);
     typeByte('e');
     EXPECT_TRUE(enemyOverlayShown);
     EXPECT_NE(background(6, 6), plain);
     EXPECT_NE(background(6, 6), background(9, 9));
     EXPECT_NE(background(0, 0), plain);  // the band
     EXPECT_EQ(background(20, 25), plain);
+    EXPECT_NE(background(31, 5), bottomBand);  // the band down to the bottom row
+    EXPECT_EQ(background(31, 31), bottomCorner);
     EXPECT_NE(test::pageText(screen()).find("Enemies alone: 3 in 4 s"), std::string::npos);
     typeByte('E');
     EXPECT_FALSE(enemyOverlayShown);
