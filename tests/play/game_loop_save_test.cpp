@@ -14,6 +14,7 @@
 #include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "support/play_fixture.h"
+#include "support/shell_reset.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
@@ -67,20 +68,32 @@ struct LeavingTest : test::PlayTest {
 };
 
 // S saves the game as it stood on arriving at the level and goes back without the end of game:
-// no name entry, no score board written.
+// no name entry, no score board written. The letter counts in either case: Shift+S is the S
+// the choice shows.
 TEST_F(LeavingTest, EscapeThenSSavesTheLevelAsEnteredAndLeaves) {
-    writeCave();
-    exitThenSpin();
-    press(KEY_ESCAPE, 0.5, 0.55);
-    headless::queueKeyStroke(KEY_S, 's', 1.0);
-    playGame();
-    EXPECT_EQ(playEnd, PlayEnd::LEFT);
-    EXPECT_EQ(gameState.whips, START_WHIPS - 1);
-    EXPECT_EQ(test::readFile("saves/cave.map.sav"), savedText(2, EXIT_BONUS, START_WHIPS));
-    EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
-    EXPECT_EQ(test::rowText(page(0), 1, 40, 62), std::string(23, ' '));
-    EXPECT_EQ(scoreBoard.entries[0].score, 0);
-    EXPECT_NEAR(secondsNow(), 1.05, 0.01);  // back once S is let go
+    for (const char letter : {'s', 'S'}) {
+        SCOPED_TRACE(letter);
+        test::resetShell();
+        test::resetPlayState();
+        resetScoreBoardForTest();
+        headless::setDeadline(600);
+        std::filesystem::remove_all("saves");
+        writeCave();
+        exitThenSpin();
+        press(KEY_ESCAPE, 0.5, 0.55);
+        if (letter == 'S') {
+            press(KEY_LEFT_SHIFT, 0.95, 1.04);
+        }
+        headless::queueKeyStroke(KEY_S, letter, 1.0);
+        playGame();
+        EXPECT_EQ(playEnd, PlayEnd::LEFT);
+        EXPECT_EQ(gameState.whips, START_WHIPS - 1);
+        EXPECT_EQ(test::readFile("saves/cave.map.sav"), savedText(2, EXIT_BONUS, START_WHIPS));
+        EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
+        EXPECT_EQ(test::rowText(page(0), 1, 40, 62), std::string(23, ' '));
+        EXPECT_EQ(scoreBoard.entries[0].score, 0);
+        EXPECT_NEAR(secondsNow(), 1.05, 0.01);  // back once S is let go
+    }
 }
 
 // A save that cannot be written says so in the same row and asks again.
