@@ -129,6 +129,22 @@ TEST_F(KeyboardTest, CtrlAndALetterNameTheLettersKeyOnAUsKeyboard) {
         headless::queueEvent({KeyEventKind::CTRL_LETTER, static_cast<uint8_t>(odd)});
     }
     EXPECT_EQ(readKey(), "");
+
+    // On a US keyboard every letter names its own key: the letter rows from Q, A and Z on.
+    const struct {
+        const char* letters;
+        uint8_t firstKey;
+    } rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+    int letters = 0;
+    for (const auto& row : rows) {
+        for (int i = 0; row.letters[i] != '\0'; ++i, ++letters) {
+            const uint8_t key = static_cast<uint8_t>(row.firstKey + i);
+            headless::queueCtrlLetter(key, row.letters[i]);
+            EXPECT_EQ(readKey(), std::string("\xff") + static_cast<char>(key)) << row.letters[i];
+            headless::advanceClock(1);
+        }
+    }
+    EXPECT_EQ(letters, 26);
 }
 
 TEST_F(KeyboardTest, AFullQueueDropsWholeOldEntries) {
