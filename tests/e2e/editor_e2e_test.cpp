@@ -117,11 +117,12 @@ TEST_F(EditorE2eTest, EditMapMakesAMapThatLoadMapPlays) {
         usleep(100000);
     }
     ASSERT_GT(editor.program, 0) << "the game started no editor";
-    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    // Its window is there for good once it shows the chooser; only then does it take the keys.
     waitFor("the chooser", [](const uint32_t* p) {
         return test::rowText(p, 1).find("choose a map") != std::string::npos &&
                shows(p, 3, 3, " new map ... ", BLACK, LIT_COLOUR);
     });
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
     pressInEditor("Return");
     waitFor("the name entry", [](const uint32_t* p) {
         return test::pageText(p).find("Name of the new map") != std::string::npos;

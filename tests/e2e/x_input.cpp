@@ -1,6 +1,7 @@
 // Every key, pointer and focus action is one xdotool run on the session's display.
 #include "e2e/x_input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "e2e/child_process.h"
@@ -28,33 +29,41 @@ std::string firstLine(const std::string& text) {
 }  // namespace
 
 bool focusProgramWindow(XSession& session, double timeoutSeconds) {
-    double deadline = now() + timeoutSeconds;
-    if (session.windowId.empty()) {
-        std::string output;
-        if (!runTool(session,
-                     {"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                      std::to_string(session.program)},
-                     output, timeoutSeconds)) {
-            session.failure =
-                "no window of the program: " + session.failure + "\n" + programOutput(session);
-            return false;
+    const double deadline = now() + timeoutSeconds;
+    // SDL may put a new window in place of the first one as the program starts (a renderer that
+    // needs another kind of window), so the window found can be gone a moment later: then the
+    // program's window is looked for again.
+    while (true) {
+        if (session.windowId.empty()) {
+            std::string output;
+            if (!runTool(session,
+                         {"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                          std::to_string(session.program)},
+                         output, std::max(deadline - now(), POLL_SECONDS))) {
+                session.failure =
+                    "no window of the program: " + session.failure + "\n" + programOutput(session);
+                return false;
+            }
+            session.windowId = firstLine(output);
         }
-        session.windowId = firstLine(output);
-    }
-    // Not windowfocus --sync: it cannot tell where the focus was when it was nowhere.
-    if (!xdotool(session, {"windowfocus", session.windowId})) {
-        return false;
-    }
-    std::string focused;
-    while (runTool(session, {"xdotool", "getwindowfocus"}, focused) &&
-           firstLine(focused) != session.windowId) {
+        // Not windowfocus --sync: it cannot tell where the focus was when it was nowhere.
+        bool focused = xdotool(session, {"windowfocus", session.windowId});
+        std::string focus;
+        while (focused && runTool(session, {"xdotool", "getwindowfocus"}, focus) &&
+               firstLine(focus) != session.windowId && now() < deadline) {
+            sleepSeconds(POLL_SECONDS);
+        }
+        focused = focused && firstLine(focus) == session.windowId;
+        if (focused && xdotool(session, {"getwindowname", session.windowId})) {
+            return true;
+        }
         if (now() >= deadline) {
-            session.failure = "the program's window never got the focus";
+            session.failure = "the program's window never got the focus: " + session.failure;
             return false;
         }
+        session.windowId.clear();
         sleepSeconds(POLL_SECONDS);
     }
-    return true;
 }
 
 bool takeFocusAway(XSession& session) {
