@@ -1,8 +1,11 @@
 // platform.h -- the seam between the game and the machine: display, keys, mouse, clock, sound,
-// programs
+// programs, the clipboard and raw DEFLATE
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace glyphcave {
 
@@ -114,5 +117,27 @@ void beep();
 // Starts the program file at `path` (relative to the working directory, no search path) with one
 // empty argument and waits for it to end. Returns its exit status, or -1 when it cannot start.
 int runAndWait(const char* path);
+
+// Puts `text` on the system's clipboard, and in the browser shows it on the page as well.
+// Never fails visibly: where there is no clipboard, or the browser refuses, nothing happens.
+void putOnClipboard(const std::string& text);
+
+// The address of the page the program runs in, without its fragment ("https://host/path/");
+// empty off the browser.
+std::string pageAddress();
+
+// Raw DEFLATE (RFC 1951, no header): `bytes` packed as small as the machine's compressor makes
+// them. Blocks in the browser while it packs. False, `packed` empty, when it cannot.
+bool deflateBytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& packed);
+// How unpacking a raw DEFLATE stream ended.
+enum class Inflated : uint8_t {
+    WHOLE,     // `bytes` are all the stream holds
+    TOO_LONG,  // it holds more than the limit; `bytes` empty
+    BROKEN,    // it is not one whole stream: cut short, damaged, or more bytes after its end
+};
+// The bytes of the raw DEFLATE stream `packed`, never unpacking much beyond `limit` of them;
+// `bytes` empty unless WHOLE.
+Inflated inflateBytes(const std::vector<uint8_t>& packed, size_t limit,
+                      std::vector<uint8_t>& bytes);
 
 }  // namespace glyphcave

@@ -59,7 +59,9 @@ list(JOIN NODE_SKIPPED ":" NODE_SKIPPED_FILTER)
 # Node needs --no-experimental-fetch, or Emscripten's loader takes it for a browser.
 foreach(subsystem platform shell levels play records editor robustness)
     file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${TESTS_DIR}/${subsystem}/*_test.cpp)
-    add_executable(${subsystem}_node_tests ${TEST_SOURCES})
+    # Node's zlib in place of the desktop's, for the links.
+    add_executable(${subsystem}_node_tests ${TEST_SOURCES}
+                   ${CMAKE_SOURCE_DIR}/src/platform/headless/node_deflate.cpp)
     target_link_libraries(${subsystem}_node_tests PRIVATE test_support gtest_main)
     target_compile_definitions(${subsystem}_node_tests PRIVATE
                                TEST_SOURCE_DIR="${TESTS_DIR}"

@@ -34,6 +34,8 @@ struct HeadlessState {
     int runResult = -1;
     std::string runPath;
     int runs = 0;
+    std::string clipboard;
+    std::string pageAddress;
     bool holdClose = false;
     double closeAt = -1;  // when the test's close request comes; -1 for never
 };
@@ -142,6 +144,14 @@ int runAndWait(const char* path) {
     state.runPath = path;
     ++state.runs;
     return state.runResult;
+}
+
+void putOnClipboard(const std::string& text) {
+    state.clipboard = text;
+}
+
+std::string pageAddress() {
+    return state.pageAddress;
 }
 
 namespace headless {
@@ -269,6 +279,14 @@ void setRunResult(int status) {
 const std::string& lastRunPath() {
     return state.runPath;
 }
+const std::string& clipboardText() {
+    return state.clipboard;
+}
+
+void setPageAddress(const std::string& address) {
+    state.pageAddress = address;
+}
+
 int runCount() {
     return state.runs;
 }

@@ -16,7 +16,8 @@ struct DeadlineReached {};
 // has come while nothing holds close requests, or by releaseCloseRequests after one came.
 struct ProgramClosed {};
 
-// Back to the start: clock 0, no key or mouse events, nothing shown, no beeps, deadline 3600 s.
+// Back to the start: clock 0, no key or mouse events, nothing shown, no beeps, deadline 3600 s,
+// an empty clipboard and no page address.
 void resetHeadless();
 
 void setClock(double seconds);
@@ -68,5 +69,10 @@ int beepCount();
 void setRunResult(int status);
 const std::string& lastRunPath();
 int runCount();
+
+// What putOnClipboard put there last ("" after the reset).
+const std::string& clipboardText();
+// What pageAddress answers ("" after the reset, as off the browser).
+void setPageAddress(const std::string& address);
 
 }  // namespace glyphcave::headless
