@@ -219,6 +219,26 @@ bool loadNamedMapFile(const std::string& path) {
     return true;
 }
 
+void playMapAt(const std::string& path) {
+    setColor(WHITE, BLACK);
+    setPages(1, 0);
+    if (!isRegularFile(path) || !mapReads(path)) {
+        showNoSuchMapOnBlack();
+        return;
+    }
+    SavedGame game{};
+    SavedGameChoice choice = chooseSavedGame(path, 1, true, game);
+    if (choice == SavedGameChoice::NEITHER) {
+        return;
+    }
+    clearScreen();
+    if (!loadNamedMapFile(path)) {
+        showNoSuchMapOnBlack();
+        return;
+    }
+    playChosenGame(choice, game);
+}
+
 void loadNamedMap() {
     setColor(WHITE, BLACK);
     setPages(0, 0);

@@ -43,6 +43,11 @@ void playDefaultMap();
 // stream. Pages as for playDefaultMap.
 void loadNamedMap();
 
+// Plays the map at `path` ("maps/" + a name) as LOAD MAP does once its name is typed, on a
+// black page: the saved-game offer in row 1, the loading screen, one game. A map that is no
+// longer there or cannot be read shows "NO SUCH MAP" in row 1 instead. Pages as above.
+void playMapAt(const std::string& path);
+
 // Loads the map file at `path` and shows the loading screen from the cursor on: "made ite here",
 // then level 1's start column and row, then the tile at that start, each line presented. When
 // the file cannot be read, only the first line is shown, the reason goes to the standard error

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "levels/map_selection.h"
+#include "levels/opened_link.h"
 #include "platform/platform.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
@@ -121,6 +122,13 @@ void runMenu() {
     readSavedGames();
     int selection = MENU_PLAY;
     showMenu(selection);
+    // A link or map file the game was started with is opened from the title screen, and the
+    // menu comes back as after LOAD MAP.
+    if (openRequested()) {
+        readSavedGames();
+        selection = MENU_LOAD;
+        showMenu(selection);
+    }
     while (true) {
         if (isKeyDown(KEY_SPACE)) {
             waitForRelease(KEY_SPACE);

@@ -30,10 +30,11 @@ inline constexpr const char* NO_EDITOR_TEXT = "NO MAP EDITOR HERE";
 inline constexpr double NO_EDITOR_SECONDS = 1.5;
 
 // The program's home, entered once by start-up with work page 1 and visible page 0: loads the
-// title picture, the score board and the list of saved games (again after each game), then
-// Space moves the highlight and Enter carries out the item. Never returns; QUIT ends the
-// program with status 0. EDIT MAP waits for the editor and redraws nothing, unless the editor
-// cannot start: then NO_EDITOR_TEXT, and the menu again.
+// title picture, the score board and the list of saved games (again after each game), opens
+// what the command line asked to open (openRequested), then Space moves the highlight and Enter
+// carries out the item. Never returns; QUIT ends the program with status 0. EDIT MAP waits for the
+// editor and redraws nothing, unless the editor cannot start: then NO_EDITOR_TEXT, and the menu
+// again.
 [[noreturn]] void runMenu();
 
 // Draws the title picture, the instructions, the score board and the maps of savedGames
