@@ -10,6 +10,7 @@
 #include "editor/editor_view.h"
 #include "editor/enemy_overlay.h"
 #include "editor/map_files.h"
+#include "editor/map_sharing.h"
 #include "editor/save_as.h"
 #include "editor/shape_operations.h"
 #include "editor/test_play.h"
@@ -155,6 +156,7 @@ const EditingKey EDITING_KEYS[] = {
     {keyCode(KEY_S), saveOrSaveAs, "Ctrl+S",
      "save the map (the game's own cave, or a map you may not write: save as)"},
     {NO_KEY, nullptr, "Ctrl+Shift+S", "save as: a new name in maps/, edited under it from then on"},
+    {'u', copyMapLink, "U", "the map's link on the clipboard (saved first): it opens the map"},
     {ESCAPE_BYTE, escapeFromMap, "Esc", "leave the map (asks to save unsaved changes)"},
     {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1",
      "every key, on one page (this one)"},

@@ -40,7 +40,7 @@ const char* const LEGEND[] = {
 };
 
 // The help's lines after those of the keys.
-// Four lines: the keys fill the page down to row 33.
+// Four lines: the keys fill the page from row 2 down to row 32.
 const char* const HELP_NOTES[] = {
     "Mouse: the left button paints, the right takes the glyph under it, the wheel turns the level.",
     "The wall brush (2) draws joined double-line walls; the panel checks the level after each "
@@ -373,7 +373,7 @@ void drawChooser() {
 
 void drawHelp() {
     putText(1, 3, "MAP EDITOR: EVERY KEY (any key returns)", EDITOR_TITLE_COLOUR);
-    int row = 3;
+    int row = 2;
     for (const std::string& text : editingKeyHelp()) {
         putText(row++, 3, text, EDITOR_TEXT_COLOUR);
     }
