@@ -32,6 +32,7 @@ function runProgram(path) {
             var frame = document.createElement('iframe');
             frame.id = 'editor';
             frame.title = 'Map editor';
+            frame.allow = 'clipboard-write';
             function ended(event) {
                 if (event.source !== frame.contentWindow || !event.data ||
                     !('glyphcaveEditorEnded' in event.data)) {

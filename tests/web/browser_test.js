@@ -492,6 +492,10 @@ test('QUIT ends the game with a page that says so; Play again starts it anew', a
 });
 
 // Keys of the game and the editor, and some the page leaves alone.
+require('./link_browser_test').addTests({
+    test, session, openGame, waitForScreen, strike, typeLine, endGame, onTitle, menuAt, playerCell,
+    readPlayerFile, filesKept, exitNextToStartMap, editorFrame});
+
 const RANDOM_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', ' ',
                      'Enter', 'Escape', 'p', 'a', 'n', 'y', 's', 'q', '1', '2',
                      'Tab', 'Backspace', 'F1', 'PageDown', 'v', 'o', 'g'];
