@@ -30,7 +30,10 @@ constexpr size_t MAP_LEVELS_ROOM = 13;
 
 // What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
 // the grid holds. Names no one could type (control bytes) are left out.
-void listMapNames() {
+// Lists the maps from row MAP_LIST_FIRST_ROW on; gives the names listed, '|' between them, for
+// the page to offer.
+std::string listMapNames() {
+    std::string listed;
     int row = MAP_LIST_FIRST_ROW;
     for (const std::string& name : listedMapNames()) {
         if (row > SCREEN_ROWS) {
@@ -45,12 +48,16 @@ void listMapNames() {
         const MapFileRead map = readMapFile(mapPathOf(name), false);
         locate(row++, 1);
         printText(name.substr(0, SCREEN_COLUMNS), END_NONE);
+        if (name.find('|') == std::string::npos) {
+            listed += (listed.empty() ? "" : "|") + name;
+        }
         if (map.read && name.size() + MAP_LEVELS_ROOM <= SCREEN_COLUMNS) {
             const int levels = playedLevelCount(map.bytes.data(), map.bytes.size());
             printText("  (" + std::to_string(levels) + (levels == 1 ? " level)" : " levels)"),
                       END_NONE);
         }
     }
+    return listed;
 }
 
 void holdMessage() {
@@ -115,6 +122,7 @@ bool anyKeyHeld() {
 bool answeredYes() {
     while (!readKey().empty()) {
     }
+    askFor(Asking::LETTERS, "Y|N");
     while (true) {
         std::string typed = readKey();
         if (typed == "y" || typed == "Y" || typed == "n" || typed == "N") {
@@ -122,6 +130,7 @@ bool answeredYes() {
             while (anyKeyHeld()) {
                 pauseIfIdle();
             }
+            askFor(Asking::KEYS);
             return typed == "y" || typed == "Y";
         }
         if (typed.empty()) {
@@ -246,9 +255,9 @@ void loadNamedMap() {
     // The Enter that chose LOAD MAP is still queued and would end the entry at once.
     while (!readKey().empty()) {
     }
-    listMapNames();
+    const std::string listed = listMapNames();
     locate(1, 1);
-    std::string name = typedName(readLine("LOAD FILE NAME?"));
+    std::string name = typedName(readLine("LOAD FILE NAME?", listed.c_str()));
     std::string path = namedMapPath(name);
     setPages(1, 0);
     clearScreen();

@@ -96,6 +96,17 @@ void releaseCloseRequests();
 // Whether a close request has come while held. Never blocks; never true without a hold.
 bool closeRequested();
 
+// What the game waits for at the moment, so that the touch screen's controls and a game pad
+// offer the keys that count there: the title menu, play, a letter to choose, a typed line, or
+// any other key.
+enum class Asking : uint8_t { KEYS, TITLE, PLAY, LETTERS, LINE };
+// Says what the game waits for from now on, until the next call; the game calls it where it
+// begins to wait for something else. `choices`, '|' between them: for LETTERS each letter taken
+// with what it does ("S:save and leave|Q:give up", or "Y|N"), for LINE the names the player may
+// pick from ("tutorial|arena"), otherwise "". Never blocks; a backend without touch controls or
+// pads keeps it only to read game pads by it.
+void askFor(Asking asking, const char* choices = "");
+
 // Seconds since the program started, monotonic, sub-millisecond where the machine allows.
 double clockSeconds();
 

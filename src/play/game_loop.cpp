@@ -88,6 +88,7 @@ void resumeAfterPause(double pausedAt) {
     gameState.enemyDue = static_cast<float>(gameState.enemyDue + paused);
     gameState.whipDue = static_cast<float>(gameState.whipDue + paused);
     takeFocusLoss();  // a focus lost while paused changes nothing
+    askFor(Asking::PLAY);
     drawPlayfield();
 }
 
@@ -153,6 +154,8 @@ bool chooseOnEscape(double pausedAt) {
     ChoiceStart start = {keyboard.releasedAt[KEY_ESCAPE], keyboard.typedAtRelease[KEY_ESCAPE]};
     while (true) {
         showPausedLine(line);
+        askFor(Asking::LETTERS,
+               line == ESCAPE_CHOICE_TEXT ? "S:save and leave|Q:give up" : "Q:give up");
         ChoiceStart next{};
         std::string typed = typedChoice(start, next);
         char letter = typed.size() == 1 ? typed[0] : '\0';
@@ -308,7 +311,9 @@ void playGame() {
 void playGameFrom(uint8_t level, int32_t score, uint8_t whips) {
     holdCloseRequests();
     setUpGameOn(level, score, whips);
+    askFor(Asking::PLAY);
     runPlayLoop();
+    askFor(Asking::KEYS);
     if (playEnd == PlayEnd::CLOSED && !saveGame()) {
         std::fprintf(stderr, "glyphcave: the game on %s could not be saved in %s\n",
                      arrival.mapPath.c_str(), savedGamePath(arrival.mapPath).c_str());

@@ -136,7 +136,8 @@ bool editLine(LineEntry& entry, const std::string& key) {
 
 }  // namespace
 
-std::string readLine(const std::string& prompt) {
+std::string readLine(const std::string& prompt, const char* choices) {
+    askFor(Asking::LINE, choices);
     carryOutPendingScroll();
     printText(prompt, END_NONE);
     LineEntry entry;
@@ -154,6 +155,7 @@ std::string readLine(const std::string& prompt) {
     redrawFrom(entry, entry.insertion, false);
     locateByte(entry, entry.line.size());
     printText("", END_LINE);
+    askFor(Asking::KEYS);
     return entry.line;
 }
 

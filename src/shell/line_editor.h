@@ -6,6 +6,7 @@
 namespace glyphcave {
 
 // Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
-std::string readLine(const std::string& prompt);
+// `choices` are names the player may pick instead of typing ('|' between them; see askFor).
+std::string readLine(const std::string& prompt, const char* choices = "");
 
 }  // namespace glyphcave

@@ -77,6 +77,7 @@ void showNoEditor() {
 }  // namespace
 
 void showMenu(int selection) {
+    askFor(Asking::TITLE);
     setColor(WHITE, BLACK);
     drawTitleScreen();
     setColor(BLACK, RED);

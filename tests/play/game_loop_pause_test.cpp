@@ -172,5 +172,33 @@ TEST_F(GameLoopTest, EscapeThenQEndsTheGameWithTheScoreReached) {
     EXPECT_EQ(test::rowText(page(0), 2, 40, 40), ">");
 }
 
+// The page's touch controls and the pads follow what the game waits for: play, after Escape the
+// letters it takes there, play again after any other key, and the name's line after Q.
+TEST_F(GameLoopTest, TheGameSaysWhatItWaitsForAsItGoes) {
+    crossLevel(1);
+    const struct {
+        double at;
+        Asking asking;
+        const char* choices;
+    } steps[] = {
+        {0.3, Asking::PLAY, ""}, {0.8, Asking::LETTERS, "S:save and leave|Q:give up"},
+        {1.5, Asking::PLAY, ""}, {2.3, Asking::LETTERS, "S:save and leave|Q:give up"},
+        {3.0, Asking::LINE, ""},
+    };
+    for (const auto& step : steps) {
+        headless::resetHeadless();
+        resetKeyboardForTest();
+        test::loadImage(map);
+        press(KEY_ESCAPE, 0.5, 0.6);
+        headless::queueKeyStroke(KEY_SPACE, ' ', 1.0);
+        press(KEY_ESCAPE, 2.0, 2.1);
+        headless::queueKeyStroke(KEY_Q, 'q', 2.5);
+        headless::setDeadline(step.at);
+        EXPECT_THROW(playGame(), headless::DeadlineReached);
+        EXPECT_EQ(headless::asking(), step.asking) << "at " << step.at;
+        EXPECT_EQ(headless::askedChoices(), step.choices) << "at " << step.at;
+    }
+}
+
 }  // namespace
 }  // namespace glyphcave

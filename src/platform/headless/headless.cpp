@@ -38,6 +38,8 @@ struct HeadlessState {
     std::string pageAddress;
     bool holdClose = false;
     double closeAt = -1;  // when the test's close request comes; -1 for never
+    Asking asking = Asking::KEYS;
+    std::string choices;
 };
 
 HeadlessState state;
@@ -138,6 +140,11 @@ bool closeRequested() {
 
 void beep() {
     ++state.beeps;
+}
+
+void askFor(Asking asking, const char* choices) {
+    state.asking = asking;
+    state.choices = choices ? choices : "";
 }
 
 int runAndWait(const char* path) {
@@ -285,6 +292,14 @@ const std::string& clipboardText() {
 
 void setPageAddress(const std::string& address) {
     state.pageAddress = address;
+}
+
+Asking asking() {
+    return state.asking;
+}
+
+const std::string& askedChoices() {
+    return state.choices;
 }
 
 int runCount() {

@@ -74,5 +74,8 @@ int runCount();
 const std::string& clipboardText();
 // What pageAddress answers ("" after the reset, as off the browser).
 void setPageAddress(const std::string& address);
+// What the game last said it waits for (askFor), and the choices it gave.
+Asking asking();
+const std::string& askedChoices();
 
 }  // namespace glyphcave::headless

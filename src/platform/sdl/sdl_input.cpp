@@ -219,6 +219,9 @@ void handleEvent(const SDL_Event& event) {
     if (event.type != SDL_TEXTINPUT) {
         flushKeypadPending();
     }
+    if (sdl::padEvent(event)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             quitProgram();
@@ -264,6 +267,7 @@ void handleEvent(const SDL_Event& event) {
 }
 
 void pumpEvents() {
+    sdl::startPads();
     SDL_Event event;
     while (keys.queue.count <= EVENT_RING_SIZE - EVENT_ROOM && SDL_PollEvent(&event)) {
         handleEvent(event);
@@ -272,6 +276,14 @@ void pumpEvents() {
 }
 
 }  // namespace
+
+namespace sdl {
+
+void pushKeyEvent(const KeyEvent& event) {
+    pushEvent(event.kind, event.code);
+}
+
+}  // namespace sdl
 
 bool nextKeyEvent(KeyEvent& event) {
     if (!sdl::videoReady()) {

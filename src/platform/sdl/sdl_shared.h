@@ -1,9 +1,11 @@
 // sdl_shared.h -- what the SDL backend's files ask of each other; the game never includes it
 #pragma once
 
+#include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace glyphcave::sdl {
 
@@ -33,6 +35,14 @@ void placeWithoutWindowManager(SDL_Window* window, bool fullScreen, int windowWi
 void watchForLostDisplay();
 // Whether the X server was lost: then nothing may ask it for anything again, at exit either.
 bool displayLost();
+
+// Queues a key event for the game, as the keyboard's are queued.
+void pushKeyEvent(const KeyEvent& event);
+// Starts SDL's game controllers, once the video has started; the pads present come as events.
+void startPads();
+// Takes a game controller event (a pad added or removed, a button, the stick) and queues the
+// keys it stands for; false, doing nothing, for any other event.
+bool padEvent(const SDL_Event& event);
 
 // Closes the audio device, at exit.
 void closeSound();

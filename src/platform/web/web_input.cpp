@@ -239,11 +239,16 @@ void listen() {
     emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, wheelTurned);
     keys.focusLost = false;
     lastWake = emscripten_get_now();
+    web::listenToPads();
 }
 
 }  // namespace
 
 namespace web {
+
+void pushKeyEvent(const KeyEvent& event) {
+    pushEvent(event.kind, event.code);
+}
 
 void sleepUntilWoken(double milliseconds) {
     sleepInBrowser(milliseconds, emscripten_get_now() - lastWake);
@@ -268,6 +273,7 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     listen();
     web::yieldIfBusy();
+    web::samplePads();
     // The game stands still while the page has no focus, showing what it last drew.
     while (keys.queue.count == 0 && keys.focusLost && !keys.closeWanted) {
         web::sleepUntilWoken(-1);
@@ -318,7 +324,14 @@ void waitForEvent(double untilSeconds) {
         web::yieldIfBusy();
         return;
     }
-    web::sleepUntilWoken(left < 0 ? -1 : left * 1000);
+    double sleepMs = left < 0 ? -1 : left * 1000;
+    // The Gamepad API has no events for buttons: a wait with a pad taken looks at it often.
+    double padMs = web::padWaitMs();
+    if (padMs >= 0 && (sleepMs < 0 || padMs < sleepMs)) {
+        sleepMs = padMs;
+    }
+    web::sleepUntilWoken(sleepMs);
+    web::samplePads();
     mouse.arrived = false;
 }
 

@@ -1,7 +1,21 @@
 // web_shared.h -- what the browser backend's files ask of each other; the game never includes it
 #pragma once
 
+#include "platform/platform.h"
+
 namespace glyphcave::web {
+
+// Queues a key event for the game, as the keyboard's are queued, and wakes its wait.
+void pushKeyEvent(const KeyEvent& event);
+
+// What the game asks for (askFor), kept for the pads' buttons.
+void askedFor(Asking asking, const char* choices);
+// Listens for pads plugged in and pulled out; once, as the keyboard starts listening.
+void listenToPads();
+// Reads the pads taken, at most once per few milliseconds, and queues the keys they change.
+void samplePads();
+// How long a wait may sleep before the pads are read again, or -1 while no pad is taken.
+double padWaitMs();
 
 // Sleeps (through Asyncify) until wakeWaiter is called or `milliseconds` pass (never when
 // negative). Paints a changed picture meanwhile, since the browser paints only while we sleep.
