@@ -32,9 +32,7 @@ std::vector<std::string> keyEventsNow() {
     for (int look = 0; look < 40; ++look) {
         KeyEvent event{};
         while (nextKeyEvent(event)) {
-            if (event.kind != KeyEventKind::ALL_KEYS_UP) {
-                seen.push_back(described(event));
-            }
+            seen.push_back(described(event));
         }
         SDL_Delay(2);
     }
@@ -115,22 +113,16 @@ TEST_F(PadTest, TheLeftStickHoldsAnArrowUntilItIsBack) {
     EXPECT_EQ(keyEventsNow(), Keys{"up 77"});
 }
 
-TEST_F(PadTest, APadPulledOutLetsGoItsKeysAndPausesPlay) {
+// The loss of every key is what a lost focus sends, which pauses a game in play.
+TEST_F(PadTest, APadPulledOutLetsGoItsKeysAsTheFocusLostDoes) {
     askFor(Asking::PLAY);
     press(PAD_DPAD_UP, true);
     SDL_JoystickClose(pad);
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
-    EXPECT_EQ(keyEventsNow(), (Keys{"up 72", "down 25", "byte 112", "up 25"}));
+    EXPECT_EQ(keyEventsNow(), (Keys{"up 72", "all-up 0"}));
     // Plugged in again, it is taken without a restart.
     plugIn();
     EXPECT_EQ(press(PAD_A, true), (Keys{"down 57", "byte 32"}));
-}
-
-TEST_F(PadTest, APadPulledOutOutsidePlayOnlyLetsGo) {
-    askFor(Asking::TITLE);
-    SDL_JoystickClose(pad);
-    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
-    EXPECT_EQ(keyEventsNow(), Keys{});
 }
 
 }  // namespace

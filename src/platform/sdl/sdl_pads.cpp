@@ -60,8 +60,8 @@ void padAdded(int deviceIndex) {
     }
 }
 
-// A pad pulled out lets go what it held; in play the game pauses, so that nobody dies while
-// the pad is plugged in again.
+// A pad pulled out lets go what it held and counts as the player gone, as a lost focus does: a
+// game in play pauses, so that nobody dies while the pad is plugged in again.
 void padRemoved(SDL_JoystickID id) {
     int slot = slotOf(id);
     if (slot < 0) {
@@ -71,11 +71,7 @@ void padRemoved(SDL_JoystickID id) {
     send(events, padGoneEvents(pads.held[slot], events));
     SDL_GameControllerClose(pads.controller[slot]);
     pads.controller[slot] = nullptr;
-    if (pads.asking == Asking::PLAY) {
-        KeyEvent press[2];
-        send(press, keyPressEvents(pad_scan::P, press));
-        sdl::pushKeyEvent({KeyEventKind::KEY_UP, pad_scan::P});
-    }
+    sdl::pushKeyEvent({KeyEventKind::ALL_KEYS_UP, 0});
 }
 
 int padButtonOf(Uint8 button) {
