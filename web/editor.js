@@ -6,6 +6,7 @@ var Module = {
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
     onExit: function(status) { editorEnded(status); },
+    locateFile: locateBuildFile,
 };
 var editorDone = false;
 

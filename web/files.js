@@ -244,6 +244,21 @@
         read: function(name) {
             return FS.readFile(PLAYER + '/' + name);
         },
+        // Every file of the folder by its name inside it, the shipped ones too: a backup's.
+        all: function() {
+            return filesUnder(PLAYER, '', []);
+        },
+        // Files from a backup ([{name, bytes}], names checked by the caller), each written
+        // whole under a temporary name and renamed over the old one, then kept.
+        writeAll: function(files) {
+            files.forEach(function(file) {
+                var target = PLAYER + '/' + file.name;
+                FS.mkdirTree(target.substring(0, target.lastIndexOf('/')));
+                FS.writeFile(target + '.restore', file.bytes);
+                FS.rename(target + '.restore', target);
+            });
+            return save();
+        },
         // A map from the player's computer: written whole, then kept.
         addMap: function(name, bytes) {
             if (!/^[A-Za-z0-9_-]+\.map$/.test(name)) {

@@ -6,6 +6,7 @@ var Module = {
     printErr: function(text) { console.warn(text); },
     onExit: function() { gameEnded(); },
     glyphcaveRunProgram: runProgram,
+    locateFile: locateBuildFile,
     // ?timing writes the game's timing log to timing.trace in the player's folder.
     glyphcaveEnvironment: /[?&]timing\b/.test(location.search)
         ? {GLYPHCAVE_TIMING_TRACE: 'timing.trace'} : {},
@@ -40,6 +41,7 @@ function runProgram(path) {
                 }
                 window.removeEventListener('message', ended);
                 frame.remove();
+                document.body.classList.remove('editing');
                 Module.playerFiles.load().then(function() {
                     Module.playerFiles.lent = false;
                     refreshFiles();
@@ -50,7 +52,8 @@ function runProgram(path) {
             }
             window.addEventListener('message', ended);
             frame.addEventListener('load', function() { frame.contentWindow.focus(); });
-            frame.src = 'editor.html';
+            frame.src = 'editor.html' + buildVersion();
+            document.body.classList.add('editing');
             document.getElementById('stage').appendChild(frame);
         });
     });
@@ -116,6 +119,47 @@ document.addEventListener('DOMContentLoaded', function() {
     document.getElementById('files').addEventListener('focus', refreshFiles);
     document.getElementById('upload').addEventListener('change', uploadChosen);
     document.getElementById('again').addEventListener('click', function() { location.reload(); });
+    var items = document.getElementById('items');
+    var menu = document.getElementById('menu');
+    menu.addEventListener('click', function() {
+        var open = items.classList.toggle('open');
+        menu.setAttribute('aria-expanded', String(open));
+    });
+    // A choice made in the folded menu closes it.
+    items.addEventListener('click', function(event) {
+        if (event.target.tagName === 'BUTTON') {
+            items.classList.remove('open');
+            menu.setAttribute('aria-expanded', 'false');
+        }
+    });
+    document.getElementById('backup').addEventListener('click', backUpFiles);
+    document.getElementById('restore').addEventListener('click', function() {
+        document.getElementById('restoreFile').click();
+    });
+    document.getElementById('restoreFile').addEventListener('change', restoreChosen);
+    if (window.matchMedia && matchMedia('(pointer: coarse)').matches) {
+        document.body.classList.add('touchable');
+    }
+    window.addEventListener('pointerdown', function(event) {
+        if (event.pointerType === 'touch') {
+            document.body.classList.add('touchable');
+        }
+    }, true);
     document.getElementById('canvas').focus();
 });
 Module.postRun = [refreshFiles];
+
+// Installed or not, the page starts with no network once a service worker has its build; some
+// browsers wipe a site's storage after days without a visit unless it asked to keep it.
+window.addEventListener('load', function() {
+    if (navigator.serviceWorker && buildVersion() && /^https?:$/.test(location.protocol)) {
+        navigator.serviceWorker.register('sw.js').catch(function(error) {
+            console.warn('glyphcave: the page cannot work offline: ' + error);
+        });
+    }
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(function(kept) {
+            Module.glyphcaveStorageKept = kept;
+        }, function() {});
+    }
+});

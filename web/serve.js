@@ -13,6 +13,9 @@ const TYPES = {
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
     '.map': 'application/octet-stream',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.tar': 'application/x-tar',
 };
 const MOST_TRIES = 50;
 

@@ -151,7 +151,12 @@ void typeKey(const EmscriptenKeyboardEvent& key, uint8_t scan) {
 EM_BOOL keyPressed(int, const EmscriptenKeyboardEvent* key, void*) {
     uint8_t scan = web::pcScanCode(key->code);
     bool mine = !web::leftToBrowser(key->code, key->ctrlKey || key->metaKey);
-    if (scan == web::NO_SCAN_CODE || keys.queue.count > EVENT_RING_SIZE - EVENT_ROOM) {
+    // A key of no PC position (a phone keyboard's, which types into the page's text field) is
+    // the browser's.
+    if (scan == web::NO_SCAN_CODE) {
+        return EM_FALSE;
+    }
+    if (keys.queue.count > EVENT_RING_SIZE - EVENT_ROOM) {
         return mine;
     }
     if (scan == 28 && key->altKey) {

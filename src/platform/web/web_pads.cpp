@@ -47,7 +47,8 @@ void takePad(int slot) {
     std::memset(pads.down[slot], 0, sizeof pads.down[slot]);
 }
 
-// A pad pulled out lets go what it held; in play the game pauses.
+// A pad pulled out lets go what it held and counts as the player gone, as a lost focus does:
+// a game in play pauses until he is back.
 void letPadGo(int slot) {
     if (!pads.taken[slot]) {
         return;
@@ -55,11 +56,7 @@ void letPadGo(int slot) {
     pads.taken[slot] = false;
     KeyEvent events[PAD_BUTTONS];
     send(events, padGoneEvents(pads.held[slot], events));
-    if (pads.asking == Asking::PLAY) {
-        KeyEvent press[2];
-        send(press, keyPressEvents(pad_scan::P, press));
-        web::pushKeyEvent({KeyEventKind::KEY_UP, pad_scan::P});
-    }
+    web::pushKeyEvent({KeyEventKind::ALL_KEYS_UP, 0});
 }
 
 EM_BOOL padConnected(int type, const EmscriptenGamepadEvent* pad, void*) {

@@ -1,0 +1,275 @@
+// The touch controls: a d-pad and the game's keys beside or under the canvas, the letters the
+// game takes at the moment, a text field where it asks for a line, and swipes on the playfield.
+// Each control holds its key down for as long as a finger stays on it, through the game's own
+// held keys (Module._glyphcaveTouchKey); typed text goes in as typed characters.
+(function() {
+    var HIDDEN_SETTING = 'glyphcave-touch-controls';
+    var SWIPE_PX = 24;
+    var TAP_KEY_MS = 60;
+    var LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49};
+    var ENTER = 28;
+    var held = {};        // pointer id -> the scan code its finger holds
+    var heldCount = {};   // scan code -> how many fingers hold it
+    var sentLine = '';    // what the text field has typed into the game's line so far
+    var shown = false;
+
+    function touchKey(scan, down) {
+        if (window.Module && Module._glyphcaveTouchKey && !Module.glyphcaveEnded) {
+            Module._glyphcaveTouchKey(scan, down ? 1 : 0);
+        }
+    }
+
+    function typeCharacter(code) {
+        if (window.Module && Module._glyphcaveTypeCharacter) {
+            Module._glyphcaveTypeCharacter(code);
+        }
+    }
+
+    function strike(scan) {
+        touchKey(scan, true);
+        setTimeout(function() { touchKey(scan, false); }, TAP_KEY_MS);
+    }
+
+    function press(pointer, scan, control) {
+        held[pointer] = scan;
+        heldCount[scan] = (heldCount[scan] || 0) + 1;
+        if (heldCount[scan] === 1) {
+            touchKey(scan, true);
+        }
+        control.classList.add('held');
+    }
+
+    function letGo(pointer, control) {
+        var scan = held[pointer];
+        if (scan === undefined) {
+            return;
+        }
+        delete held[pointer];
+        heldCount[scan] -= 1;
+        if (heldCount[scan] === 0) {
+            touchKey(scan, false);
+        }
+        if (control && !Object.keys(held).some(function(p) {
+            return held[p] === scan;
+        })) {
+            control.classList.remove('held');
+        }
+    }
+
+    // A control that holds `scan` while a finger stays on it; a finger sliding off lets it go.
+    function holdingControl(control, scan) {
+        control.addEventListener('pointerdown', function(event) {
+            event.preventDefault();
+            showControls();
+            // Touch pointers are captured by the control they start on; let go, the control
+            // hears the finger leave it.
+            if (control.hasPointerCapture(event.pointerId)) {
+                control.releasePointerCapture(event.pointerId);
+            }
+            press(event.pointerId, scan, control);
+        });
+        ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) {
+            control.addEventListener(type, function(event) { letGo(event.pointerId, control); });
+        });
+        control.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+        // A control reached by the keyboard or a screen reader's activation strikes its key.
+        control.addEventListener('click', function(event) {
+            if (event.detail === 0) {
+                strike(scan);
+            }
+        });
+    }
+
+    // A swipe on the playfield is one step its way.
+    function watchSwipes(canvas) {
+        var starts = {};
+        canvas.addEventListener('pointerdown', function(event) {
+            if (event.pointerType === 'touch') {
+                starts[event.pointerId] = [event.clientX, event.clientY];
+            }
+        });
+        canvas.addEventListener('pointerup', function(event) {
+            var start = starts[event.pointerId];
+            delete starts[event.pointerId];
+            if (!start) {
+                return;
+            }
+            var dx = event.clientX - start[0];
+            var dy = event.clientY - start[1];
+            if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PX) {
+                return;
+            }
+            if (Math.abs(dx) > Math.abs(dy)) {
+                strike(dx > 0 ? 77 : 75);
+            } else {
+                strike(dy > 0 ? 80 : 72);
+            }
+        });
+        canvas.addEventListener('pointercancel', function(event) {
+            delete starts[event.pointerId];
+        });
+    }
+
+    function button(label, ariaLabel, onPress) {
+        var control = document.createElement('button');
+        control.type = 'button';
+        control.textContent = label;
+        control.setAttribute('aria-label', ariaLabel);
+        onPress(control);
+        return control;
+    }
+
+    // The letters the game takes now ("S:save and leave" gives a button "S: save and leave"),
+    // the names it offers for a line, and the text field for the line itself.
+    function showAsking(asking) {
+        var letters = document.getElementById('letters');
+        var picks = document.getElementById('picks');
+        var line = document.getElementById('line');
+        letters.textContent = '';
+        picks.textContent = '';
+        var what = asking ? asking.what : 'keys';
+        if (what === 'letters') {
+            asking.choices.forEach(function(choice) {
+                var letter = choice.charAt(0).toUpperCase();
+                var meaning = choice.substring(2);
+                var label = meaning ? letter + ': ' + meaning : letter;
+                if (LETTER_SCANS[letter]) {
+                    letters.appendChild(button(label, label, function(control) {
+                        holdingControl(control, LETTER_SCANS[letter]);
+                    }));
+                }
+            });
+        }
+        if (what === 'line') {
+            asking.choices.forEach(function(name) {
+                picks.appendChild(button(name, name, function(control) {
+                    control.addEventListener('click', function() { typeLine(name); });
+                }));
+            });
+        }
+        document.body.classList.toggle('zoomed', shown && what === 'play');
+        var wantsLine = what === 'line';
+        if (line.hidden === wantsLine) {
+            line.hidden = !wantsLine;
+            line.value = '';
+            sentLine = '';
+            if (wantsLine && shown) {
+                line.focus();
+            } else if (!wantsLine && document.activeElement === line) {
+                line.blur();
+                document.getElementById('canvas').focus();
+            }
+        }
+        fitAfterChange();
+    }
+
+    // A name picked from the list: typed over what the field had typed, then Enter.
+    function typeLine(text) {
+        for (var i = 0; i < sentLine.length; ++i) {
+            typeCharacter(8);
+        }
+        Array.from(text).forEach(function(character) { typeCharacter(character.codePointAt(0)); });
+        sentLine = '';
+        document.getElementById('line').value = '';
+        strike(ENTER);
+    }
+
+    // The field holds the line as the phone's keyboard edits it: what changed since the last
+    // look is rubbed out and typed again in the game's line.
+    function lineEdited(field) {
+        var now = Array.from(field.value);
+        var before = Array.from(sentLine);
+        var same = 0;
+        while (same < now.length && same < before.length && now[same] === before[same]) {
+            ++same;
+        }
+        for (var i = same; i < before.length; ++i) {
+            typeCharacter(8);
+        }
+        for (var j = same; j < now.length; ++j) {
+            typeCharacter(now[j].codePointAt(0));
+        }
+        sentLine = field.value;
+    }
+
+    function watchLine(field) {
+        field.addEventListener('input', function() { lineEdited(field); });
+        field.addEventListener('keydown', function(event) {
+            // A keyboard's Enter reaches the game itself, before the field hears it.
+            if (event.key === 'Enter' && !event.isComposing && !event.defaultPrevented) {
+                event.preventDefault();
+                field.value = '';
+                sentLine = '';
+                strike(ENTER);
+            }
+        });
+    }
+
+    function fitAfterChange() {
+        if (window.fitCanvas) {
+            window.fitCanvas();
+        }
+    }
+
+    function controlsWanted() {
+        try {
+            return localStorage.getItem(HIDDEN_SETTING) !== 'hidden';
+        } catch (error) {
+            return true;
+        }
+    }
+
+    function setShown(on) {
+        shown = on;
+        document.body.classList.toggle('touching', on);
+        document.body.classList.toggle('zoomed', false);
+        document.querySelectorAll('.touch').forEach(function(part) { part.hidden = !on; });
+        document.getElementById('controls').textContent =
+            on ? 'Hide touch controls' : 'Show touch controls';
+        if (on) {
+            showAsking(window.Module && Module.glyphcaveAsking);
+        }
+        fitAfterChange();
+    }
+
+    function showControls() {
+        if (!shown && controlsWanted()) {
+            setShown(true);
+        }
+    }
+
+    function toggleControls() {
+        var on = !shown;
+        try {
+            localStorage.setItem(HIDDEN_SETTING, on ? 'shown' : 'hidden');
+        } catch (error) {
+            // A browser that keeps no settings shows the choice until the page goes.
+        }
+        setShown(on);
+    }
+
+    window.touchControlsShown = function() { return shown; };
+
+    Module.onAsking = function(asking) {
+        if (shown) {
+            showAsking(asking);
+        }
+    };
+
+    document.addEventListener('DOMContentLoaded', function() {
+        document.querySelectorAll('#dpad button, #keys button').forEach(function(control) {
+            holdingControl(control, Number(control.dataset.scan));
+        });
+        watchSwipes(document.getElementById('canvas'));
+        watchLine(document.getElementById('line'));
+        document.getElementById('controls').addEventListener('click', toggleControls);
+        // A touch anywhere shows the controls; a mouse or a keyboard never does.
+        window.addEventListener('pointerdown', function(event) {
+            if (event.pointerType === 'touch') {
+                showControls();
+            }
+        }, true);
+        var coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+        setShown(coarse && controlsWanted());
+    });
+})();
