@@ -63,6 +63,7 @@ function buildsInUse() {
                 pages.forEach(function(page) {
                     var channel = new MessageChannel();
                     channel.port1.onmessage = function(event) {
+                        channel.port1.close();
                         if (event.data && typeof event.data.glyphcaveBuild === 'string') {
                             builds.push(event.data.glyphcaveBuild);
                         }

@@ -6,6 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {launch, serve, freshProfile} = require('./browser');
+const {phoneRows} = require('./phone_figures');
 
 const options = {seconds: 5};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -130,12 +131,13 @@ async function main() {
         const game = gzipped(['glyphcave.wasm', 'glyphcave.js']);
         const editor = gzipped(['map_edit.wasm', 'map_edit.js']);
         const pages = gzipped(['index.html', 'editor.html', 'page.js', 'game.js', 'editor.js',
-                               'glyphcave.css']);
+                               'touch.js', 'backup.js', 'glyphcave.css', 'manifest.webmanifest',
+                               'sw.js']);
         const data = gzipped(['glyphcave.data']);
         const pct = (share) => `${(100 * share).toFixed(2)} %`;
         const passMs = (after.runMs - before.runMs) / (after.runs - before.runs);
         const paintMs = (after.paintMs - before.paintMs) / (after.paints - before.paints);
-        rows.push(['the game: wasm + JS, gzipped', `${(game / 1024).toFixed(1)} KB`, '≤ 120 KB']);
+        rows.push(['the game: wasm + JS, gzipped', `${(game / 1024).toFixed(1)} KB`, '≤ 100 KB']);
         rows.push(['the editor: wasm + JS, gzipped', `${(editor / 1024).toFixed(1)} KB`, '']);
         rows.push(['the pages, styles and their scripts; the shipped files, gzipped',
                    `${(pages / 1024).toFixed(1)} KB; ${(data / 1024).toFixed(1)} KB`, '']);
@@ -159,6 +161,7 @@ async function main() {
                    (desktop > 0 ? '; as a ratio to the desktop build\'s draw and present' : ''),
                    `${(titleMs * 1000).toFixed(0)} µs` +
                    (desktop > 0 ? `; ${(titleMs * 1000 / desktop).toFixed(1)}` : ''), '']);
+        rows.push(...await phoneRows(browser, server.url, seconds));
     } finally {
         await browser.close();
         server.stop();
