@@ -36,10 +36,13 @@
         if (heldCount[scan] === 1) {
             touchKey(scan, true);
         }
+        control.dataset.heldScan = String(scan);
         control.classList.add('held');
     }
 
-    function letGo(pointer, control) {
+    // A finger lifted lets its key go, also where its control has gone meanwhile (a letter's
+    // button goes as soon as the game takes the letter).
+    function letGo(pointer) {
         var scan = held[pointer];
         if (scan === undefined) {
             return;
@@ -48,11 +51,11 @@
         heldCount[scan] -= 1;
         if (heldCount[scan] === 0) {
             touchKey(scan, false);
-        }
-        if (control && !Object.keys(held).some(function(p) {
-            return held[p] === scan;
-        })) {
-            control.classList.remove('held');
+            document.querySelectorAll('.touch button.held').forEach(function(control) {
+                if (control.dataset.heldScan === String(scan)) {
+                    control.classList.remove('held');
+                }
+            });
         }
     }
 
@@ -68,9 +71,7 @@
             }
             press(event.pointerId, scan, control);
         });
-        ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) {
-            control.addEventListener(type, function(event) { letGo(event.pointerId, control); });
-        });
+        control.addEventListener('pointerleave', function(event) { letGo(event.pointerId); });
         control.addEventListener('contextmenu', function(event) { event.preventDefault(); });
         // A control reached by the keyboard or a screen reader's activation strikes its key.
         control.addEventListener('click', function(event) {
@@ -259,6 +260,9 @@
     document.addEventListener('DOMContentLoaded', function() {
         document.querySelectorAll('#dpad button, #keys button').forEach(function(control) {
             holdingControl(control, Number(control.dataset.scan));
+        });
+        ['pointerup', 'pointercancel'].forEach(function(type) {
+            window.addEventListener(type, function(event) { letGo(event.pointerId); }, true);
         });
         watchSwipes(document.getElementById('canvas'));
         watchLine(document.getElementById('line'));
