@@ -29,9 +29,8 @@ constexpr int MAP_LIST_FIRST_ROW = 5;
 constexpr size_t MAP_LEVELS_ROOM = 13;
 
 // What can be typed: the maps in the folder, one a row from MAP_LIST_FIRST_ROW down, as many as
-// the grid holds. Names no one could type (control bytes) are left out.
-// Lists the maps from row MAP_LIST_FIRST_ROW on; gives the names listed, '|' between them, for
-// the page to offer.
+// the grid holds. Names no one could type (control bytes) are left out. Gives the names listed,
+// '|' between them, for a touch screen to offer.
 std::string listMapNames() {
     std::string listed;
     int row = MAP_LIST_FIRST_ROW;
