@@ -161,6 +161,29 @@ async function menuItem(id) {
     await session.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
+// The colours of the canvas as the screen shows it, in device pixels: a blurred picture has
+// colours between the game's, a sharp one only the game's own.
+async function shownColours() {
+    const box = await (await session.page.$('#view')).boundingBox();
+    const shot = await session.page.screenshot({encoding: 'base64', clip: box});
+    return session.page.evaluate(async (png) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${png}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const data = context.getImageData(0, 0, image.width, image.height).data;
+        const colours = new Set();
+        for (let i = 0; i < data.length; i += 4) {
+            colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        }
+        return colours.size;
+    }, shot);
+}
+
 const tests = [];
 function test(name, run) {
     tests.push({name, run});
@@ -186,6 +209,25 @@ test('on a phone held upright the page fits, with every control a button named b
     if (canvasWidth < layout.width - 2) {
         throw new Error(`the title is ${canvasWidth} px wide on a ${layout.width} px screen`);
     }
+});
+
+test('the title stays sharp at device pixel ratios 1, 2 and 3', async () => {
+    const title = await shownColours();
+    for (const ratio of [1, 2, 3]) {
+        await session.page.setViewport({width: 1280, height: 800, deviceScaleFactor: ratio});
+        await sleep(300);
+        const scale = await session.page.evaluate(() => document.getElementById('canvas')
+            .getBoundingClientRect().width * devicePixelRatio / 800);
+        const colours = await shownColours();
+        // Scaled by whole screen pixels where it is near one, and only the title's own colours.
+        const whole = Math.floor(scale + 1e-6);
+        if (scale < 1 || (scale - whole > 1e-6 && scale - whole < 0.25) || colours > title) {
+            throw new Error(`at ${ratio} device pixels a picture pixel is ${scale} wide, and ` +
+                            `the canvas shows ${colours} colours where the title has ${title}`);
+        }
+    }
+    await session.page.setViewport(phone(PORTRAIT));
+    await sleep(300);
 });
 
 test('held sideways the page fits too, the controls beside the canvas', async () => {
