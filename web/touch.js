@@ -6,7 +6,7 @@
     var HIDDEN_SETTING = 'glyphcave-touch-controls';
     var SWIPE_PX = 24;
     var TAP_KEY_MS = 60;
-    var LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49};
+    var LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49, R: 19, K: 37, C: 46};
     var ENTER = 28;
     var held = {};        // pointer id -> the scan code its finger holds
     var heldCount = {};   // scan code -> how many fingers hold it

@@ -11,6 +11,7 @@
 #include "levels/map_folder.h"
 #include "levels/map_link.h"
 #include "levels/map_selection.h"
+#include "platform/platform.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -117,6 +118,7 @@ char answerOf(const std::string& name, const std::string& otherName) {
     printText("A DIFFERENT MAP IS ALREADY CALLED " + name, END_LINE);
     printText("R REPLACES IT, K KEEPS BOTH (THIS ONE AS " + otherName + "), C CANCELS", END_NONE);
     presentPage();
+    askFor(Asking::LETTERS, "R:replace it|K:keep both|C:cancel");
     while (!readKey().empty()) {
     }
     while (true) {
@@ -128,6 +130,7 @@ char answerOf(const std::string& name, const std::string& otherName) {
                 while (anyKeyHeld()) {
                     pauseIfIdle();
                 }
+                askFor(Asking::KEYS);
                 return answer;
             }
         }

@@ -21,10 +21,13 @@ inline constexpr int STICK_NONE = -1;
 namespace pad_scan {
 inline constexpr uint8_t ESCAPE = 1;
 inline constexpr uint8_t Q = 16;
+inline constexpr uint8_t R = 19;
 inline constexpr uint8_t Y = 21;
 inline constexpr uint8_t P = 25;
 inline constexpr uint8_t ENTER = 28;
 inline constexpr uint8_t S = 31;
+inline constexpr uint8_t K = 37;
+inline constexpr uint8_t C = 46;
 inline constexpr uint8_t N = 49;
 inline constexpr uint8_t SPACE = 57;
 inline constexpr uint8_t UP = 72;
@@ -87,8 +90,9 @@ inline uint8_t padKey(PadButton button, Asking asking, const char* choices) {
     return 0;
 }
 
-// The byte a key the pads and the touch controls press types, or -1 for a key that types no
-// character (the arrows), 0 for one they never press.
+// The byte a key the pads and the touch controls press types (the letters: those the game's
+// questions take), or -1 for a key that types no character (the arrows), 0 for one they never
+// press.
 inline int typedByKey(uint8_t scan) {
     switch (scan) {
         case pad_scan::ESCAPE:
@@ -107,6 +111,12 @@ inline int typedByKey(uint8_t scan) {
             return 'y';
         case pad_scan::N:
             return 'n';
+        case pad_scan::R:
+            return 'r';
+        case pad_scan::K:
+            return 'k';
+        case pad_scan::C:
+            return 'c';
         case pad_scan::UP:
         case pad_scan::DOWN:
         case pad_scan::LEFT:

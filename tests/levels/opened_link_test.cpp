@@ -113,6 +113,20 @@ TEST_F(OpenedLinkTest, ARefusedLinkWritesNothingAndSaysWhy) {
     }
 }
 
+// A touch screen shows the question's letters while it waits, and none once it is answered.
+TEST_F(OpenedLinkTest, TheQuestionOfTheNameSaysWhichLettersItTakes) {
+    test::writeFile("maps/cave.map", fileText(openLevels(2, 9)));
+    const std::string link = linkOf("cave", openLevels(1, 4));
+    headless::setDeadline(clockSeconds() + 1);
+    EXPECT_THROW(openLinkOrFile(link), headless::DeadlineReached);
+    EXPECT_EQ(headless::asking(), Asking::LETTERS);
+    EXPECT_EQ(headless::askedChoices(), "R:replace it|K:keep both|C:cancel");
+    startAgain();
+    headless::queueKeyStroke(46, 'c', 1);
+    openLinkOrFile(link);
+    EXPECT_EQ(headless::asking(), Asking::KEYS);
+}
+
 TEST_F(OpenedLinkTest, AnotherMapOfTheNameIsReplacedKeptBesideOrLeftAsThePlayerSays) {
     const MapBytes theirs = openLevels(1, 4);
     const MapBytes mine = openLevels(2, 9);

@@ -35,8 +35,8 @@ void askFor(Asking asking, const char* choices) {
 }  // namespace glyphcave
 
 // A touch control went down (`down` 1) or up (0): the key with the PC scan code `scan` (one of
-// the arrows, Space, Enter, Escape, P, S, Q, Y, N) pressed or let go, its typed entry with the
-// press. Called from the page's script, never inside the program.
+// the arrows, Space, Enter, Escape, P and the letters of the game's questions) pressed or let go,
+// its typed entry with the press. Called from the page's script, never inside the program.
 extern "C" EMSCRIPTEN_KEEPALIVE void glyphcaveTouchKey(int scan, int down) {
     using namespace glyphcave;
     if (scan <= 0 || scan > 127) {
