@@ -178,13 +178,17 @@ function restoreChosen(event) {
             note('Nothing was restored.');
             return;
         }
-        Module.playerFiles.writeAll(backup.files).then(function(kept) {
+        // A name taken by a folder here (or the other way round) cannot be written.
+        Promise.resolve().then(function() {
+            return Module.playerFiles.writeAll(backup.files);
+        }).then(function(kept) {
             if (!kept) {
                 note('The browser did not keep the restored files.');
                 return;
             }
-            Module.glyphcaveRestored = names.length;
             location.reload();
+        }, function(error) {
+            note('The files could not be restored: ' + error);
         });
     });
 }
