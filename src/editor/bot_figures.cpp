@@ -16,6 +16,7 @@
 #include "play/cave_bot.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
+#include "play/play_state.h"
 #include "shell/clock_random.h"
 #include "shell/keyboard.h"
 
@@ -65,8 +66,8 @@ void measureLevelWithBot(int plays) {
                  true);
         return;
     }
-    const PlayRecords saved = savePlayRecords(level);
-    const RandomSource random = randomSource;
+    static PlayState saved;
+    capturePlayState(saved);
     botFigures = BotFigures{true, true, level, plays, 0, 0, 0, grid};
     std::vector<double> seconds;
     double shownAt = -std::numeric_limits<double>::infinity();
@@ -88,7 +89,7 @@ void measureLevelWithBot(int plays) {
                       botSeed(BotPurpose::LEVEL_PLAY, level, botFigures.played));
         const BotLevelResult result = playBotLevel(CAREFUL_PLAYER);
         // Every play starts from the level as it was, as every game starts from the map file.
-        setPlayerCell(level, saved.startRow, saved.startCol);
+        setPlayerCell(level, saved.playerRow[level], saved.playerCol[level]);
         ++botFigures.played;
         if (botCleared(result.end)) {
             ++botFigures.cleared;
@@ -98,8 +99,7 @@ void measureLevelWithBot(int plays) {
     endBotPlay();
     botFigures.running = false;
     botFigures.medianSeconds = botMedian(seconds);
-    restorePlayRecords(saved);
-    randomSource = random;
+    restorePlayState(saved);
     stopAsked();
     tellUser(stopped ? "Bot stopped after " + std::to_string(botFigures.played) + " of " +
                            std::to_string(plays) + " plays"

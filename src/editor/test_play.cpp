@@ -13,6 +13,7 @@
 #include "play/game_loop.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
+#include "play/play_state.h"
 #include "play/playfield_view.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -23,19 +24,6 @@ namespace glyphcave {
 
 TestPlayResult testPlayResult;
 bool playerViewFromCursor = false;
-
-PlayRecords savePlayRecords(int level) {
-    return PlayRecords{gameState, enemyTable, level, playerRowOn(level), playerColOn(level)};
-}
-
-void restorePlayRecords(const PlayRecords& saved) {
-    gameState = saved.game;
-    enemyTable = saved.enemies;
-    setPlayerCell(saved.level, saved.startRow, saved.startCol);
-    clearSeen();
-    playStopLevel = 0;
-    clearGameFinished();
-}
 
 std::string secondsText(double seconds) {
     const long tenths = std::lround(seconds * 10);
@@ -74,7 +62,9 @@ void testPlayLevel(bool fromCursor) {
         tellUser("Shift+T plays from a floor cell: the cursor is not on floor", true);
         return;
     }
-    const PlayRecords saved = savePlayRecords(level);
+    // The editor's records are put back whole afterwards: the play cannot touch them.
+    static PlayState saved;
+    capturePlayState(saved);
     if (fromCursor) {
         setPlayerCell(level, s.cursorRow, s.cursorCol);
     }
@@ -101,7 +91,7 @@ void testPlayLevel(bool fromCursor) {
     } else if (touchesEnemy() == 1) {
         result.end = TestPlayEnd::CAUGHT;
     }
-    restorePlayRecords(saved);
+    restorePlayState(saved);
     while (!readKey().empty()) {
     }
     testPlayResult = result;
@@ -119,7 +109,8 @@ void showPlayerView(bool fromCursor) {
 
 void drawPlayerView() {
     const EditorState& s = editorState;
-    const PlayRecords saved = savePlayRecords(s.level);
+    static PlayState saved;
+    capturePlayState(saved);
     if (playerViewFromCursor) {
         setPlayerCell(s.level, s.cursorRow, s.cursorCol);
     }
@@ -134,7 +125,7 @@ void drawPlayerView() {
                                    : "The player's view from the start: any key returns",
               END_NONE);
     presentPage();
-    restorePlayRecords(saved);
+    restorePlayState(saved);
 }
 
 }  // namespace glyphcave

@@ -5,22 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "play/enemies.h"
-#include "play/game_state.h"
-
 namespace glyphcave {
-
-// What a play of a level in the editor changes of the game's program-wide records (its state,
-// the enemies, the player's cell on `level`), kept before it and put back after it; what was
-// seen is cleared, as the editor never shows it, and the game's end and stop level too.
-struct PlayRecords {
-    GameState game;
-    EnemyTable enemies;
-    int level;
-    int startRow, startCol;
-};
-PlayRecords savePlayRecords(int level);
-void restorePlayRecords(const PlayRecords& saved);
 
 enum class TestPlayEnd : uint8_t { CAUGHT, EXIT, ESCAPE, WINDOW_CLOSED };
 

@@ -19,6 +19,7 @@
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"
+#include "shell/play_input.h"
 #include "shell/text_screen.h"
 #include "shell/timing_trace.h"
 
@@ -100,18 +101,6 @@ void pauseGame(double pausedAt, uint32_t pausedBy) {
     resumeAfterPause(pausedAt);
 }
 
-// Whether a key is held that went down after the key event `afterEvent` and not after
-// `upToEvent`; a key held then counts once it has been let go and pressed again.
-bool pressedBetween(uint32_t afterEvent, uint32_t upToEvent) {
-    isKeyDown(0);  // takes in the events waiting
-    bool pressed = false;
-    for (int code = 0; code < SCAN_CODES; ++code) {
-        uint32_t at = keyboard.pressedAt[code];
-        pressed = pressed || (keyboard.held[code] && at > afterEvent && at <= upToEvent);
-    }
-    return pressed;
-}
-
 // Where a choice begins: after the key event `afterEvent`, with the typed entries from
 // `typedFrom` on.
 struct ChoiceStart {
@@ -127,22 +116,32 @@ struct ChoiceStart {
 std::string typedChoice(const ChoiceStart& start, ChoiceStart& next) {
     dropTypedBefore(start.typedFrom);
     std::string typed;
-    while (typed.empty() && !closeRequested()) {
+    while (typed.empty() && !playCloseRequested()) {
         typed = readKey();
         // The repeats of a key held from before (Space for the whip) are no choice.
-        if (keyboard.readEntryPress <= start.afterEvent) {
+        if (readEntryPressNumber() <= start.afterEvent) {
             typed.clear();
         }
         if (typed.empty()) {
             pauseIfIdle();
         }
     }
-    const uint32_t chosenBy = keyboard.readEntryPress;
-    next = {chosenBy, keyboard.typedPushed - static_cast<uint32_t>(keyboard.typedCount)};
-    while (pressedBetween(start.afterEvent, chosenBy) && !closeRequested()) {
+    const uint32_t chosenBy = readEntryPressNumber();
+    next = {chosenBy, typedQueuePosition()};
+    while (keyPressedBetween(start.afterEvent, chosenBy) && !playCloseRequested()) {
         pauseIfIdle();
     }
-    return closeRequested() ? "" : typed;
+    return playCloseRequested() ? "" : typed;
+}
+
+// A replay knows how each save went when it was played; a recording notes it.
+bool saveInPlay() {
+    if (playInput.mode == InputMode::REPLAYING) {
+        return replayedSaveWorks();
+    }
+    const bool saved = saveGame();
+    noteSaveTried(saved);
+    return saved;
 }
 
 // After Escape the game waits, its clocks held as in a pause, on the choice under the status
@@ -151,7 +150,7 @@ bool chooseOnEscape(double pausedAt) {
     const char* line = ESCAPE_CHOICE_TEXT;
     // The first choice is what was typed after Escape was let go; after a failed save, what was
     // typed after the S.
-    ChoiceStart start = {keyboard.releasedAt[KEY_ESCAPE], keyboard.typedAtRelease[KEY_ESCAPE]};
+    ChoiceStart start = {keyReleaseNumber(KEY_ESCAPE), typedAtKeyRelease(KEY_ESCAPE)};
     while (true) {
         showPausedLine(line);
         askFor(Asking::LETTERS,
@@ -159,7 +158,7 @@ bool chooseOnEscape(double pausedAt) {
         ChoiceStart next{};
         std::string typed = typedChoice(start, next);
         char letter = typed.size() == 1 ? typed[0] : '\0';
-        if (closeRequested()) {
+        if (playCloseRequested()) {
             playEnd = PlayEnd::CLOSED;
             return false;
         }
@@ -171,7 +170,7 @@ bool chooseOnEscape(double pausedAt) {
             resumeAfterPause(pausedAt);
             return true;
         }
-        if (saveGame()) {
+        if (saveInPlay()) {
             playEnd = PlayEnd::LEFT;
             return false;
         }
@@ -189,10 +188,10 @@ bool carryOutGameKeys() {
         if (!isKeyDown(key)) {
             continue;
         }
-        while (isKeyDown(key) && !closeRequested()) {
+        while (isKeyDown(key) && !playCloseRequested()) {
             pauseIfIdle();
         }
-        if (key == KEY_ESCAPE && !closeRequested()) {
+        if (key == KEY_ESCAPE && !playCloseRequested()) {
             // A play of one level (the editor's) has no game to save: Escape ends it.
             if (playStopLevel != 0) {
                 playEnd = PlayEnd::OVER;
@@ -203,15 +202,15 @@ bool carryOutGameKeys() {
             }
             continue;
         }
-        if (!closeRequested()) {
-            pauseGame(secondsNow(), keyboard.releasedAt[key]);
+        if (!playCloseRequested()) {
+            pauseGame(secondsNow(), keyReleaseNumber(key));
         }
     }
     if (takeFocusLoss()) {
         // The time away from the window counts as paused too.
-        pauseGame(std::min(keyboard.focusLostAt, secondsNow()), keyboard.focusLostEvent);
+        pauseGame(std::min(focusLostTime(), secondsNow()), focusLossNumber());
     }
-    if (closeRequested()) {
+    if (playCloseRequested()) {
         playEnd = PlayEnd::CLOSED;
         return false;
     }
@@ -260,10 +259,10 @@ bool playPass() {
             continue;
         }
         // Nothing else moves while an arrow is held.
-        while (isKeyDown(arrow.scanCode) && !closeRequested()) {
+        while (isKeyDown(arrow.scanCode) && !playCloseRequested()) {
             pauseIfIdle();
         }
-        if (closeRequested()) {
+        if (playCloseRequested()) {
             playEnd = PlayEnd::CLOSED;  // the arrow was never let go
             return false;
         }

@@ -47,6 +47,10 @@ void clearGameFinished() {
     mapFinished = false;
 }
 
+void setGameFinished(bool finished) {
+    mapFinished = finished;
+}
+
 void resetLevelStartForTest() {
     mapFinished = false;
     playStopLevel = 0;

@@ -24,6 +24,8 @@ bool takeExit();
 // Cleared when a game is set up.
 bool gameFinished();
 void clearGameFinished();
+// Puts back whether the game ended finished, as a play state taken earlier holds it.
+void setGameFinished(bool finished);
 
 // Tests only: not finished, no stop level.
 void resetLevelStartForTest();

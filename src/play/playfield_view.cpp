@@ -7,6 +7,7 @@
 #include "play/sight.h"
 #include "shell/colours.h"
 #include "shell/glyph_tables.h"
+#include "shell/play_input.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {
@@ -56,6 +57,10 @@ void drawEnemies(int level) {
 
 void drawPlayfield() {
     int level = gameState.level;
+    if (!playDrawn()) {
+        markSeen();  // what sight marks is play; the picture is not, when nobody watches
+        return;
+    }
     clearScreen();
     markSeen();
     setColor(REMEMBERED_COLOUR);

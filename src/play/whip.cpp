@@ -9,6 +9,7 @@
 #include "play/playfield_view.h"
 #include "shell/colours.h"
 #include "shell/glyph_tables.h"
+#include "shell/play_input.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {
@@ -21,10 +22,13 @@ void advanceWhip() {
     int playerRow = playerRowOn(gameState.level);
     int playerCol = playerColOn(gameState.level);
     const WhipFrame& drawn = WHIP_FRAME_TABLE[frame - 1];
-    setColor(WHIP_COLOUR);
-    // A cell in row or column 0 (or -1) goes where locate leaves the cursor for that value.
-    locate(playerRow + drawn.rowOffset, playerCol + drawn.colOffset);
-    printGlyph(WhipGlyphs[drawn.glyphEntry], END_LINE);
+    const bool shown = playDrawn();
+    if (shown) {
+        setColor(WHIP_COLOUR);
+        // A cell in row or column 0 (or -1) goes where locate leaves the cursor for that value.
+        locate(playerRow + drawn.rowOffset, playerCol + drawn.colOffset);
+        printGlyph(WhipGlyphs[drawn.glyphEntry], END_LINE);
+    }
     if (++frame > WHIP_FRAMES) {
         frame = 0;
     }
@@ -32,7 +36,9 @@ void advanceWhip() {
     if (frame == 0) {
         drawPlayfield();
     }
-    presentPage();
+    if (shown) {
+        presentPage();
+    }
 
     // Counted wide: within a frame the stock may pass MAX_WHIPS before the cap.
     int whips = gameState.whips;

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/driven_play.h"
+#include "shell/play_input.h"
 
 namespace glyphcave {
 
 // Until seeded, the source stands as if seeded with 0: all-zero words would give 0 forever.
-RandomSource randomSource = {{}, MT_WORDS + 1};
+RandomSource randomSource = {{}, MT_WORDS + 1, 0, 0};
 
 namespace {
 
@@ -28,7 +28,7 @@ void regenerate() {
 }  // namespace
 
 double secondsNow() {
-    return drivenPlay.on ? drivenPlay.clock : clockSeconds();
+    return playClock();
 }
 
 void seedRandom(double seed) {
@@ -47,6 +47,23 @@ void seedRandom(double seed) {
         randomSource.words[i] = randomSource.words[i - 1] * 1664525u + 1013904223u;
     }
     randomSource.next = MT_WORDS;
+    randomSource.seedWord = low;
+    randomSource.draws = 0;
+}
+
+void seedRandomAfter(uint32_t seedWord, uint64_t draws) {
+    seedRandom(seedWord);
+    // Whole blocks are regenerated without tempering a word of them.
+    while (draws > 0) {
+        if (randomSource.next >= MT_WORDS) {
+            regenerate();
+        }
+        const uint64_t left = static_cast<uint64_t>(MT_WORDS - randomSource.next);
+        const uint64_t taken = draws < left ? draws : left;
+        randomSource.next += static_cast<int>(taken);
+        randomSource.draws += taken;
+        draws -= taken;
+    }
 }
 
 double randomUnit() {
@@ -56,6 +73,7 @@ double randomUnit() {
     if (randomSource.next >= MT_WORDS) {
         regenerate();
     }
+    ++randomSource.draws;
     uint32_t y = randomSource.words[randomSource.next++];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
@@ -65,7 +83,7 @@ double randomUnit() {
 }
 
 void resetRandomForTest() {
-    randomSource = {{}, MT_WORDS + 1};
+    randomSource = {{}, MT_WORDS + 1, 0, 0};
 }
 
 }  // namespace glyphcave

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/platform.h"
 #include "shell/clock_random.h"
 #include "shell/driven_play.h"
+#include "shell/play_input.h"
 
 namespace glyphcave {
 
@@ -70,9 +72,8 @@ void letGo(uint8_t code) {
     keyboard.typedAtRelease[code] = keyboard.typedPushed;
 }
 
-// The machine's next key event, or the driver's while a driver plays.
 bool takeKeyEvent(KeyEvent& event) {
-    return drivenPlay.on ? nextDrivenEvent(event) : nextKeyEvent(event);
+    return takePlayEvent(event);
 }
 
 void pumpKeyEvents() {
@@ -194,7 +195,7 @@ void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent) {
         }
         bool over = struck || secondsNow() >= until;
         // A close request held for the program ends the wait, so the program can act on it.
-        if ((over && (end == FIRST_KEY_LET_GO || !pressHeld)) || closeRequested()) {
+        if ((over && (end == FIRST_KEY_LET_GO || !pressHeld)) || playCloseRequested()) {
             break;
         }
         // An endless wait is one without a due time.
@@ -214,13 +215,48 @@ bool takeFocusLoss() {
 void pauseIfIdle(double untilSeconds) {
     pumpKeyEvents();
     if (!keyboard.eventSinceIdle) {
-        if (drivenPlay.on) {
-            waitDriven();
-        } else {
-            waitForEvent(untilSeconds);
-        }
+        waitInPlay(untilSeconds);
     }
     keyboard.eventSinceIdle = false;
+}
+
+uint32_t keyReleaseNumber(int scanCode) {
+    return scanCode >= 0 && scanCode < SCAN_CODES ? keyboard.releasedAt[scanCode] : 0;
+}
+
+uint32_t typedAtKeyRelease(int scanCode) {
+    return scanCode >= 0 && scanCode < SCAN_CODES ? keyboard.typedAtRelease[scanCode] : 0;
+}
+
+uint32_t readEntryPressNumber() {
+    return keyboard.readEntryPress;
+}
+
+uint32_t typedQueuePosition() {
+    return keyboard.typedPushed - static_cast<uint32_t>(keyboard.typedCount);
+}
+
+double focusLostTime() {
+    return keyboard.focusLostAt;
+}
+
+uint32_t focusLossNumber() {
+    return keyboard.focusLostEvent;
+}
+
+bool keyPressedBetween(uint32_t afterEvent, uint32_t upToEvent) {
+    pumpKeyEvents();
+    bool pressed = false;
+    for (int code = 0; code < SCAN_CODES; ++code) {
+        const uint32_t at = keyboard.pressedAt[code];
+        pressed = pressed || (keyboard.held[code] && at > afterEvent && at <= upToEvent);
+    }
+    return pressed;
+}
+
+void clearKeyboard() {
+    // In place: a whole keyboard as a temporary would take a third of a megabyte of stack.
+    std::memset(static_cast<void*>(&keyboard), 0, sizeof keyboard);
 }
 
 void startDrivenPlay() {

@@ -52,8 +52,8 @@ inline constexpr uint8_t NO_CHARACTER = 255;
 // Typed bytes kept while nobody reads them; older ones are dropped beyond this.
 inline constexpr int TYPED_QUEUE_BYTES = 1 << 16;
 
-// Gathered from the platform's key events on every call below (from a driver's while one plays,
-// driven_play.h); reset only by tests.
+// Gathered on every call below from the key events of the input point (play_input.h): the
+// machine's, a driver's, a recording's or a replay's; reset by tests and at a game's start.
 struct Keyboard {
     bool held[SCAN_CODES];
     // Ring of typed-key entries, oldest at `typedStart`: one byte, or 255 and a scan code; the
@@ -118,6 +118,24 @@ bool takeFocusLoss();
 // (the loop's next due time; without one, until an event). A loop that also waits for time
 // passes the time it waits for.
 void pauseIfIdle(double untilSeconds = -1);
+
+// What a choice or a pause of play asks of the keys, read without touching the counters above:
+// the number of a key's last release (or of the focus loss that let it go), the typed-byte count
+// at that release, the press number of the entry readKey returned last, the typed-byte count of
+// the oldest entry still queued, and the clock and number of the last focus loss.
+uint32_t keyReleaseNumber(int scanCode);
+uint32_t typedAtKeyRelease(int scanCode);
+uint32_t readEntryPressNumber();
+uint32_t typedQueuePosition();
+double focusLostTime();
+uint32_t focusLossNumber();
+// Whether a key is held that went down after the key event numbered `afterEvent` and not after
+// `upToEvent`. Looks at the events waiting first.
+bool keyPressedBetween(uint32_t afterEvent, uint32_t upToEvent);
+
+// A fresh keyboard for the player: nothing held, nothing typed, every count at 0. A recorded
+// game starts so, as its replay does.
+void clearKeyboard();
 
 // Starts a drive (driven_play.h), or goes on with one stopped by stopDrivenPlay: the game's
 // keyboard becomes the driver's (as the last drive left it, fresh for the first), fed from the

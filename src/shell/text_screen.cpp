@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/driven_play.h"
 #include "shell/font.h"
+#include "shell/play_input.h"
 
 namespace glyphcave {
 
@@ -376,8 +376,9 @@ void setPages(int workPage, int visiblePage) {
 }
 
 void presentPage() {
-    // A driver's play is never shown: the visible page keeps what it had.
-    if (drivenPlay.on) {
+    // A driver's play, or a replay being verified, is never shown: the visible page keeps what
+    // it had.
+    if (!playPresented()) {
         return;
     }
     const Ink& from = pageInk[1];

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace glyphcave {
 namespace {
@@ -89,6 +90,35 @@ TEST(RandomTest, SeedsWithoutAnIntegerPartSeedWithZero) {
         seedRandom(seed);
         EXPECT_EQ(randomUnit(), fromZero) << seed;
     }
+}
+
+}  // namespace
+}  // namespace glyphcave
+
+namespace glyphcave {
+namespace {
+
+// A source put back from its seed and its count of draws goes on as the drawn one does, at
+// every place in and between the blocks of 624 words.
+TEST(RandomTest, ASourcePutBackFromItsSeedAndDrawsGoesOnTheSame) {
+    for (uint64_t draws : {0ull, 1ull, 623ull, 624ull, 625ull, 1247ull, 1248ull, 5000ull}) {
+        seedRandom(4711);
+        for (uint64_t i = 0; i < draws; ++i) {
+            randomUnit();
+        }
+        EXPECT_EQ(randomSource.draws, draws);
+        EXPECT_EQ(randomSource.seedWord, 4711u);
+        std::vector<double> drawn;
+        for (int i = 0; i < 700; ++i) {
+            drawn.push_back(randomUnit());
+        }
+        seedRandomAfter(4711, draws);
+        EXPECT_EQ(randomSource.draws, draws);
+        for (int i = 0; i < 700; ++i) {
+            ASSERT_EQ(randomUnit(), drawn[static_cast<size_t>(i)]) << draws << " then " << i;
+        }
+    }
+    resetRandomForTest();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
+#include "shell/play_input.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave::test {
@@ -17,6 +18,7 @@ namespace glyphcave::test {
 inline void resetShell() {
     headless::resetHeadless();
     resetDrivenPlayForTest();
+    resetPlayInputForTest();
     resetTextScreenForTest();
     resetKeyboardForTest();
     resetTitleArtForTest();

@@ -1,0 +1,102 @@
+// play_input.h -- the one point where play takes its input: the clock, key events, waits, closing
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace glyphcave {
+
+// Where play's clock and key events come from. LIVE: the machine's, as for the menu and the
+// editor. DRIVEN: a driver's (the cave bot, driven_play.h), never presented. RECORDING: the
+// machine's keys, on a whole-millisecond clock that moves only when play waits, every look
+// logged. REPLAYING: the same clock and looks, from a log.
+enum class InputMode : uint8_t { LIVE, DRIVEN, RECORDING, REPLAYING };
+
+// The kinds of a logged input: the platform's key event kinds (KeyEventKind, same values), and a
+// request to close the program.
+inline constexpr uint8_t INPUT_KINDS = 7;
+inline constexpr uint8_t INPUT_CLOSE = 6;
+
+struct InputEvent {
+    uint64_t atMs;  // play's clock when the look gave it
+    uint8_t kind;   // a KeyEventKind, or INPUT_CLOSE
+    uint8_t code;
+};
+
+// Every look of one recorded stretch of play that gave play something: its events in order and
+// how many each look gave (the events of one look share atMs).
+struct InputLog {
+    std::vector<InputEvent> events;
+    std::vector<uint32_t> lookSizes;
+};
+
+// Events one look gives at most; a recorder holds back the rest for the next look.
+inline constexpr int LOOK_EVENTS = 4096;
+
+// Written by the operations here only; LIVE at start, and after every recording or replay.
+struct PlayInput {
+    InputMode mode;
+    bool drawn;        // REPLAYING: play draws its pictures (watching) or only plays (verifying)
+    uint64_t clockMs;  // RECORDING and REPLAYING: play's clock
+    double machineOffset;      // RECORDING: the machine's clock minus play's, in seconds
+    InputLog* log;             // RECORDING: appended to
+    const InputLog* replayed;  // REPLAYING: read from
+    size_t nextLook, nextEvent;
+    uint64_t endMs;  // REPLAYING: the log's stretch of play ended here; no wait goes beyond it
+    bool closeCame;  // RECORDING and REPLAYING: a close request was given, or the log ran out
+    bool ranOut;     // REPLAYING: a wait found nothing left to give before the end
+    // The events of the looks so far that the keyboard has not taken yet.
+    KeyEvent given[LOOK_EVENTS];
+    int givenFirst, givenCount;
+    // RECORDING: taken from the machine and held back behind a due time, for the next look.
+    KeyEvent held[LOOK_EVENTS];
+    int heldCount;
+    bool closeHeld;
+    // How the saves tried in play went: RECORDING counts the failed ones; REPLAYING fails as many
+    // as the recording did and lets the next one work.
+    uint32_t failedSaves;
+    uint32_t savesTried;
+};
+extern PlayInput playInput;
+
+// Play's clock in seconds: the machine's (LIVE), the driver's (DRIVEN), or the millisecond clock.
+double playClock();
+// The next key event for the keyboard; false when none is there. LIVE: nextKeyEvent.
+bool takePlayEvent(KeyEvent& event);
+// The wait of a polling loop that found nothing new, until something can have changed or the
+// clock reads `untilSeconds` (negative: until an event). LIVE: waitForEvent; DRIVEN: waitDriven.
+// RECORDING and REPLAYING: a due time moves the clock to the first millisecond after it (at
+// least one on); keys move it to when they came; when keys came after a due time had passed,
+// the due time comes first and the keys at the next look, so a replay makes the same passes.
+void waitInPlay(double untilSeconds);
+// Whether a request to close the program has come: closeRequested(), or, recording or
+// replaying, whether a look has given one (a replay that ran out counts as one, so play ends).
+bool playCloseRequested();
+// Whether the pages play draws are shown (presentPage), and whether play draws them at all.
+bool playPresented();
+bool playDrawn();
+
+// RECORDING: notes how a save tried in play went. REPLAYING: whether the save now tried went
+// through when the game was played.
+void noteSaveTried(bool worked);
+bool replayedSaveWorks();
+
+// Records the looks of play into `log` from the machine's keys, with play's clock starting at
+// the machine's clock in whole milliseconds. `log` must outlive the recording.
+void startRecording(InputLog& log);
+// Plays the looks of `log` from play's clock `startMs` to `endMs`, drawing the pictures when
+// `drawn`.
+void startReplaying(const InputLog& log, uint64_t startMs, uint64_t endMs, uint32_t failedSaves,
+                    bool drawn);
+// Back to LIVE; a recording's held-back keys go back to nobody (they came as play ended).
+void stopRecordingOrReplaying();
+// The smallest whole millisecond clock strictly after `seconds` and after `afterMs`.
+uint64_t stopAfter(double seconds, uint64_t afterMs);
+
+// Tests only: LIVE, nothing given or held.
+void resetPlayInputForTest();
+
+}  // namespace glyphcave
