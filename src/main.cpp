@@ -1,11 +1,16 @@
-// The game takes one option, --open, for a link or a map file; start-up hands over to the menu,
-// which ends the program.
+// The game takes one option, --open, for a link or a map file, or a replay command (--verify);
+// start-up hands over to the menu, which ends the program.
 #include <cstdio>
+#include <cstring>
 
 #include "levels/opened_link.h"
+#include "play/replay_commands.h"
 #include "shell/start_up.h"
 
 int main(int argc, char** argv) {
+    if (glyphcave::isReplayCommand(argc, argv) && std::strcmp(argv[1], "--verify") == 0) {
+        return glyphcave::runVerifyCommand(argc, argv);
+    }
     if (!glyphcave::takeProgramArguments(argc, argv)) {
         std::fputs("usage: glyphcave [--open LINK | --open FILE.map]\n", stderr);
         return 2;

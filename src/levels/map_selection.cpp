@@ -11,6 +11,7 @@
 #include "play/game_loop.h"
 #include "play/game_state.h"
 #include "records/field_reader.h"
+#include "records/replay_keeping.h"
 #include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -181,6 +182,7 @@ SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, 
 
 void playChosenGame(SavedGameChoice choice, const SavedGame& game) {
     if (choice == SavedGameChoice::CONTINUE) {
+        takeUpSavedReplay(game.mapPath);
         playGameFrom(game.level, game.score, game.whips);
     } else {
         playGame();

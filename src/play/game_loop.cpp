@@ -14,6 +14,7 @@
 #include "play/level_start.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"
+#include "records/replay_keeping.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
@@ -309,13 +310,17 @@ void playGame() {
 
 void playGameFrom(uint8_t level, int32_t score, uint8_t whips) {
     holdCloseRequests();
+    beginRecordedPart(level, score, whips);
     setUpGameOn(level, score, whips);
     askFor(Asking::PLAY);
     runPlayLoop();
+    endRecordedPart();
     askFor(Asking::KEYS);
     if (playEnd == PlayEnd::CLOSED && !saveGame()) {
         std::fprintf(stderr, "glyphcave: the game on %s could not be saved in %s\n",
                      arrival.mapPath.c_str(), savedGamePath(arrival.mapPath).c_str());
+    } else if (playEnd != PlayEnd::OVER) {
+        keepSavedReplay();  // the continued game's replay goes on from it
     }
     // A close request that came meanwhile ends the program here.
     releaseCloseRequests();

@@ -8,6 +8,7 @@
 #include "play/game_state.h"
 #include "play/level_start.h"
 #include "records/field_reader.h"
+#include "records/replay_keeping.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -33,6 +34,16 @@ void appendEntry(std::string& out, const ScoreEntry& entry) {
     out += ',';
     out += std::to_string(entry.level);
     out += "\r\n";
+}
+
+// The entry a result of `score` takes, as rankResult ranks it; -1 when it takes none.
+int rankOf(int32_t score) {
+    for (int entry = 0; entry < SCORE_ENTRIES; ++entry) {
+        if (score > scoreBoard.entries[entry].score) {
+            return entry;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -76,9 +87,11 @@ void recordResult(int32_t score, const std::string& name, uint8_t level, bool fi
     if (file.read) {
         readScoreBoardBytes(file.bytes);
     }
+    const int rank = rankOf(score);
     rankResult(score, name, level, finished);
     if (file.read || file.missing) {
         writeScoreBoard();
+        keepBoardReplay(rank);
     }
     unlockFolder(lock);
 }
@@ -124,6 +137,7 @@ void finishGame() {
     printText("PLEASE ENTER YOUR NAME?", END_LINE);
     locate(2, NAME_PROMPT_COLUMN);
     std::string name = storedName(typedName(readLine(">")));
+    keepEndedReplay(name);
     while (isKeyDown(KEY_ENTER)) {
         pauseIfIdle();
     }

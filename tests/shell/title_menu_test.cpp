@@ -206,6 +206,7 @@ TEST_F(TitleMenuTest, AfterLoadMapLoadMapIsHighlighted) {
     test::resetShell();
     resetScoreBoardForTest();
     std::filesystem::remove(SCORE_BOARD_PATH);
+    std::filesystem::remove_all("replays");  // the first game's replay
     pressSpace(1);
     pressEnter(1);
     headless::queueTypedText("\r", 2);

@@ -3,6 +3,7 @@
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
+#include "records/replay_keeping.h"
 #include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
@@ -50,6 +51,7 @@ void resetPlayState(uint32_t seed) {
     resetLevelStartForTest();
     resetEnemiesForTest();
     resetSavedGameForTest();
+    resetReplayKeepingForTest();
     seedRandom(seed);
 }
 
