@@ -99,6 +99,10 @@ void paintAtCursor() {
 }
 
 void fillAtCursor() {
+    if (editorState.selecting && editorState.selectedSame) {
+        fillSelectedCells("fill");
+        return;
+    }
     const int level = currentLevel();
     const int startRow = editorState.cursorRow;
     const int startCol = editorState.cursorCol;
@@ -136,6 +140,29 @@ void fillAtCursor() {
     editorState.redraw = true;
 }
 
+void fillSelectedCells(const char* what) {
+    const int level = currentLevel();
+    beginEdit(level, what);
+    if (editorState.wallBrush) {
+        for (int row = 0; row < LEVEL_SIDE; ++row) {
+            for (int col = 0; col < LEVEL_SIDE; ++col) {
+                if (inSelection(row, col)) {
+                    changeTile(row, col, level, WALL_POST);
+                }
+            }
+        }
+    }
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            if (inSelection(row, col)) {
+                paintCell(row, col);
+            }
+        }
+    }
+    endEdit();
+    editorState.redraw = true;
+}
+
 void placeStartAtCursor() {
     beginEdit(currentLevel(), "start move");
     changeStart(currentLevel(), editorState.cursorRow, editorState.cursorCol);
@@ -145,12 +172,14 @@ void placeStartAtCursor() {
 
 void moveCursor(int rows, int cols, bool extendSelection) {
     EditorState& s = editorState;
-    if (extendSelection && !s.selecting) {
+    if (extendSelection && (!s.selecting || s.selectedSame)) {
+        // A rectangle grows from the cursor; select same's cells give way to it.
+        endSelection();
         s.selecting = true;
         s.anchorRow = s.cursorRow;
         s.anchorCol = s.cursorCol;
     } else if (!extendSelection) {
-        s.selecting = false;
+        endSelection();
     }
     const int steps = std::max(std::abs(rows), std::abs(cols));
     const int rowStep = rows > 0 ? 1 : rows < 0 ? -1 : 0;
@@ -211,7 +240,9 @@ void cutSelection() {
     beginEdit(currentLevel(), "cut");
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
-            paintCell(row, col);
+            if (!editorState.selectedSame || inSelection(row, col)) {
+                paintCell(row, col);
+            }
         }
     }
     endEdit();
@@ -225,8 +256,48 @@ void goToLevel(int level) {
         editorState.findingsScroll = 0;
     }
     editorState.level = shown;
-    editorState.selecting = false;
+    endSelection();
     editorState.redraw = true;
+}
+
+void moveCursorTo(int row, int col, bool extendSelection) {
+    moveCursor(std::clamp(row, 0, LEVEL_SIDE - 1) - editorState.cursorRow,
+               std::clamp(col, 0, LEVEL_SIDE - 1) - editorState.cursorCol, extendSelection);
+}
+
+void selectWholeLevel() {
+    EditorState& s = editorState;
+    endSelection();
+    s.selecting = true;
+    s.anchorRow = s.anchorCol = 0;
+    s.cursorRow = s.cursorCol = LEVEL_SIDE - 1;
+    s.redraw = true;
+}
+
+void selectSame() {
+    EditorState& s = editorState;
+    const int level = currentLevel();
+    const uint8_t glyph = tileAt(s.cursorRow, s.cursorCol, level);
+    const bool wall = isWallGlyph(glyph);
+    std::vector<bool> cells(LEVEL_SIDE * LEVEL_SIDE, false);
+    int count = 0;
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            const uint8_t here = tileAt(row, col, level);
+            if (wall ? isWallGlyph(here) : here == glyph) {
+                cells[static_cast<size_t>(row * LEVEL_SIDE + col)] = true;
+                ++count;
+            }
+        }
+    }
+    endSelection();
+    s.selecting = true;
+    s.selectedSame = true;
+    s.sameCells = std::move(cells);
+    tellUser(
+        "Selected " + std::to_string(count) + (count == 1 ? " cell of " : " cells of ") +
+        (wall ? std::string("every wall glyph")
+              : "glyph " + std::to_string(glyph) + " " + std::string(1, static_cast<char>(glyph))));
 }
 
 bool undoStep() {
@@ -235,6 +306,7 @@ bool undoStep() {
         return false;
     }
     goToLevel(level);
+    restoreSelection(undoHistory.undone.back().selection);
     tellUser(std::string("Undone: ") + undoHistory.undone.back().what + " on level " +
              std::to_string(level) + " (Ctrl+Y redoes it)");
     return true;
@@ -246,6 +318,7 @@ bool redoStep() {
         return false;
     }
     goToLevel(level);
+    restoreSelection(undoHistory.done.back().selection);
     tellUser(std::string("Redone: ") + undoHistory.done.back().what + " on level " +
              std::to_string(level));
     return true;

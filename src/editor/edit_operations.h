@@ -26,6 +26,9 @@ void paintAtCursor();
 // Paints the four-connected region of cells holding the glyph under the cursor; nothing when
 // the brush would paint the same glyph.
 void fillAtCursor();
+// Paints every marked cell with the brush as one step that does `what`; a wall brush joins
+// them all.
+void fillSelectedCells(const char* what);
 // The player start of the level goes on the cursor.
 void placeStartAtCursor();
 
@@ -34,6 +37,14 @@ void placeStartAtCursor();
 // In draw mode every cell entered is painted, and a run of moves is one step, as a mouse
 // stroke is, until anything else is done.
 void moveCursor(int rows, int cols, bool extendSelection);
+// The same to a cell of the level (held to it), as a run of single moves.
+void moveCursorTo(int row, int col, bool extendSelection);
+// Marks the whole level, its far corner (row 31, column 31) on the cursor (not a step).
+void selectWholeLevel();
+// Marks every cell of the level that holds the cursor's glyph, or every wall glyph when it is
+// a wall, and says how many (not a step). A replace, a cut or a fill (F, Shift+R) then takes
+// only those cells.
+void selectSame();
 // Draw mode on paints the cursor's cell at once, the first cell of the run; off ends the run.
 void toggleDrawMode();
 
@@ -44,8 +55,8 @@ void cutSelection();
 // Shows level 1..90 (others are held to it), the cursor kept; the selection ends.
 void goToLevel(int level);
 
-// Undo and redo of the newest step, showing its level and saying in the panel what was taken
-// back or done again; false when there is none.
+// Undo and redo of the newest step, showing its level with the selection the step was made
+// with, and saying in the panel what was taken back or done again; false when there is none.
 bool undoStep();
 bool redoStep();
 

@@ -15,6 +15,7 @@
 #include "editor/shape_operations.h"
 #include "editor/test_play.h"
 #include "editor/undo_history.h"
+#include "levels/level_store.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 
@@ -27,6 +28,13 @@ constexpr size_t HELP_KEY_WIDTH = 18;
 void arrowMove(int rows, int cols) {
     const int leap = isKeyDown(KEY_CTRL) ? CURSOR_LEAP : 1;
     moveCursor(rows * leap, cols * leap, shiftHeld());
+}
+
+// Home and End, with Ctrl the level's corners; Shift marks as the arrows do.
+void rowEnd(bool end) {
+    const int last = LEVEL_SIDE - 1;
+    const int row = isKeyDown(KEY_CTRL) ? (end ? last : 0) : editorState.cursorRow;
+    moveCursorTo(row, end ? last : 0, shiftHeld());
 }
 
 void enterMode(EditorMode mode) {
@@ -85,11 +93,14 @@ const EditingKey EDITING_KEYS[] = {
     {keyCode(KEY_LEFT), [] { arrowMove(0, -1); }, "Arrow keys", nullptr},
     {keyCode(KEY_RIGHT), [] { arrowMove(0, 1); }, "Arrow keys", nullptr},
     {NO_KEY, nullptr, "Ctrl + arrow", "move four cells"},
+    {keyCode(KEY_HOME), [] { rowEnd(false); }, "Home / End",
+     "the row's first / last cell; Ctrl+Home / Ctrl+End: the level's corners"},
+    {keyCode(KEY_END), [] { rowEnd(true); }, "Home / End", nullptr},
     {keyCode(KEY_PAGE_UP), [] { goToLevel(editorState.level - 1); }, "Page Up / Down",
      "previous / next level"},
     {keyCode(KEY_PAGE_DOWN), [] { goToLevel(editorState.level + 1); }, "Page Up / Down", nullptr},
     {'g', [] { askForNumber(PromptKind::GO_TO_LEVEL); }, "G",
-     "go to a level: type its number, Enter"},
+     "go to a level (45), a cell: row,column (12,7) or both (45:12,7); Enter"},
     {'1', [] { chooseBrush(FLOOR_GLYPH); }, "1 2 3 4 5",
      "brush: floor, wall, blank (32), exit, full block (219)"},
     {'2', chooseWallBrush, "1 2 3 4 5", nullptr},
@@ -106,7 +117,11 @@ const EditingKey EDITING_KEYS[] = {
      "outline / fill the marked rectangle with the brush (walls join)"},
     {'R', [] { drawRectangle(true); }, "R / Shift+R", nullptr},
     {'p', placeStartAtCursor, "P", "put the player start on the cursor"},
-    {NO_KEY, nullptr, "Shift + arrows", "mark a rectangle (also a mouse drag with Shift)"},
+    {NO_KEY, nullptr, "Shift + arrows",
+     "mark a rectangle, or grow or shrink the marked one from its far corner"},
+    {keyCode(KEY_A), selectWholeLevel, "Ctrl+A / S",
+     "mark the whole level / every cell of the cursor's glyph (a wall: all walls)"},
+    {'s', selectSame, "Ctrl+A / S", nullptr},
     {keyCode(KEY_C), copyAndTell, "Ctrl+C / Ctrl+X",
      "copy / cut the rectangle (cut leaves blanks)"},
     {keyCode(KEY_X), cutSelection, "Ctrl+C / Ctrl+X", nullptr},
@@ -115,7 +130,7 @@ const EditingKey EDITING_KEYS[] = {
     {NO_KEY, nullptr, "Enter / Space",
      "with a paste floating: place it (its walls join); Esc drops it"},
     {keyCode(KEY_H), askWhereToReplace, "Ctrl+H",
-     "replace the cursor's glyph by the brush: L this level, S the selection, A all"},
+     "replace the cursor's glyph by the brush: L level, S selection, A all; W walls"},
     {'l', [] { askForNumber(PromptKind::COPY_LEVEL); }, "L",
      "copy the whole level to another level or to a range: type 7 or 2-90"},
     {keyCode(KEY_Z),
@@ -149,13 +164,12 @@ const EditingKey EDITING_KEYS[] = {
          enterMode(EditorMode::OVERVIEW);
      },
      "O", "overview of all 90 levels, their checks and figures; Enter opens one"},
-    {NO_KEY, nullptr, "Ctrl+Up / Down", "in the overview: move the highlighted level one place"},
-    {NO_KEY, nullptr, "I", "in the overview: import a level of another map over it"},
+    {NO_KEY, nullptr, "Ctrl+Up / Down, I",
+     "in the overview: move the highlighted level one place / import a level over it"},
     {'[', [] { scrollFindings(-1); }, "[ / ]", "scroll the findings in the panel"},
     {']', [] { scrollFindings(1); }, "[ / ]", nullptr},
-    {keyCode(KEY_S), saveOrSaveAs, "Ctrl+S",
-     "save the map (the game's own cave, or a map you may not write: save as)"},
-    {NO_KEY, nullptr, "Ctrl+Shift+S", "save as: a new name in maps/, edited under it from then on"},
+    {keyCode(KEY_S), saveOrSaveAs, "Ctrl+S / +Shift",
+     "save (the game's cave or a map you may not write: save as) / save as a new name"},
     {'u', copyMapLink, "U", "the map's link on the clipboard (saved first): it opens the map"},
     {ESCAPE_BYTE, escapeFromMap, "Esc", "leave the map (asks to save unsaved changes)"},
     {keyCode(KEY_F1), [] { enterMode(EditorMode::HELP); }, "F1",

@@ -95,11 +95,23 @@ void finishPrompt() {
         return;
     }
     if (s.promptKind == PromptKind::GO_TO_LEVEL) {
-        const int level = parseLevelNumber(text);
-        if (level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL) {
+        int level, row, col;
+        if (!parseGoTo(text, level, row, col)) {
+            tellUser("No level or cell \"" + text +
+                         "\": type a level 1..90 (45), a cell row,column 0..31 (12,7) or both "
+                         "(45:12,7)",
+                     true);
+            return;
+        }
+        if (level >= 0) {
             goToLevel(level);
-        } else {
-            tellUser("No level \"" + text + "\": levels are 1..90", true);
+        }
+        if (row >= 0) {
+            endEdit();
+            endSelection();
+            s.cursorRow = row;
+            s.cursorCol = col;
+            s.redraw = true;
         }
         return;
     }
@@ -241,6 +253,10 @@ void replaceScopeKey(int code) {
             break;
         case 'a':
             replaceGlyph(ReplaceScope::ALL_LEVELS);
+            break;
+        case 'w':
+            toggleReplaceAllWalls();
+            s.mode = EditorMode::REPLACE_SCOPE;
             break;
         case ESCAPE_BYTE:
             tellUser("Nothing was replaced");

@@ -57,12 +57,13 @@ void handleMouse(const MouseEvent& event) {
                 s.cursorCol = col;
                 takeBrushFromCursor();
             } else if (event.button == MOUSE_LEFT && shiftHeld()) {
+                endSelection();
                 s.selecting = true;
                 s.anchorRow = s.cursorRow = row;
                 s.anchorCol = s.cursorCol = col;
                 s.mouseStroke = false;
             } else if (event.button == MOUSE_LEFT) {
-                s.selecting = false;
+                endSelection();
                 s.cursorRow = row;
                 s.cursorCol = col;
                 beginEdit(s.level, "mouse stroke");

@@ -68,6 +68,10 @@ struct EditorState {
     bool drawMode;             // every cell the cursor enters is painted
     bool selecting;            // a rectangle from the anchor to the cursor is marked
     int anchorRow, anchorCol;
+    // Select same: the marked cells are those of sameCells (row * 32 + column), not the
+    // rectangle; `selecting` is set with it.
+    bool selectedSame;
+    std::vector<bool> sameCells;
     Clipboard clipboard;
     std::string message;  // the last outcome (saved, refused, ...), shown in the panel
     bool messageIsError;
@@ -84,6 +88,7 @@ struct EditorState {
     Clipboard floating;
     int floatRow, floatCol;
     uint8_t replacedGlyph;  // what Ctrl+H replaces, taken from the cursor's cell
+    bool replaceAllWalls;   // ... or, on a wall glyph, every wall glyph
     // A level import: the maps listed, the highlighted one, and the chosen map's file.
     std::vector<std::string> importPaths;
     int importEntry;
@@ -104,10 +109,26 @@ struct EditorState {
 };
 extern EditorState editorState;
 
-// A cell of the current level is in the marked rectangle.
+// A cell of the current level is in the marked rectangle (or among the cells select same
+// marked).
 bool inSelection(int row, int col);
-// The marked rectangle, or the cursor's cell when none is marked; corners included.
+// The marked rectangle (around the cells select same marked), or the cursor's cell when none is
+// marked; corners included.
 void selectionBounds(int& top, int& left, int& bottom, int& right);
+
+// What is marked and where the cursor stands, as an undo step keeps it.
+struct SelectionState {
+    bool selecting;
+    int anchorRow, anchorCol, cursorRow, cursorCol;
+    bool selectedSame;
+    std::vector<bool> sameCells;
+};
+SelectionState currentSelection();
+// Marks again what `saved` marked; a step made without a selection leaves the cursor where it
+// is and ends the selection.
+void restoreSelection(const SelectionState& saved);
+// Ends the selection, of either kind.
+void endSelection();
 
 // Sets a message for the panel (an error shows in red).
 void tellUser(const std::string& text, bool isError = false);

@@ -17,6 +17,7 @@
 #include "editor/test_play.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
+#include "levels/wall_joining.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
@@ -26,13 +27,15 @@ namespace {
 
 constexpr int PANEL_WIDTH = SCREEN_COLUMNS - PANEL_COLUMN + 1;
 constexpr uint8_t FRAME_TOP_LEFT = 218, FRAME_TOP_RIGHT = 191, FRAME_BOTTOM_LEFT = 192,
-                  FRAME_BOTTOM_RIGHT = 217, FRAME_ACROSS = 196, FRAME_DOWN = 179;
+                  FRAME_BOTTOM_RIGHT = 217, FRAME_ACROSS = 196, FRAME_DOWN = 179,
+                  FRAME_TICK_DOWN = 194, FRAME_TICK_UP = 193, FRAME_TICK_RIGHT = 195,
+                  FRAME_TICK_LEFT = 180;
 
 const char* const LEGEND[] = {
-    "Arrows move, Ctrl+arrows 4 cells   PgUp/PgDn, G: level",
+    "Arrows move, Ctrl+arrows 4 cells  PgUp/PgDn  G: level, cell",
     "1 floor  2 wall  3 blank  4 exit  5 block  B palette",
     "C take glyph   Space paint   Tab draw mode   F fill",
-    "P start here   Shift+arrows select   L copy level",
+    "P start  Shift+arrows select  Ctrl+A all  S same  L copy level",
     "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
     "Ctrl+S save  V view  T test play  E enemies  O overview  F1 keys",
     "Esc leave  K bot  mouse: left paints, right takes, wheel level",
@@ -111,6 +114,17 @@ void drawFrame() {
     putGlyph(first, last, FRAME_TOP_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
     putGlyph(last, first, FRAME_BOTTOM_LEFT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
     putGlyph(last, last, FRAME_BOTTOM_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+    // Rulers: every fifth row and column is ticked on the frame and numbered below it and to
+    // its right, so a cell can be read off the screen.
+    for (int i = 0; i < LEVEL_SIDE; i += RULER_STEP) {
+        const int at = i + LEVEL_SCREEN_OFFSET;
+        putGlyph(first, at, FRAME_TICK_DOWN, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(last, at, FRAME_TICK_UP, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(at, first, FRAME_TICK_RIGHT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putGlyph(at, last, FRAME_TICK_LEFT, EDITOR_FRAME_COLOUR, EDITOR_BACKGROUND);
+        putText(last + 1, at, number(i), EDITOR_FRAME_COLOUR);
+        putText(at, last + 1, number(i), EDITOR_FRAME_COLOUR);
+    }
 }
 
 void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
@@ -176,7 +190,7 @@ void drawPalette() {
 std::string promptLabel() {
     switch (editorState.promptKind) {
         case PromptKind::GO_TO_LEVEL:
-            return "Go to level (1..90): ";
+            return "Go to a level (45), a cell (row,column: 12,7) or both (45:12,7): ";
         case PromptKind::COPY_LEVEL:
             return "Copy level " + number(editorState.level) + " to level (1..90, or 2-90): ";
         case PromptKind::IMPORT_LEVEL:
@@ -223,9 +237,13 @@ void drawMessage(int row, int col, int width, int lines) {
             colour = EDITOR_TITLE_COLOUR;
             break;
         case EditorMode::REPLACE_SCOPE:
-            text = "Replace " + glyphText(s.replacedGlyph) +
+            text = "Replace " +
+                   (s.replaceAllWalls ? replacedKindText() : glyphText(s.replacedGlyph)) +
                    " by the brush where? L this level, S the selection, A all 90 levels, Esc "
                    "nowhere";
+            if (isWallGlyph(s.replacedGlyph)) {
+                text += s.replaceAllWalls ? "; W: this glyph only" : "; W: every wall glyph";
+            }
             colour = EDITOR_TITLE_COLOUR;
             break;
         default:
@@ -373,7 +391,9 @@ void drawChooser() {
 
 void drawHelp() {
     putText(1, 3, "MAP EDITOR: EVERY KEY (any key returns)", EDITOR_TITLE_COLOUR);
-    int row = 2;
+    const int lines = static_cast<int>(editingKeyHelp().size() + std::size(HELP_NOTES));
+    // A blank line under the title while the page has room for it.
+    int row = lines + 2 < SCREEN_ROWS ? 3 : 2;
     for (const std::string& text : editingKeyHelp()) {
         putText(row++, 3, text, EDITOR_TEXT_COLOUR);
     }

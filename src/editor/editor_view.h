@@ -11,6 +11,7 @@ namespace glyphcave {
 // Store row r, column c is drawn on screen row r + LEVEL_SCREEN_OFFSET, column
 // c + LEVEL_SCREEN_OFFSET, inside a one-cell frame, so rows and columns 0 and 31 show too.
 inline constexpr int LEVEL_SCREEN_OFFSET = 2;
+inline constexpr int RULER_STEP = 5;  // the rulers tick and number rows and columns 0, 5, ... 30
 inline constexpr int PANEL_COLUMN = 37;
 inline constexpr int PANEL_TITLE_ROW = 1;
 inline constexpr int PANEL_MAP_ROW = 2;

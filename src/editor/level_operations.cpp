@@ -82,6 +82,38 @@ bool parseLevelRange(const std::string& text, int& first, int& last) {
     return first >= 0 && last >= 0;
 }
 
+bool parseGoTo(const std::string& text, int& level, int& row, int& col) {
+    level = row = col = -1;
+    const size_t colon = text.find(':');
+    const std::string cell = colon == std::string::npos ? text : text.substr(colon + 1);
+    if (colon != std::string::npos) {
+        level = parseLevelNumber(text.substr(0, colon));
+        if (!isEditedLevel(level)) {
+            return false;
+        }
+    }
+    const size_t comma = cell.find(',');
+    if (comma == std::string::npos) {
+        if (colon != std::string::npos) {
+            return false;  // "45:" names no cell
+        }
+        level = parseLevelNumber(cell);
+        return isEditedLevel(level);
+    }
+    auto trimmed = [](std::string part) {
+        while (!part.empty() && part.front() == ' ') {
+            part.erase(part.begin());
+        }
+        while (!part.empty() && part.back() == ' ') {
+            part.pop_back();
+        }
+        return part;
+    };
+    row = parseTypedNumber(trimmed(cell.substr(0, comma)), 2);
+    col = parseTypedNumber(trimmed(cell.substr(comma + 1)), 2);
+    return row >= 0 && row < LEVEL_SIDE && col >= 0 && col < LEVEL_SIDE;
+}
+
 bool moveLevel(int from, int to) {
     if (!isEditedLevel(from) || !isEditedLevel(to) || from == to) {
         return false;

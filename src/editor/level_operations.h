@@ -16,6 +16,10 @@ bool copyLevelToRange(int first, int last);
 int parseTypedNumber(const std::string& text, size_t mostDigits);
 // A level number as typed: one to three digits; -1 for anything else.
 int parseLevelNumber(const std::string& text);
+// Where G goes, as typed: a level ("45"), a cell of the current level ("12,7": row 12, column
+// 7) or both ("45:12,7"). Gives -1 for what is not named; false for anything else, a level
+// outside 1..90 or a row or column outside 0..31.
+bool parseGoTo(const std::string& text, int& level, int& row, int& col);
 // What a typed level or range ("7", "2-90") names: first and last, equal for one level; false
 // for anything else.
 bool parseLevelRange(const std::string& text, int& first, int& last);

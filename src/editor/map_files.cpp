@@ -30,7 +30,7 @@ bool openMap(const std::string& path, const std::string& name) {
     s.level = EDITOR_FIRST_LEVEL;
     s.cursorRow = std::min(playerRowOn(s.level), LEVEL_SIDE - 1);
     s.cursorCol = std::min(playerColOn(s.level), LEVEL_SIDE - 1);
-    s.selecting = false;
+    endSelection();
     s.drawMode = false;
     s.mouseStroke = false;
     clearHistory();

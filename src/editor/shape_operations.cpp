@@ -20,10 +20,16 @@ struct LevelCell {
     int row, col, level;
 };
 
-// Paints the cells with the brush in one step. A wall brush makes every cell a wall first, so
-// that each joins all the others, not only those painted before it.
-void paintCells(const std::vector<LevelCell>& cells, const char* what) {
-    beginEdit(editorState.level, what);
+constexpr int SIDE_ROW[4] = {-1, 0, 1, 0};
+constexpr int SIDE_COL[4] = {0, 1, 0, -1};
+
+size_t cellIndex(int row, int col, int level) {
+    return static_cast<size_t>((level * LEVEL_SIDE + row) * LEVEL_SIDE + col);
+}
+
+// Paints the cells with the brush within the open step. A wall brush makes every cell a wall
+// first, so that each joins all the others, not only those painted before it.
+void paintInStep(const std::vector<LevelCell>& cells) {
     if (editorState.wallBrush) {
         for (const LevelCell& cell : cells) {
             changeTile(cell.row, cell.col, cell.level, WALL_POST);
@@ -32,6 +38,12 @@ void paintCells(const std::vector<LevelCell>& cells, const char* what) {
     for (const LevelCell& cell : cells) {
         paintCellOn(cell.row, cell.col, cell.level);
     }
+}
+
+// The same as one step.
+void paintCells(const std::vector<LevelCell>& cells, const char* what) {
+    beginEdit(editorState.level, what);
+    paintInStep(cells);
     endEdit();
     editorState.redraw = true;
 }
@@ -54,6 +66,10 @@ void keepFloatOnLevel() {
 }  // namespace
 
 void drawRectangle(bool filled) {
+    if (filled && editorState.selecting && editorState.selectedSame) {
+        fillSelectedCells("filled selection");
+        return;
+    }
     int top, left, bottom, right;
     selectionBounds(top, left, bottom, right);
     std::vector<LevelCell> cells;
@@ -70,12 +86,28 @@ void drawRectangle(bool filled) {
 void askWhereToReplace() {
     EditorState& s = editorState;
     s.replacedGlyph = tileAt(s.cursorRow, s.cursorCol, s.level);
+    // A wall is many glyphs: on one, the question offers all of them as one kind.
+    s.replaceAllWalls = false;
     if (!s.wallBrush && s.replacedGlyph == s.brushGlyph) {
         tellUser("The cursor's glyph is the brush already: choose another brush to replace it");
         return;
     }
     s.mode = EditorMode::REPLACE_SCOPE;
     s.redraw = true;
+}
+
+void toggleReplaceAllWalls() {
+    EditorState& s = editorState;
+    s.replaceAllWalls = isWallGlyph(s.replacedGlyph) && !s.replaceAllWalls;
+    s.redraw = true;
+}
+
+std::string replacedKindText() {
+    const EditorState& s = editorState;
+    if (s.replaceAllWalls) {
+        return "every wall glyph";
+    }
+    return "glyph " + number(s.replacedGlyph);
 }
 
 void replaceGlyph(ReplaceScope scope) {
@@ -86,22 +118,45 @@ void replaceGlyph(ReplaceScope scope) {
     }
     const int firstLevel = scope == ReplaceScope::ALL_LEVELS ? EDITOR_FIRST_LEVEL : s.level;
     const int lastLevel = scope == ReplaceScope::ALL_LEVELS ? EDITOR_LAST_LEVEL : s.level;
+    auto replaces = [](uint8_t glyph) {
+        return editorState.replaceAllWalls ? isWallGlyph(glyph)
+                                           : glyph == editorState.replacedGlyph;
+    };
     std::vector<LevelCell> cells;
+    std::vector<bool> replaced(static_cast<size_t>(LEVEL_COUNT * LEVEL_SIDE * LEVEL_SIDE), false);
     for (int level = firstLevel; level <= lastLevel; ++level) {
         for (int row = top; row <= bottom; ++row) {
             for (int col = left; col <= right; ++col) {
-                if (tileAt(row, col, level) == s.replacedGlyph) {
+                const bool marked = scope != ReplaceScope::SELECTION || !s.selecting ||
+                                    !s.selectedSame || inSelection(row, col);
+                if (marked && replaces(tileAt(row, col, level))) {
                     cells.push_back(LevelCell{row, col, level});
+                    replaced[cellIndex(row, col, level)] = true;
                 }
             }
         }
     }
-    paintCells(cells, "replace");
+    beginEdit(s.level, "replace");
+    paintInStep(cells);
+    // The walls that are left join again around what was replaced, even where a wall gave way
+    // to another wall glyph.
+    for (const LevelCell& cell : cells) {
+        for (int side = 0; side < 4; ++side) {
+            const int r = cell.row + SIDE_ROW[side];
+            const int c = cell.col + SIDE_COL[side];
+            if (onGrid(r, c, cell.level) && !replaced[cellIndex(r, c, cell.level)] &&
+                isWallGlyph(tileAt(r, c, cell.level))) {
+                changeTile(r, c, cell.level, joinedWallAt(r, c, cell.level));
+            }
+        }
+    }
+    endEdit();
+    s.redraw = true;
     const char* where = scope == ReplaceScope::LEVEL       ? " on this level"
                         : scope == ReplaceScope::SELECTION ? " in the selection"
                                                            : " on all 90 levels";
-    tellUser("Replaced glyph " + number(s.replacedGlyph) + " in " +
-             number(static_cast<int>(cells.size())) + " cells" + where);
+    tellUser("Replaced " + replacedKindText() + " in " + number(static_cast<int>(cells.size())) +
+             " cells" + where);
 }
 
 void startFloatingPaste() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace glyphcave {
 
@@ -15,8 +16,14 @@ void drawRectangle(bool filled);
 enum class ReplaceScope : uint8_t { LEVEL, SELECTION, ALL_LEVELS };
 // Asks where to replace the glyph under the cursor by the brush (not a step).
 void askWhereToReplace();
-// Every cell of the scope that holds editorState.replacedGlyph gets the brush, as paint gives
-// it (walls join). Says in the panel how many cells changed.
+// While it asks about a wall glyph: that glyph alone, or every wall glyph as one kind.
+void toggleReplaceAllWalls();
+// What the replace takes, as its message says it: "glyph 201" or "every wall glyph".
+std::string replacedKindText();
+// Every cell of the scope that holds editorState.replacedGlyph (or any wall glyph) gets the
+// brush, as paint gives it (walls join), and the walls left beside them join again. The
+// selection's scope is its rectangle, or the cells select same marked. Says in the panel how
+// many cells changed.
 void replaceGlyph(ReplaceScope scope);
 
 // Ctrl+V: the clipboard floats with its top left corner on the cursor, drawn over the level;

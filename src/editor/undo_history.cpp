@@ -68,7 +68,7 @@ void beginEdit(int level, const char* what) {
     if (undoHistory.stepOpen) {
         endEdit();
     }
-    undoHistory.open = EditStep{level, what, ++undoHistory.lastSerial, {}, {}};
+    undoHistory.open = EditStep{level, what, ++undoHistory.lastSerial, {}, {}, currentSelection()};
     undoHistory.stepOpen = true;
 }
 

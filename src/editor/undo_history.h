@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/editor_state.h"
+
 namespace glyphcave {
 
 struct TileChange {
@@ -23,6 +25,7 @@ struct EditStep {
     int serial;        // 1, 2, ... in the order the steps were taken; never given twice
     std::vector<TileChange> tiles;
     std::vector<StartChange> starts;
+    SelectionState selection;  // what was marked when the step began, marked again by undo
 };
 
 // The steps of the open map. Written only by the operations below; cleared when a map opens.
@@ -37,7 +40,8 @@ struct UndoHistory {
 };
 extern UndoHistory undoHistory;
 
-// Starts a step on `level` that does `what` (a lasting text), closing an open one first.
+// Starts a step on `level` that does `what` (a lasting text), closing an open one first. The
+// step keeps the selection of that moment.
 void beginEdit(int level, const char* what);
 // Changes a tile of the level store within the open step (one is begun on that level when none
 // is). Off the grid, or to the glyph the cell already holds, nothing happens. The first change

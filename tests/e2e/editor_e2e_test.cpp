@@ -266,6 +266,42 @@ TEST_F(EditorE2eTest, RWithTheWallBrushDrawsAJoinedRoomOnTheMarkedRectangle) {
     EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
 }
 
+// G takes a cell, Ctrl+A marks the level for Shift+R, and undoing the fill marks it again.
+TEST_F(EditorE2eTest, GGoesToACellAndCtrlAMarksTheLevelAgainAfterAnUndo) {
+    editor = session;
+    ASSERT_TRUE(e2e::startProgram(editor, MAP_EDIT_BINARY, {"cells"}, work.folder.string()))
+        << editor.failure;
+    ASSERT_TRUE(e2e::focusProgramWindow(editor)) << editor.failure;
+    waitForEditor("the new map",
+                  [](const uint32_t* p) { return panelShows(p, PANEL_MAP_ROW, "Map: cells"); });
+    for (const char* key : {"g", "1", "2", "comma", "7", "Return", "space"}) {
+        pressInEditor(key);
+    }
+    waitForEditor("floor painted on row 12, column 7", [](const uint32_t* p) {
+        return panelShows(p, PANEL_CURSOR_ROW, "Cursor: row 12, column 7, glyph 249") &&
+               test::cellShows(p, 12 + LEVEL_SCREEN_OFFSET, 7 + LEVEL_SCREEN_OFFSET, FLOOR_GLYPH,
+                               BLACK, LIT_COLOUR);
+    });
+    pressInEditor("ctrl+a");
+    pressInEditor("shift+r");
+    auto floorAt = [](const uint32_t* p, int row, int col) {
+        return test::readCell(p, row + LEVEL_SCREEN_OFFSET, col + LEVEL_SCREEN_OFFSET).glyph ==
+               FLOOR_GLYPH;
+    };
+    waitForEditor("the whole level filled", [&floorAt](const uint32_t* p) {
+        return floorAt(p, 0, 1) && floorAt(p, 20, 30) && floorAt(p, 31, 31) &&
+               panelShows(p, PANEL_SELECTION_ROW, "Selection: rows 0..31, columns 0..31");
+    });
+    pressInEditor("ctrl+z");
+    waitForEditor("the fill undone, the level still marked", [&floorAt](const uint32_t* p) {
+        return panelShows(p, PANEL_MESSAGE_ROW, "Undone: filled rectangle on level 1") &&
+               !floorAt(p, 0, 1) && floorAt(p, 12, 7) &&
+               panelShows(p, PANEL_SELECTION_ROW, "Selection: rows 0..31, columns 0..31");
+    });
+    e2e::signalProgram(editor, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(editor), 0) << e2e::programOutput(editor);
+}
+
 // The middle of a level cell in screen pixels, as xdotool moves the pointer.
 std::vector<std::string> pointerTo(int row, int col) {
     const int screenRow = row + LEVEL_SCREEN_OFFSET;
