@@ -56,6 +56,20 @@ std::string unplayableLevelsNote() {
 }
 
 std::string savedMapMessage(const std::string& path) {
+    // A short map: every level up to the last with floor plays, and all after it are empty.
+    int last = 0;
+    bool allPlay = true;
+    for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
+        const LevelCheck check = checkLevel(levelGridOf(level), level);
+        if (check.floorCells > 0) {
+            allPlay = allPlay && last == level - 1 && !isUnplayable(check);
+            last = level;
+        }
+    }
+    if (allPlay && last > 0 && last < EDITOR_LAST_LEVEL) {
+        return "Saved " + path + ": a map of " + std::to_string(last) +
+               (last == 1 ? " level" : " levels");
+    }
     const std::string note = unplayableLevelsNote();
     return "Saved " + path + (note.empty() ? "" : "; " + note);
 }

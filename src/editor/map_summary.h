@@ -14,7 +14,9 @@ std::string levelRanges(const std::vector<int>& levels);
 // 3-90 are empty". Empty when every level plays.
 std::string unplayableLevelsNote();
 
-// The panel's message after the map was saved to `path`: "Saved PATH", then the note above.
+// The panel's message after the map was saved to `path`: "Saved PATH", then the note above;
+// for a map whose levels all play up to its last with floor, with only empty levels after it,
+// "Saved PATH: a map of 5 levels".
 std::string savedMapMessage(const std::string& path);
 
 }  // namespace glyphcave

@@ -42,8 +42,8 @@ TEST_F(MapSummaryTest, SavingSaysWhichLevelsCannotBePlayed) {
     drawPlayableLevel(2);
     ASSERT_FALSE(isUnplayable(checkLevel(levelGridOf(1), 1)));
     ctrl(KEY_S);
-    EXPECT_EQ(editorState.message,
-              "Saved maps/test.map; 88 of 90 levels cannot be played: 3-90 are empty");
+    // Empty levels after the last one end the map: that is no fault of it.
+    EXPECT_EQ(editorState.message, "Saved maps/test.map: a map of 2 levels");
     EXPECT_FALSE(editorState.messageIsError);
     EXPECT_EQ(test::readFile("maps/test.map"), mapFileBytes());  // saved all the same
 
@@ -63,6 +63,24 @@ TEST_F(MapSummaryTest, SavingSaysWhichLevelsCannotBePlayed) {
     copyLevelToRange(9, 9);
     ctrl(KEY_S);
     EXPECT_EQ(editorState.message, "Saved maps/test.map; level 4 is unplayable");
+    // A gap before the last level with floor keeps the warning.
+    for (int level : {30, 31}) {
+        for (int row = 0; row < LEVEL_SIDE; ++row) {
+            drawRows(level, row, 0, {std::string(32, ' ')});
+        }
+    }
+    drawRows(4, 10, 12, {"^"});
+    ctrl(KEY_S);
+    EXPECT_EQ(editorState.message,
+              "Saved maps/test.map; 2 of 90 levels cannot be played: 30-31 are empty");
+    for (int level = 30; level <= 90; ++level) {
+        for (int row = 0; row < LEVEL_SIDE; ++row) {
+            drawRows(level, row, 0, {std::string(32, ' ')});
+        }
+    }
+    ctrl(KEY_S);
+    EXPECT_EQ(editorState.message, "Saved maps/test.map: a map of 29 levels");
+    copyLevelToRange(30, 90);
     drawRows(4, 10, 12, {"^"});
     ctrl(KEY_S);
     EXPECT_EQ(editorState.message, "Saved maps/test.map");
