@@ -36,7 +36,8 @@ LevelReport reportLevel(const MapImage& image, int level) {
     LevelReport check{};
     static_cast<glyphcave::LevelCheck&>(check) =
         glyphcave::checkLevel(levelGridIn(image, level), level);
-    const EnemyFigures figures = enemyFiguresOf(levelGridIn(image, level), check);
+    const EnemyFigures figures =
+        enemyFiguresOf(levelGridIn(image, level), check, levelNumberSeed(check.level));
     check.waitingArrivals = figures.waitingArrivals;
     check.walkingArrivals = figures.walkingArrivals;
     return check;

@@ -31,7 +31,8 @@ std::string oneDecimal(double value) {
 }  // namespace
 
 LevelFigures levelFiguresOf(const LevelGrid& grid, const LevelCheck& check) {
-    const EnemyFigures model = enemyFiguresOf(grid, check);
+    const EnemyFigures model =
+        enemyFiguresOf(grid, check, placementSeedOf(floorGridOf(grid), check));
     return LevelFigures{check.exitSteps, check.enemyCells, model.waitingArrivals,
                         model.walkingArrivals};
 }

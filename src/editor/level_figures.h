@@ -18,7 +18,8 @@ struct LevelFigures {
     double walkingArrivals;  // those met on the way to the exit
 };
 
-// The figures of a checked level, the model's as the map checker reports them.
+// The figures of a checked level: the map checker's model, its placements seeded from the
+// level's cells.
 LevelFigures levelFiguresOf(const LevelGrid& grid, const LevelCheck& check);
 
 // A level's verdict and figures, as the overview lists them.

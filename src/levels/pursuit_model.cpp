@@ -219,7 +219,31 @@ Pressure walkingPressure(const FloorGrid& grid, int startRow, int startCol, int 
     return pressure;
 }
 
-EnemyFigures enemyFiguresOf(const LevelGrid& level, const LevelCheck& check) {
+uint64_t levelNumberSeed(int level) {
+    return 0x5EED0000u + static_cast<unsigned>(level);
+}
+
+uint64_t placementSeedOf(const FloorGrid& grid, const LevelCheck& check) {
+    // FNV-1a over what the model reads: the floor, the start and the cell beside the exit.
+    uint64_t hash = 0xCBF29CE484222325u;
+    auto mix = [&hash](uint64_t value) {
+        hash ^= value;
+        hash *= 0x100000001B3u;
+    };
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        uint64_t bits = 0;
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            bits |= static_cast<uint64_t>(grid.floor[row][col]) << col;
+        }
+        mix(bits);
+    }
+    for (int value : {check.startRow, check.startCol, check.besideRow, check.besideCol}) {
+        mix(static_cast<uint64_t>(value + 1));
+    }
+    return hash;
+}
+
+EnemyFigures enemyFiguresOf(const LevelGrid& level, const LevelCheck& check, uint64_t seed) {
     EnemyFigures figures{0, 0};
     const bool startOnFloor = insideLevel(check.startRow, check.startCol) &&
                               level.tiles[check.startRow][check.startCol] == FLOOR_GLYPH;
@@ -227,7 +251,6 @@ EnemyFigures enemyFiguresOf(const LevelGrid& level, const LevelCheck& check) {
         return figures;
     }
     const FloorGrid grid = floorGridOf(level);
-    const uint64_t seed = 0x5EED0000u + static_cast<unsigned>(check.level);
     figures.waitingArrivals =
         waitingPressure(grid, check.startRow, check.startCol, WAITING_STEPS, MODEL_PLACEMENTS, seed)
             .arrivals;

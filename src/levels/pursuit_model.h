@@ -51,12 +51,20 @@ Pressure walkingPressure(const FloorGrid& grid, int startRow, int startCol, int 
 inline constexpr int WAITING_STEPS = 20;  // enemy steps in the 10 seconds the model looks at
 inline constexpr int MODEL_PLACEMENTS = 8;
 
-// What the model makes of a checked level, with fixed placements so that the same level always
-// gives the same figures; both 0 where it cannot run (no floor start, too few enemy cells).
+// The seeds a level's placements are drawn from. By its number: map_check and the cave
+// generator, whose shipped caves are made with these figures and must stay its own. By its
+// cells (its floor, its start and the way's goal): the editor, so that a copy of a level gives
+// the same figures wherever it stands in the map.
+uint64_t levelNumberSeed(int level);
+uint64_t placementSeedOf(const FloorGrid& grid, const LevelCheck& check);
+
+// What the model makes of a checked level, with placements drawn from `seed`, so that the same
+// level and seed always give the same figures; both 0 where it cannot run (no floor start, too
+// few enemy cells).
 struct EnemyFigures {
     double waitingArrivals;  // enemies that close in on a player waiting 10 s at the start
     double walkingArrivals;  // enemies that close in on him walking to the nearest exit
 };
-EnemyFigures enemyFiguresOf(const LevelGrid& grid, const LevelCheck& check);
+EnemyFigures enemyFiguresOf(const LevelGrid& grid, const LevelCheck& check, uint64_t seed);
 
 }  // namespace glyphcave

@@ -4,6 +4,7 @@
 
 #include "editor/edit_operations.h"
 #include "editor/editor_view.h"
+#include "editor/level_operations.h"
 #include "editor_fixture.h"
 #include "levels/pursuit_model.h"
 
@@ -37,7 +38,8 @@ TEST_F(LevelFiguresTest, ThePanelAndTheOverviewShowEachLevelsFigures) {
     EXPECT_GT(figures.waitingArrivals, 8);       // the busiest kind of level: a full bar
     EXPECT_GT(figures.walkingArrivals, 0);
     // The model's figures, as the map checker gives them.
-    const EnemyFigures model = enemyFiguresOf(hall, checkLevel(hall, 1));
+    const EnemyFigures model = enemyFiguresOf(
+        hall, checkLevel(hall, 1), placementSeedOf(floorGridOf(hall), checkLevel(hall, 1)));
     EXPECT_EQ(figures.waitingArrivals, model.waitingArrivals);
 
     editorState.redraw = true;
@@ -57,6 +59,30 @@ TEST_F(LevelFiguresTest, ThePanelAndTheOverviewShowEachLevelsFigures) {
     EXPECT_NE(rowText(screen(), OVERVIEW_FIGURES_ROW).find("Level 1: Exit in 30 steps"),
               std::string::npos);
     EXPECT_NE(rowText(screen(), 1).find("(a game plays levels 1..2)"), std::string::npos);
+}
+
+// The same cells give the same figures wherever the level stands: copied or moved, the hall
+// shows what it showed on level 1; a changed cell may change them.
+TEST_F(LevelFiguresTest, ACopyOrAMoveOfALevelKeepsItsFigures) {
+    const LevelFigures original = levelSummaryOf(1).figures;
+    ASSERT_GT(original.waitingArrivals, 0);
+    ASSERT_TRUE(copyLevelToRange(3, 90));
+    for (int level : {3, 45, 90}) {
+        const LevelFigures copy = levelSummaryOf(level).figures;
+        EXPECT_EQ(copy.waitingArrivals, original.waitingArrivals) << "level " << level;
+        EXPECT_EQ(copy.walkingArrivals, original.walkingArrivals) << "level " << level;
+        EXPECT_EQ(figuresText(copy), figuresText(original)) << "level " << level;
+    }
+    ASSERT_TRUE(moveLevel(1, 2));
+    EXPECT_EQ(figuresText(levelSummaryOf(2).figures), figuresText(original));
+
+    // The seed follows the cells the model reads, and nothing else of the level.
+    const LevelGrid hall = levelGridOf(2);
+    const uint64_t seed = placementSeedOf(floorGridOf(hall), checkLevel(hall, 2));
+    EXPECT_EQ(placementSeedOf(floorGridOf(hall), checkLevel(hall, 7)), seed);
+    drawRows(2, 20, 5, {"█"});
+    const LevelGrid changed = levelGridOf(2);
+    EXPECT_NE(placementSeedOf(floorGridOf(changed), checkLevel(changed, 2)), seed);
 }
 
 }  // namespace
