@@ -85,6 +85,16 @@ TEST(PictureMakerTest, ShippedPicturesAreMadeFromTheirSources) {
     }
 }
 
+// A map may end after any level, so the won picture speaks of the cave, not of how many levels
+// it had.
+TEST(PictureMakerTest, TheWonPictureNamesNoNumberOfLevels) {
+    const std::string won = ScratchFolder::read(std::string(PROJECT_SOURCE_DIR) + "/data/WON.asc");
+    for (const char* words : {"ninety", "90", "levels", "level "}) {
+        EXPECT_EQ(won.find(words), std::string::npos) << words;
+    }
+    EXPECT_NE(won.find("the whole cave behind you"), std::string::npos);
+}
+
 struct TitlePictureTest : glyphcave::test::ShellTest {};
 
 // The title screen prints its menu, instructions and score board over the picture; those
