@@ -117,6 +117,8 @@ const EditingKey EDITING_KEYS[] = {
      "outline / fill the marked rectangle with the brush (walls join)"},
     {'R', [] { drawRectangle(true); }, "R / Shift+R", nullptr},
     {'p', placeStartAtCursor, "P", "put the player start on the cursor"},
+    {'m', nextMouseTool, "M",
+     "what a left drag does, in turn: paint, line, outline, filled rectangle, select"},
     {NO_KEY, nullptr, "Shift + arrows",
      "mark a rectangle, or grow or shrink the marked one from its far corner"},
     {keyCode(KEY_A), selectWholeLevel, "Ctrl+A / S",

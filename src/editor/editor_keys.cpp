@@ -74,6 +74,28 @@ void finishImport(const std::string& text) {
     }
 }
 
+void copyLevelAsAsked() {
+    const EditorState& s = editorState;
+    const int first = s.copyFirst, last = s.copyLast;
+    copyLevelToRange(first, last);
+    tellUser("Copied level " + std::to_string(s.level) +
+             (first == last ? " to level " + std::to_string(first)
+                            : " to levels " + std::to_string(first) + "-" + std::to_string(last)) +
+             " (Ctrl+Z undoes it)");
+}
+
+void confirmCopyKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    if (lowered(code) == 'y') {
+        s.mode = EditorMode::EDITING;
+        copyLevelAsAsked();
+    } else if (lowered(code) == 'n' || code == ESCAPE_BYTE) {
+        s.mode = EditorMode::EDITING;
+        tellUser("Nothing was copied");
+    }
+}
+
 void finishPrompt() {
     EditorState& s = editorState;
     const std::string text = s.promptText;
@@ -115,19 +137,20 @@ void finishPrompt() {
         }
         return;
     }
-    const int from = s.level;
     int first, last;
-    if (parseLevelRange(text, first, last) && copyLevelToRange(first, last)) {
-        tellUser("Copied level " + std::to_string(from) +
-                 (first == last
-                      ? " to level " + std::to_string(first)
-                      : " to levels " + std::to_string(first) + "-" + std::to_string(last)) +
-                 " (Ctrl+Z undoes it)");
-    } else {
-        tellUser("Level " + std::to_string(from) +
+    if (!parseLevelRange(text, first, last) || !isCopyRange(first, last)) {
+        tellUser("Level " + std::to_string(s.level) +
                      " was not copied: give another level or a range such as 2-90, 1..90",
                  true);
+        return;
     }
+    s.copyFirst = first;
+    s.copyLast = last;
+    if (levelsHoldingWork(first, last) > 0) {
+        s.mode = EditorMode::CONFIRM_COPY;
+        return;
+    }
+    copyLevelAsAsked();
 }
 
 void promptKey(int code) {
@@ -186,6 +209,7 @@ void overviewKey(int code) {
         s.mode = EditorMode::EDITING;
     } else if (lowered(code) == 'i') {
         s.importPaths = mapPathsToChoose();
+        s.importNotes = playedLevelsNotes(s.importPaths);
         s.importEntry = 0;
         s.mode = EditorMode::IMPORT_CHOOSER;
     } else if (code == keyCode(KEY_Z) || code == keyCode(KEY_Y)) {
@@ -368,6 +392,9 @@ void handleTypedKey(const std::string& entry) {
             break;
         case EditorMode::CONFIRM_REPLACE:
             confirmReplaceKey(code);
+            break;
+        case EditorMode::CONFIRM_COPY:
+            confirmCopyKey(code);
             break;
         case EditorMode::FLOATING_PASTE:
             floatingPasteKey(code);

@@ -1,5 +1,6 @@
-// The mouse on the level: a left stroke paints, a right click takes the brush, Shift + left marks
-// a selection, the wheel changes the level.
+// The mouse on the level: a left drag does what the mouse tool says (paint, a line, a
+// rectangle's outline or all of it, a selection), a right click takes the brush, Shift + left
+// marks a selection with any tool, the wheel changes the level.
 #include "editor/editor_mouse.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/shape_operations.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
@@ -56,11 +58,20 @@ void handleMouse(const MouseEvent& event) {
                 s.cursorRow = row;
                 s.cursorCol = col;
                 takeBrushFromCursor();
-            } else if (event.button == MOUSE_LEFT && shiftHeld()) {
+            } else if (event.button == MOUSE_LEFT &&
+                       (shiftHeld() || s.mouseTool == MouseTool::SELECT)) {
                 endSelection();
                 s.selecting = true;
                 s.anchorRow = s.cursorRow = row;
                 s.anchorCol = s.cursorCol = col;
+                s.mouseStroke = false;
+            } else if (event.button == MOUSE_LEFT && s.mouseTool != MouseTool::PAINT) {
+                // A line or rectangle shows as it is dragged and lands when the button lets go.
+                endEdit();
+                endSelection();
+                s.shapeRow = s.cursorRow = row;
+                s.shapeCol = s.cursorCol = col;
+                s.mouseShape = true;
                 s.mouseStroke = false;
             } else if (event.button == MOUSE_LEFT) {
                 endSelection();
@@ -80,14 +91,18 @@ void handleMouse(const MouseEvent& event) {
             col = std::clamp(col, 0, LEVEL_SIDE - 1);
             if (s.mouseStroke) {
                 strokeTo(row, col);
-            } else if (s.selecting) {
+            } else if (s.selecting || s.mouseShape) {
                 s.cursorRow = row;
                 s.cursorCol = col;
             }
             s.redraw = true;
             break;
         case MouseEventKind::BUTTON_UP:
-            if (event.button == MOUSE_LEFT && s.mouseStroke) {
+            if (event.button == MOUSE_LEFT && s.mouseShape) {
+                s.mouseShape = false;
+                drawMouseShape(s.mouseTool, s.shapeRow, s.shapeCol, s.cursorRow, s.cursorCol);
+                s.redraw = true;
+            } else if (event.button == MOUSE_LEFT && s.mouseStroke) {
                 s.mouseStroke = false;
                 endEdit();
                 s.redraw = true;

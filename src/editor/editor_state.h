@@ -32,7 +32,13 @@ enum class EditorMode : uint8_t {
     CONFIRM_PARTIAL_RESTORE,
     // Save as: the map of that name is there already: replace it?
     CONFIRM_REPLACE,
+    // L onto levels that hold work: copy over them?
+    CONFIRM_COPY,
 };
+
+// What a left drag on the level does.
+enum class MouseTool : uint8_t { PAINT, LINE, OUTLINE, FILLED, SELECT };
+inline constexpr int MOUSE_TOOL_COUNT = 5;
 
 // What a typed line is for.
 enum class PromptKind : uint8_t {
@@ -82,20 +88,27 @@ struct EditorState {
     int overviewLevel;                      // the highlighted level of the overview
     int chooserEntry;                       // the highlighted line of the chooser
     std::vector<std::string> chooserPaths;  // listed maps; the "new map" line follows them
+    std::vector<std::string> chooserNotes;  // how many levels each plays, read when listed
     int findingsScroll;                     // the first line of findings the panel shows
     // A paste floating over the level: the clipboard as turned and mirrored since Ctrl+V, its
     // top left corner on the level's rows and columns (it may stand partly off the level).
     Clipboard floating;
     int floatRow, floatCol;
-    uint8_t replacedGlyph;  // what Ctrl+H replaces, taken from the cursor's cell
-    bool replaceAllWalls;   // ... or, on a wall glyph, every wall glyph
+    uint8_t replacedGlyph;    // what Ctrl+H replaces, taken from the cursor's cell
+    bool replaceAllWalls;     // ... or, on a wall glyph, every wall glyph
+    int copyFirst, copyLast;  // the range L asks about
     // A level import: the maps listed, the highlighted one, and the chosen map's file.
     std::vector<std::string> importPaths;
+    std::vector<std::string> importNotes;
     int importEntry;
     std::string importPath;
     std::vector<uint8_t> importBytes;
     bool mouseStroke;  // the left button went down on the level and is held
-    bool redraw;       // the screen no longer shows the state
+    MouseTool mouseTool;
+    // A line or rectangle being dragged: from where the button went down to the cursor.
+    bool mouseShape;
+    int shapeRow, shapeCol;
+    bool redraw;  // the screen no longer shows the state
 
     // The recovery file this session writes ("" until its first write or a restore), what it
     // holds, and when the unsaved changes are next due there (-1: none are unsaved).

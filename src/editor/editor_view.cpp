@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/enemy_overlay.h"
 #include "editor/level_figures.h"
+#include "editor/level_operations.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
 #include "editor/save_as.h"
@@ -38,14 +39,15 @@ const char* const LEGEND[] = {
     "P start  Shift+arrows select  Ctrl+A all  S same  L copy level",
     "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste  Ctrl+Z/Y undo/redo",
     "Ctrl+S save  V view  T test play  E enemies  O overview  F1 keys",
-    "Esc leave  K bot  mouse: left paints, right takes, wheel level",
+    "Esc leave  K bot  M mouse tool  mouse: right takes, wheel level",
     "R/Shift+R outline/fill  Ctrl+H replace  [ ] scroll findings",
 };
 
 // The help's lines after those of the keys.
 // Four lines: the keys fill the page from row 2 down to row 32.
 const char* const HELP_NOTES[] = {
-    "Mouse: the left button paints, the right takes the glyph under it, the wheel turns the level.",
+    "Mouse: left drag as M chose, right button takes the glyph under it, the wheel turns the "
+    "level.",
     "The wall brush (2) draws joined double-line walls; the panel checks the level after each "
     "change.",
     "Closing the window keeps unsaved changes in a recovery file, offered when the map next opens.",
@@ -149,7 +151,7 @@ void drawLevel(const LevelCheck& check, const EnemyOverlay* overlay) {
                           : inSelection(row, col) ? SELECTION_BACKGROUND
                           : overlay               ? overlayBackground(*overlay, row, col, plain)
                                                   : plain;
-            if (floatingGlyphAt(row, col, glyph)) {
+            if (floatingGlyphAt(row, col, glyph) || draggedShapeAt(row, col, glyph)) {
                 bg = FLOATING_BACKGROUND;
             } else if (row == s.cursorRow && col == s.cursorCol) {
                 fg = EDITOR_BACKGROUND;
@@ -236,6 +238,13 @@ void drawMessage(int row, int col, int width, int lines) {
             text = replaceQuestion();
             colour = EDITOR_TITLE_COLOUR;
             break;
+        case EditorMode::CONFIRM_COPY: {
+            const int count = levelsHoldingWork(s.copyFirst, s.copyLast);
+            text = "Copy over " + number(count) +
+                   (count == 1 ? " level that holds work? Y/N" : " levels that hold work? Y/N");
+            colour = EDITOR_TITLE_COLOUR;
+            break;
+        }
         case EditorMode::REPLACE_SCOPE:
             text = "Replace " +
                    (s.replaceAllWalls ? replacedKindText() : glyphText(s.replacedGlyph)) +
@@ -308,7 +317,9 @@ void drawPanel(const LevelCheck& check) {
         "Start: row " + number(playerRowOn(s.level)) + ", column " + number(playerColOn(s.level)),
         EDITOR_TEXT_COLOUR);
     putText(PANEL_BRUSH_ROW, PANEL_COLUMN, brushText(), EDITOR_TEXT_COLOUR);
-    putText(PANEL_DRAW_ROW, PANEL_COLUMN, s.drawMode ? "Draw mode: on" : "Draw mode: off",
+    putText(PANEL_DRAW_ROW, PANEL_COLUMN,
+            std::string(s.drawMode ? "Draw mode: on " : "Draw mode: off") +
+                "   Mouse (M): " + mouseToolName(s.mouseTool),
             EDITOR_TEXT_COLOUR);
     int top, left, bottom, right;
     selectionBounds(top, left, bottom, right);
@@ -362,17 +373,27 @@ void drawEditing() {
 }
 
 // A list of maps from CHOOSER_FIRST_ROW, the highlighted line inverted, scrolled to keep it in
-// sight; `lines` may hold one line more than `paths` (a last line of its own).
+// sight; `lines` may hold one line more than `paths` (a last line of its own). Each map's note
+// (how many levels it plays) stands in a column of its own right of the longest name.
 void drawMapList(const std::vector<std::string>& paths, int lines, const std::string& lastLine,
-                 int entry) {
+                 int entry, const std::vector<std::string>& notes) {
+    size_t widest = lastLine.size();
+    for (const std::string& path : paths) {
+        widest = std::max(widest, path.size());
+    }
+    const int noteCol = 3 + static_cast<int>(std::min<size_t>(widest, 60)) + 4;
     const int first = std::clamp(entry - CHOOSER_LINES + 1, 0, std::max(0, lines));
     for (int i = first; i < lines && i < first + CHOOSER_LINES; ++i) {
-        const std::string text =
-            i < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(i)] : lastLine;
+        const auto at = static_cast<size_t>(i);
+        const std::string text = i < static_cast<int>(paths.size()) ? paths[at] : lastLine;
         const bool chosen = i == entry;
-        putText(CHOOSER_FIRST_ROW + i - first, 3, " " + text + " ",
-                chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
+        const int row = CHOOSER_FIRST_ROW + i - first;
+        putText(row, 3, " " + text + " ", chosen ? EDITOR_BACKGROUND : EDITOR_TEXT_COLOUR,
                 chosen ? EDITOR_TILE_COLOUR : EDITOR_BACKGROUND);
+        if (at < notes.size() && at < paths.size() &&
+            noteCol > 3 + static_cast<int>(text.size()) + 2) {
+            putText(row, noteCol, notes[at], EDITOR_FRAME_COLOUR);
+        }
     }
 }
 
@@ -384,7 +405,8 @@ void drawChooser() {
     for (std::string& path : shown) {
         path += recoveryWaiting(path) ? " (recovered)" : "";
     }
-    drawMapList(shown, static_cast<int>(shown.size()) + 1, "new map ...", s.chooserEntry);
+    drawMapList(shown, static_cast<int>(shown.size()) + 1, "new map ...", s.chooserEntry,
+                s.chooserNotes);
     // A name of up to 100 characters after the prompt's label needs a third line.
     drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, s.mode == EditorMode::PROMPT ? 3 : 2);
 }
@@ -409,7 +431,7 @@ void drawImportChooser() {
                 ": choose its map (arrows, Enter), Esc returns",
             EDITOR_TITLE_COLOUR);
     const int lines = static_cast<int>(s.importPaths.size());
-    drawMapList(s.importPaths, lines, "", s.importEntry);
+    drawMapList(s.importPaths, lines, "", s.importEntry, s.importNotes);
     if (lines == 0) {
         putText(CHOOSER_FIRST_ROW, 3, "There is no map to import from.", EDITOR_TEXT_COLOUR);
     }
@@ -448,8 +470,7 @@ void drawOverview() {
     }
     const int chosen = std::clamp(editorState.overviewLevel, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
     putText(OVERVIEW_FIGURES_ROW, 2,
-            "Level " + number(chosen) + ": " + figuresText(figures[chosen]) +
-                "  (of 51; row 37: In 10 s by level)",
+            "Level " + number(chosen) + ": " + figuresText(figures[chosen]) + "  (of 51)",
             EDITOR_TEXT_COLOUR);
     putText(OVERVIEW_CHART_ROW, 1, "10 s", EDITOR_FRAME_COLOUR);
     drawArrivalsChart(OVERVIEW_CHART_ROW, figures, colours, chosen);

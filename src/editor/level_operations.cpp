@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
+#include "shell/glyph_tables.h"
 
 namespace glyphcave {
 
@@ -45,10 +46,31 @@ bool isEditedLevel(int level) {
 
 }  // namespace
 
+bool isCopyRange(int first, int last) {
+    const int from = editorState.level;
+    return isEditedLevel(first) && isEditedLevel(last) && first <= last &&
+           !(first == from && last == from);
+}
+
+int levelsHoldingWork(int first, int last) {
+    int count = 0;
+    for (int level = std::max(first, EDITOR_FIRST_LEVEL);
+         level <= std::min(last, EDITOR_LAST_LEVEL); ++level) {
+        bool work = false;
+        for (int row = 0; row < LEVEL_SIDE && !work; ++row) {
+            for (int col = 0; col < LEVEL_SIDE && !work; ++col) {
+                const uint8_t glyph = tileAt(row, col, level);
+                work = glyph != 0 && glyph != BLANK_GLYPH;
+            }
+        }
+        count += work && level != editorState.level ? 1 : 0;
+    }
+    return count;
+}
+
 bool copyLevelToRange(int first, int last) {
     const int from = editorState.level;
-    if (!isEditedLevel(first) || !isEditedLevel(last) || first > last ||
-        (first == from && last == from)) {
+    if (!isCopyRange(first, last)) {
         return false;
     }
     const LevelCopy copy = copyOf(from);

@@ -12,6 +12,11 @@ namespace glyphcave {
 // Copies the current level onto every level first..last except itself; false, with nothing
 // changed, when the range leaves 1..90, runs backwards or holds only the current level.
 bool copyLevelToRange(int first, int last);
+// Whether copyLevelToRange would take first..last.
+bool isCopyRange(int first, int last);
+// How many levels of first..last, the current one aside, hold work: a cell other than glyph 0
+// or the blank.
+int levelsHoldingWork(int first, int last);
 // A number as typed in a prompt: one to `mostDigits` digits and nothing else; -1 otherwise.
 int parseTypedNumber(const std::string& text, size_t mostDigits);
 // A level number as typed: one to three digits; -1 for anything else.

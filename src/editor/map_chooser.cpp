@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
+#include "levels/level_store.h"
 #include "levels/map_folder.h"
 #include "shell/file_access.h"
 
@@ -31,6 +32,23 @@ std::vector<std::string> mapPathsToChoose() {
     return paths;
 }
 
+std::string playedLevelsNote(const std::string& path) {
+    const MapFileRead map = readMapFile(path, false);
+    if (!map.read) {
+        return map.missing ? "" : "(cannot be read)";
+    }
+    const int levels = playedLevelCount(map.bytes.data(), map.bytes.size());
+    return "(" + std::to_string(levels) + (levels == 1 ? " level)" : " levels)");
+}
+
+std::vector<std::string> playedLevelsNotes(const std::vector<std::string>& paths) {
+    std::vector<std::string> notes;
+    for (const std::string& path : paths) {
+        notes.push_back(playedLevelsNote(path));
+    }
+    return notes;
+}
+
 void openChooser() {
     EditorState& s = editorState;
     s.chooserPaths = mapPathsToChoose();
@@ -40,6 +58,7 @@ void openChooser() {
         s.chooserPaths.insert(std::upper_bound(s.chooserPaths.begin(), s.chooserPaths.end(), path),
                               path);
     }
+    s.chooserNotes = playedLevelsNotes(s.chooserPaths);
     s.chooserEntry = std::clamp(s.chooserEntry, 0, static_cast<int>(s.chooserPaths.size()));
     s.mapPath.clear();
     s.mapName.clear();

@@ -15,6 +15,11 @@ bool isValidMapName(const std::string& name);
 // The maps there are to choose from: "data/default.map" when it is there, then every
 // "maps/*.map" in name order.
 std::vector<std::string> mapPathsToChoose();
+// What a listed map plays, as LOAD MAP's list says it: "(5 levels)"; "(cannot be read)" for a
+// map file that does not read whole.
+std::string playedLevelsNote(const std::string& path);
+// The notes of a list of maps, one for each.
+std::vector<std::string> playedLevelsNotes(const std::vector<std::string>& paths);
 // Shows the chooser: the maps above (also a map never saved that has a recovery file) and a
 // last line for a new map. Keeps the highlight where it was, held to the list.
 void openChooser();

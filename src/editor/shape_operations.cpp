@@ -2,6 +2,7 @@
 #include "editor/shape_operations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,99 @@ void keepFloatOnLevel() {
 }
 
 }  // namespace
+
+std::vector<ShapeCell> lineCells(int fromRow, int fromCol, int toRow, int toCol) {
+    std::vector<ShapeCell> cells{{fromRow, fromCol}};
+    int row = fromRow, col = fromCol;
+    while (row != toRow || col != toCol) {
+        const int rows = toRow - row;
+        const int cols = toCol - col;
+        if (std::abs(rows) >= std::abs(cols)) {
+            row += rows > 0 ? 1 : -1;
+            if (cols != 0 && std::abs(cols) * 2 >= std::abs(rows)) {
+                col += cols > 0 ? 1 : -1;
+            }
+        } else {
+            col += cols > 0 ? 1 : -1;
+            if (rows != 0 && std::abs(rows) * 2 >= std::abs(cols)) {
+                row += rows > 0 ? 1 : -1;
+            }
+        }
+        cells.push_back(ShapeCell{row, col});
+    }
+    return cells;
+}
+
+std::vector<ShapeCell> mouseShapeCells(MouseTool tool, int fromRow, int fromCol, int toRow,
+                                       int toCol) {
+    if (tool == MouseTool::LINE) {
+        return lineCells(fromRow, fromCol, toRow, toCol);
+    }
+    std::vector<ShapeCell> cells;
+    if (tool != MouseTool::OUTLINE && tool != MouseTool::FILLED) {
+        return cells;
+    }
+    const int top = std::min(fromRow, toRow), bottom = std::max(fromRow, toRow);
+    const int left = std::min(fromCol, toCol), right = std::max(fromCol, toCol);
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = left; col <= right; ++col) {
+            if (tool == MouseTool::FILLED || row == top || row == bottom || col == left ||
+                col == right) {
+                cells.push_back(ShapeCell{row, col});
+            }
+        }
+    }
+    return cells;
+}
+
+void drawMouseShape(MouseTool tool, int fromRow, int fromCol, int toRow, int toCol) {
+    std::vector<LevelCell> cells;
+    for (const ShapeCell& cell : mouseShapeCells(tool, fromRow, fromCol, toRow, toCol)) {
+        cells.push_back(LevelCell{cell.row, cell.col, editorState.level});
+    }
+    if (!cells.empty()) {
+        paintCells(cells, tool == MouseTool::LINE      ? "line"
+                          : tool == MouseTool::OUTLINE ? "rectangle outline"
+                                                       : "filled rectangle");
+    }
+}
+
+bool draggedShapeAt(int row, int col, uint8_t& glyph) {
+    const EditorState& s = editorState;
+    if (!s.mouseShape) {
+        return false;
+    }
+    for (const ShapeCell& cell :
+         mouseShapeCells(s.mouseTool, s.shapeRow, s.shapeCol, s.cursorRow, s.cursorCol)) {
+        if (cell.row == row && cell.col == col) {
+            glyph = s.wallBrush ? WALL_POST : s.brushGlyph;
+            return true;
+        }
+    }
+    return false;
+}
+
+void nextMouseTool() {
+    EditorState& s = editorState;
+    s.mouseTool = static_cast<MouseTool>((static_cast<int>(s.mouseTool) + 1) % MOUSE_TOOL_COUNT);
+    s.redraw = true;
+}
+
+const char* mouseToolName(MouseTool tool) {
+    switch (tool) {
+        case MouseTool::PAINT:
+            return "paint";
+        case MouseTool::LINE:
+            return "line";
+        case MouseTool::OUTLINE:
+            return "outline";
+        case MouseTool::FILLED:
+            return "filled rectangle";
+        case MouseTool::SELECT:
+            return "select";
+    }
+    return "";
+}
 
 void drawRectangle(bool filled) {
     if (filled && editorState.selecting && editorState.selectedSame) {

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
 
 namespace glyphcave {
 
@@ -12,6 +15,24 @@ namespace glyphcave {
 // brush, or with `filled` the whole of it. A rectangle one cell wide is a line. With the wall
 // brush the painted cells are joined walls, and the walls beside them join them.
 void drawRectangle(bool filled);
+
+// The cells of a line from one cell to another, in order, without gaps: each step moves one
+// row or column or both, as a mouse stroke paints.
+struct ShapeCell {
+    int row, col;
+};
+std::vector<ShapeCell> lineCells(int fromRow, int fromCol, int toRow, int toCol);
+// The cells a mouse tool's drag from one cell to another paints: a line, a rectangle's
+// outline or all of it; none for the paint and select tools.
+std::vector<ShapeCell> mouseShapeCells(MouseTool tool, int fromRow, int fromCol, int toRow,
+                                       int toCol);
+// Paints them with the brush as one step (walls join).
+void drawMouseShape(MouseTool tool, int fromRow, int fromCol, int toRow, int toCol);
+// The shape being dragged covers the cell: true, and the brush's glyph.
+bool draggedShapeAt(int row, int col, uint8_t& glyph);
+// M: the next mouse tool, and its name as the panel shows it.
+void nextMouseTool();
+const char* mouseToolName(MouseTool tool);
 
 enum class ReplaceScope : uint8_t { LEVEL, SELECTION, ALL_LEVELS };
 // Asks where to replace the glyph under the cursor by the brush (not a step).

@@ -5,6 +5,7 @@
 #include "editor/edit_operations.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
+#include "support/screen_reader.h"
 
 namespace glyphcave {
 namespace {
@@ -192,6 +193,9 @@ TEST_F(LevelOperationsTest, LCopiesTheLevelOntoALevelOrARange) {
         const std::string before = mapFileBytes();
         typeByte('l');
         typeText(c.typed);
+        if (editorState.mode == EditorMode::CONFIRM_COPY) {
+            typeByte('y');  // onto levels that hold work: yes
+        }
         EXPECT_EQ(order(), c.order) << c.typed;
         EXPECT_EQ(editorState.messageIsError, c.refused) << c.typed;
         if (!c.refused) {
@@ -205,9 +209,55 @@ TEST_F(LevelOperationsTest, LCopiesTheLevelOntoALevelOrARange) {
     goToLevel(1);
     typeByte('l');
     typeText("2-90\r");
+    typeByte('Y');
     EXPECT_NE(editorState.message.find("Copied level 1 to levels 2-90"), std::string::npos);
     EXPECT_EQ(rowsText(90, 2, 2, 1, 2), "@^\n");
     EXPECT_EQ(rowsText(0, 2, 2, 1, 2), "oo\n");  // slot 0 is no level of play
+}
+
+// L onto levels that hold work asks first and says how many it would copy over.
+TEST_F(LevelOperationsTest, LAsksBeforeItCopiesOverLevelsThatHoldWork) {
+    struct Case {
+        const char* typed;
+        const char* question;  // nullptr: copied at once
+        uint8_t answer;
+        const char* order;
+    } cases[] = {
+        {"7\r", nullptr, 0, "123450"},
+        {"6\r", nullptr, 0, "123451"},
+        {"4\r", "Copy over 1 level that holds work? Y/N", 'y', "123150"},
+        {"1-6\r", "Copy over 4 levels that hold work? Y/N", 'Y', "111111"},
+        {"2-6\r", "Copy over 4 levels that hold work? Y/N", 'n', "123450"},
+        {"3-5\r", "Copy over 3 levels that hold work? Y/N", ESCAPE, "123450"},
+    };
+    for (const Case& c : cases) {
+        resetLevelStoreForTest();
+        clearHistory();
+        drawFiveLevels();
+        drawRows(7, 0, 0, {"   "});  // blanks are no work
+        editorState.mode = EditorMode::EDITING;
+        goToLevel(1);
+        const std::string before = mapFileBytes();
+        typeByte('l');
+        typeText(c.typed);
+        if (c.question == nullptr) {
+            EXPECT_EQ(editorState.mode, EditorMode::EDITING) << c.typed;
+        } else {
+            ASSERT_EQ(editorState.mode, EditorMode::CONFIRM_COPY) << c.typed;
+            EXPECT_NE(test::pageText(screen()).find(c.question), std::string::npos) << c.typed;
+            typeByte('x');  // the question stays
+            EXPECT_EQ(editorState.mode, EditorMode::CONFIRM_COPY) << c.typed;
+            EXPECT_TRUE(mapFileBytes() == before) << c.typed;
+            typeByte(c.answer);
+        }
+        EXPECT_EQ(editorState.mode, EditorMode::EDITING) << c.typed;
+        EXPECT_EQ(order(), c.order) << c.typed;
+        if (c.order != std::string("123450")) {
+            EXPECT_EQ(undoHistory.done.size(), 1u) << c.typed;
+        } else if (c.question != nullptr) {
+            EXPECT_EQ(editorState.message, "Nothing was copied") << c.typed;
+        }
+    }
 }
 
 }  // namespace

@@ -120,5 +120,28 @@ TEST(MapNames, LettersDigitsDashAndUnderscoreOnly) {
     }
 }
 
+// Both lists of maps say how many levels each map plays, in a column right of the names.
+TEST_F(MapChooserTest, TheListsSayHowManyLevelsEachMapPlays) {
+    std::string five(MAP_FILE_BYTES, '\0');
+    for (int level = 1; level <= 5; ++level) {
+        five[static_cast<size_t>(mapTileOffset(10, 10, level))] = static_cast<char>(FLOOR_GLYPH);
+    }
+    writeFile("maps/alpha.map", five);
+    typeByte(27);
+    resetEditorForTest();
+    const char* arguments[] = {"map_edit.exe", ""};
+    ASSERT_TRUE(startEditor(2, arguments));
+    editorPass();
+    EXPECT_EQ(rowText(screen(), 3, 3, 40), " data/default.map   (1 level)         ");
+    EXPECT_EQ(rowText(screen(), 4, 3, 40), " maps/alpha.map     (5 levels)        ");
+    EXPECT_EQ(rowText(screen(), 5, 3, 40), " maps/zeta.map      (1 level)         ");
+    // The import picker over the overview of a map, the same.
+    typeByte(13);
+    typeByte('o');
+    typeByte('i');
+    ASSERT_EQ(editorState.mode, EditorMode::IMPORT_CHOOSER);
+    EXPECT_EQ(rowText(screen(), 4, 3, 40), " maps/alpha.map     (5 levels)        ");
+}
+
 }  // namespace
 }  // namespace glyphcave
