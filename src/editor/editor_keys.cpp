@@ -162,6 +162,13 @@ void promptKey(int code) {
         s.mode = s.mapPath.empty()                          ? EditorMode::CHOOSER
                  : s.promptKind == PromptKind::IMPORT_LEVEL ? EditorMode::OVERVIEW
                                                             : EditorMode::EDITING;
+    } else if (s.promptKind == PromptKind::IMPORT_LEVEL &&
+               (code == keyCode(KEY_UP) || code == keyCode(KEY_DOWN))) {
+        // Arrows page through the other map's levels, each drawn beside the list.
+        const int typed = parseLevelNumber(s.promptText);
+        const int level = std::clamp(typed + (code == keyCode(KEY_DOWN) ? 1 : -1),
+                                     EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+        s.promptText = std::to_string(level);
     } else if (code == BACKSPACE_BYTE) {
         if (!s.promptText.empty()) {
             s.promptText.pop_back();

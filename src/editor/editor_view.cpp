@@ -2,6 +2,7 @@
 #include "editor/editor_view.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "editor/enemy_overlay.h"
 #include "editor/level_figures.h"
 #include "editor/level_operations.h"
+#include "editor/level_thumbnail.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
 #include "editor/save_as.h"
@@ -87,6 +89,12 @@ std::vector<std::string> wrapped(const std::string& text, int width) {
 
 std::string number(int value) {
     return std::to_string(value);
+}
+
+std::string oneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
 }
 
 std::string glyphText(uint8_t glyph) {
@@ -197,7 +205,7 @@ std::string promptLabel() {
             return "Copy level " + number(editorState.level) + " to level (1..90, or 2-90): ";
         case PromptKind::IMPORT_LEVEL:
             return "Level of " + editorState.importPath + " to put over level " +
-                   number(editorState.overviewLevel) + " (1..90): ";
+                   number(editorState.overviewLevel) + " (1..90, Up/Down page through): ";
         case PromptKind::NEW_MAP_NAME:
             return "Name of the new map (letters, digits, - and _): ";
         case PromptKind::SAVE_AS_NAME:
@@ -437,6 +445,47 @@ void drawImportChooser() {
     }
 }
 
+// A level drawn small with its verdict and figures under it: `title` names it.
+void drawLevelCard(const LevelGrid& grid, const std::string& title, Verdict verdict,
+                   const LevelFigures& figures, bool played) {
+    drawThumbnail(THUMBNAIL_ROW, THUMBNAIL_COLUMN, grid);
+    const int width = SCREEN_COLUMNS - THUMBNAIL_COLUMN + 1;
+    const std::string heading = title + ": ";
+    putText(THUMBNAIL_TITLE_ROW, THUMBNAIL_COLUMN, heading.substr(0, width), EDITOR_TITLE_COLOUR);
+    putText(THUMBNAIL_TITLE_ROW, THUMBNAIL_COLUMN + static_cast<int>(heading.size()),
+            played ? verdictName(verdict) : "not played",
+            played ? verdictColour(verdict) : EDITOR_FRAME_COLOUR);
+    const std::string lines[] = {
+        figures.exitSteps < 0 ? std::string("No exit")
+                              : "Exit in " + number(figures.exitSteps) + " steps",
+        "Enemy cells " + number(figures.enemyCells),
+        "In 10 s " + oneDecimal(figures.waitingArrivals) + " of 51  Met " +
+            oneDecimal(figures.walkingArrivals),
+    };
+    int row = THUMBNAIL_TITLE_ROW + 1;
+    for (const std::string& line : lines) {
+        putText(row++, THUMBNAIL_COLUMN, line.substr(0, width), EDITOR_TEXT_COLOUR);
+    }
+}
+
+// While a level of another map is being typed for the import: that level, when the typed text
+// names one.
+bool drawImportedCard() {
+    const EditorState& s = editorState;
+    const int level = parseLevelNumber(s.promptText);
+    if (s.mode != EditorMode::PROMPT || s.promptKind != PromptKind::IMPORT_LEVEL ||
+        level < EDITOR_FIRST_LEVEL || level > EDITOR_LAST_LEVEL) {
+        return false;
+    }
+    const LevelGrid grid = levelGridInBytes(s.importBytes, level);
+    const LevelCheck check = checkLevel(grid, level);
+    const int played = playedLevelCount(s.importBytes.data(), s.importBytes.size());
+    const std::string file = s.importPath.substr(s.importPath.rfind('/') + 1);
+    drawLevelCard(grid, "Level " + number(level) + " of " + file, verdictOf(check),
+                  levelFiguresOf(grid, check), level <= played);
+    return true;
+}
+
 void drawOverview() {
     const int played = playedLevelCount();
     putText(
@@ -452,9 +501,11 @@ void drawOverview() {
     drawMessage(CHOOSER_MESSAGE_ROW, 1, SCREEN_COLUMNS - 1, 2);
     LevelFigures figures[LEVEL_COUNT] = {};
     uint32_t colours[LEVEL_COUNT] = {};
+    Verdict verdicts[LEVEL_COUNT] = {};
     for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
         const LevelSummary summary = levelSummaryOf(level);
         const Verdict verdict = summary.verdict;
+        verdicts[level] = verdict;
         figures[level] = summary.figures;
         colours[level] = level > played ? EDITOR_FRAME_COLOUR : verdictColour(verdict);
         const int index = level - EDITOR_FIRST_LEVEL;
@@ -469,6 +520,10 @@ void drawOverview() {
                 level > played ? std::string("not played") : verdictName(verdict), colours[level]);
     }
     const int chosen = std::clamp(editorState.overviewLevel, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    if (!drawImportedCard()) {
+        drawLevelCard(levelGridOf(chosen), "Level " + number(chosen), verdicts[chosen],
+                      figures[chosen], chosen <= played);
+    }
     putText(OVERVIEW_FIGURES_ROW, 2,
             "Level " + number(chosen) + ": " + figuresText(figures[chosen]) + "  (of 51)",
             EDITOR_TEXT_COLOUR);

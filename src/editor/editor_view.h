@@ -35,7 +35,12 @@ inline constexpr int CHOOSER_FIRST_ROW = 3;
 inline constexpr int CHOOSER_LINES = 30;
 inline constexpr int CHOOSER_MESSAGE_ROW = 35;
 inline constexpr int OVERVIEW_FIRST_ROW = 3;
-inline constexpr int OVERVIEW_COLUMN_WIDTH = 33;
+inline constexpr int OVERVIEW_COLUMN_WIDTH = 22;
+// The highlighted level drawn small right of the list (or, while a level is being imported, the
+// typed level of the other map), its verdict and figures under it.
+inline constexpr int THUMBNAIL_ROW = 3;
+inline constexpr int THUMBNAIL_COLUMN = 69;
+inline constexpr int THUMBNAIL_TITLE_ROW = 19;
 inline constexpr int OVERVIEW_FIGURES_ROW = 33;  // the chosen level's figures
 inline constexpr int OVERVIEW_KEYS_ROW = 34;
 inline constexpr int OVERVIEW_CHART_ROW = 37;  // a column per level

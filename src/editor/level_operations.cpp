@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
@@ -152,22 +153,35 @@ bool moveLevel(int from, int to) {
     return true;
 }
 
+LevelGrid levelGridInBytes(const std::vector<uint8_t>& mapBytes, int level) {
+    LevelGrid grid{};
+    if (level < 0 || level >= LEVEL_COUNT) {
+        return grid;
+    }
+    auto byteAt = [&mapBytes](int offset) {
+        return offset >= 0 && offset < static_cast<int>(mapBytes.size())
+                   ? mapBytes[static_cast<size_t>(offset)]
+                   : uint8_t{0};
+    };
+    for (int row = 0; row < LEVEL_SIDE; ++row) {
+        for (int col = 0; col < LEVEL_SIDE; ++col) {
+            grid.tiles[row][col] = byteAt(mapTileOffset(row, col, level));
+        }
+    }
+    grid.startRow = byteAt(PLAYER_ROWS_OFFSET + level);
+    grid.startCol = byteAt(PLAYER_COLS_OFFSET + level);
+    return grid;
+}
+
 bool importLevel(const std::vector<uint8_t>& mapBytes, int fromLevel, int target) {
     if (!isEditedLevel(fromLevel) || !isEditedLevel(target)) {
         return false;
     }
-    auto byteAt = [&mapBytes](int offset) {
-        return offset < static_cast<int>(mapBytes.size()) ? mapBytes[static_cast<size_t>(offset)]
-                                                          : uint8_t{0};
-    };
+    const LevelGrid grid = levelGridInBytes(mapBytes, fromLevel);
     LevelCopy copy{};
-    for (int row = 0; row < LEVEL_SIDE; ++row) {
-        for (int col = 0; col < LEVEL_SIDE; ++col) {
-            copy.tiles[row][col] = byteAt(mapTileOffset(row, col, fromLevel));
-        }
-    }
-    copy.startRow = byteAt(PLAYER_ROWS_OFFSET + fromLevel);
-    copy.startCol = byteAt(PLAYER_COLS_OFFSET + fromLevel);
+    std::memcpy(copy.tiles, grid.tiles, sizeof copy.tiles);
+    copy.startRow = grid.startRow;
+    copy.startCol = grid.startCol;
     beginEdit(target, "level import");
     putLevel(copy, target);
     endEdit();

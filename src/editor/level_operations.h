@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "levels/map_check.h"
+
 namespace glyphcave {
 
 // Each operation is one undo step; levels are 1..90 and carry their tiles and their start.
@@ -32,6 +34,10 @@ bool parseLevelRange(const std::string& text, int& first, int& last);
 // Moves level `from` to place `to`; the levels between shift by one place towards `from`.
 // False, with nothing changed, outside 1..90 or for from == to.
 bool moveLevel(int from, int to);
+
+// Level 0..90 of a map file's bytes, read as the game reads them (a short file reads as zeros
+// beyond its end); all zero for other levels.
+LevelGrid levelGridInBytes(const std::vector<uint8_t>& mapBytes, int level);
 
 // Puts level `fromLevel` (1..90) of a map file's bytes (a short file reads as zeros beyond its
 // end, as the game reads it) over level `target`. False for a level outside 1..90.

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "editor/edit_operations.h"
+#include "editor/editor_view.h"
+#include "editor/level_thumbnail.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
 #include "support/screen_reader.h"
@@ -258,6 +260,58 @@ TEST_F(LevelOperationsTest, LAsksBeforeItCopiesOverLevelsThatHoldWork) {
             EXPECT_EQ(editorState.message, "Nothing was copied") << c.typed;
         }
     }
+}
+
+// The overview draws the highlighted level small beside the list, and the import its typed
+// level of the other map, each with its verdict and figures: a level is chosen by looking.
+TEST_F(LevelOperationsTest, TheOverviewAndTheImportShowTheLevelSmall) {
+    // Each screen cell of the picture holds two level rows: the upper half and the lower.
+    auto shows = [](int level0Row, int col, uint32_t upper, uint32_t lower) {
+        return test::cellShows(T::screen(), THUMBNAIL_ROW + level0Row / 2, THUMBNAIL_COLUMN + col,
+                               UPPER_HALF_BLOCK, upper, lower);
+    };
+    drawRows(5, 0, 0, {"^.", ".."});
+    setPlayerCell(5, 1, 1);
+    const std::string other = mapFileBytes();
+    test::writeFile("maps/other.map", other);
+    resetLevelStoreForTest();
+    drawRows(2, 0, 0, {"█.", "^═"});
+    drawRows(2, 30, 31, {".", "^"});
+    setPlayerCell(2, 30, 31);
+
+    inOverviewOn(2);
+    EXPECT_TRUE(shows(0, 0, THUMB_ROCK, THUMB_EXIT));
+    EXPECT_TRUE(shows(0, 1, THUMB_FLOOR, THUMB_WALL));
+    EXPECT_TRUE(shows(30, 31, THUMB_START, THUMB_EXIT));
+    EXPECT_TRUE(shows(2, 0, THUMB_NOTHING, THUMB_NOTHING));
+    const std::string page = test::pageText(screen());
+    EXPECT_NE(test::rowText(screen(), THUMBNAIL_TITLE_ROW, THUMBNAIL_COLUMN).find("Level 2: "),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("Enemy cells 0"), std::string::npos) << page;
+    typeKey(KEY_UP);  // the picture follows the highlight: an empty level, its start in a corner
+    EXPECT_TRUE(shows(0, 0, THUMB_START, THUMB_NOTHING));
+    EXPECT_NE(test::rowText(screen(), THUMBNAIL_TITLE_ROW, THUMBNAIL_COLUMN).find("Level 1: "),
+              std::string::npos);
+
+    typeByte('i');
+    typeByte(ENTER);
+    typeText("5");
+    EXPECT_TRUE(shows(0, 0, THUMB_EXIT, THUMB_FLOOR));
+    EXPECT_TRUE(shows(0, 1, THUMB_FLOOR, THUMB_START));
+    EXPECT_NE(test::rowText(screen(), THUMBNAIL_TITLE_ROW, THUMBNAIL_COLUMN)
+                  .find("Level 5 of other.map: not played"),
+              std::string::npos)
+        << test::pageText(screen());
+    typeKey(KEY_DOWN);  // arrows page through the other map's levels
+    EXPECT_EQ(editorState.promptText, "6");
+    EXPECT_TRUE(shows(0, 0, THUMB_START, THUMB_NOTHING));
+    typeKey(KEY_UP);
+    typeKey(KEY_UP);
+    EXPECT_EQ(editorState.promptText, "4");
+    typeKey(KEY_DOWN);
+    typeByte(ENTER);
+    EXPECT_EQ(rowsText(1, 0, 0, 2, 2), "^.\n.@\n");
 }
 
 }  // namespace
