@@ -46,12 +46,9 @@ const char* const LEGEND[] = {
 };
 
 // The help's lines after those of the keys.
-// Four lines: the keys fill the page from row 2 down to row 32.
 const char* const HELP_NOTES[] = {
     "Mouse: left drag as M chose, right button takes the glyph under it, the wheel turns the "
     "level.",
-    "The wall brush (2) draws joined double-line walls; the panel checks the level after each "
-    "change.",
     "Closing the window keeps unsaved changes in a recovery file, offered when the map next opens.",
     "A game plays a map's levels in order, from level 1 up to the first one after it without "
     "floor.",

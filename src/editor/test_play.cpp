@@ -38,6 +38,8 @@ void resetTestPlayForTest() {
 namespace {
 
 constexpr int VIEW_NOTE_ROW = STATUS_SCORE_ROW + 2;
+// An enemy step due never: the enemies of a still play stay where they were placed.
+constexpr float STILL_ENEMIES_DUE = 1e30f;
 
 std::string endText(TestPlayEnd end) {
     switch (end) {
@@ -53,9 +55,27 @@ std::string endText(TestPlayEnd end) {
     return "";
 }
 
+// Slots at the corner: those never placed and those the whip took.
+int parkedEnemies() {
+    int parked = 0;
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
+        parked += enemyTable.enemyRow[slot] == 0 && enemyTable.enemyCol[slot] == 0 ? 1 : 0;
+    }
+    return parked;
+}
+
+// The playfield stays as the catch left it, with a note, until a key or a close request.
+void showTheCatch() {
+    setColor(WHITE, BLACK);
+    locate(VIEW_NOTE_ROW, 1);
+    printText("Caught here: any key returns to the editor", END_NONE);
+    presentPage();
+    waitForKeyStroke(secondsNow() + CATCH_SHOWN_SECONDS, ALL_KEYS_LET_GO);
+}
+
 }  // namespace
 
-void testPlayLevel(bool fromCursor) {
+void testPlayLevel(bool fromCursor, bool enemiesStill) {
     EditorState& s = editorState;
     const int level = s.level;
     if (fromCursor && !isFloor(s.cursorRow, s.cursorCol, level)) {
@@ -71,25 +91,39 @@ void testPlayLevel(bool fromCursor) {
     playStopLevel = static_cast<uint8_t>(level);
     setUpGameOn(static_cast<uint8_t>(level), 0, START_WHIPS);
     const double startedAt = secondsNow();
-    int steps = 0;
+    const int parkedAtStart = parkedEnemies();
+    int steps = 0, spins = 0;
     bool closed = false;
     while (true) {
         const int row = playerRowOn(level);
         const int col = playerColOn(level);
+        const bool spinning = gameState.whipFrame != 0;
+        if (enemiesStill) {
+            gameState.enemyDue = STILL_ENEMIES_DUE;
+        }
         const bool goesOn = playPass();
         steps += std::abs(playerRowOn(level) - row) + std::abs(playerColOn(level) - col);
+        spins += !spinning && gameState.whipFrame != 0 ? 1 : 0;
         closed = closeRequested();
         if (!goesOn || closed) {
             break;
         }
     }
-    TestPlayResult result{true, level, TestPlayEnd::ESCAPE, secondsNow() - startedAt, steps};
+    TestPlayResult result{true,
+                          level,
+                          TestPlayEnd::ESCAPE,
+                          secondsNow() - startedAt,
+                          steps,
+                          spins,
+                          parkedEnemies() - parkedAtStart,
+                          enemiesStill};
     if (closed) {
         result.end = TestPlayEnd::WINDOW_CLOSED;
     } else if (gameState.level != level) {
         result.end = TestPlayEnd::EXIT;
     } else if (touchesEnemy() == 1) {
         result.end = TestPlayEnd::CAUGHT;
+        showTheCatch();
     }
     restorePlayState(saved);
     while (!readKey().empty()) {
@@ -97,7 +131,11 @@ void testPlayLevel(bool fromCursor) {
     testPlayResult = result;
     tellUser("Test play of level " + std::to_string(level) + ": " + endText(result.end) +
              " after " + secondsText(result.seconds) + " and " + std::to_string(steps) +
-             (steps == 1 ? " step" : " steps"));
+             (steps == 1 ? " step" : " steps") + ", " + std::to_string(spins) +
+             (spins == 1 ? " whip spun, " : " whips spun, ") +
+             std::to_string(result.enemiesKilled) +
+             (result.enemiesKilled == 1 ? " enemy killed" : " enemies killed") +
+             (enemiesStill ? " (enemies standing still)" : ""));
     s.redraw = true;
 }
 

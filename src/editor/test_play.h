@@ -16,6 +16,9 @@ struct TestPlayResult {
     TestPlayEnd end;
     double seconds;  // game-clock seconds from its first picture to its end
     int steps;       // cells the player moved
+    int whipsSpun;
+    int enemiesKilled;
+    bool enemiesStill;  // played with the enemies standing still
 };
 extern TestPlayResult testPlayResult;
 // Forgets the last test play and the view's start, as at the start of a run. Tests only.
@@ -28,8 +31,12 @@ void resetTestPlayForTest();
 // steps onto an exit or presses Escape, or the window is asked to close (the close request
 // stays for the editor's pass, which keeps unsaved work). The game's records (its state, the
 // enemies, what was seen, the player's cell) are put back, typed keys discarded, nothing is
-// written; the panel says how the play ended, after how many seconds and steps.
-void testPlayLevel(bool fromCursor);
+// written; the panel says how the play ended, after how many seconds and steps, how many whips
+// were spun and enemies killed. A play that ends by a catch shows the playfield as it stood at
+// that moment, what caught the player with it, until a key (at most CATCH_SHOWN_SECONDS).
+// With `enemiesStill` the enemies stand where they were placed, for trying a route.
+inline constexpr double CATCH_SHOWN_SECONDS = 60;
+void testPlayLevel(bool fromCursor, bool enemiesStill = false);
 
 // Game seconds as the panel says them: "12.3 s".
 std::string secondsText(double seconds);

@@ -8,6 +8,7 @@
 #include "editor/edit_operations.h"
 #include "editor/editor_view.h"
 #include "play/enemies.h"
+#include "play/game_loop.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
 #include "played_level_fixture.h"
@@ -101,6 +102,59 @@ TEST_F(TestPlayTest, ThePlayIsTheGamesPlayfieldFromTheCursor) {
     EXPECT_TRUE(cellShows(screen(), 20, 21, FULL_BLOCK_GLYPH, LIT_COLOUR, BLACK));
     EXPECT_EQ(gameState.level, LEVEL);
     EXPECT_EQ(gameState.whips, START_WHIPS);
+}
+
+// A catch stays on screen as it happened, with what caught the player beside him, until a key.
+TEST_F(TestPlayTest, ACatchShowsTheMomentOfTheCatchUntilAKey) {
+    const double now = clockSeconds();
+    headless::queueTypedByte('t');
+    headless::setDeadline(now + 40);  // the catch comes long before: the picture waits for a key
+    EXPECT_THROW(editorPass(), headless::DeadlineReached);
+    const std::string page = test::pageText(screen());
+    EXPECT_NE(page.find("Caught here: any key returns to the editor"), std::string::npos) << page;
+    EXPECT_EQ(rowText(screen(), 32, 1, 8), "LEVEL =5");
+    EXPECT_EQ(touchesEnemy(), 1);
+    EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+
+    // With a key it comes back; the panel counts the whips spun and the enemies killed.
+    resetTestPlayForTest();
+    headless::queueTypedByte('t');
+    headless::queueKeyStroke(KEY_SPACE, ' ', clockSeconds() + 0.1);
+    const double keyAt = clockSeconds() + 30;
+    headless::queueKeyStroke(KEY_ENTER, 13, keyAt);
+    headless::setDeadline(keyAt + 30);
+    editorPass();
+    EXPECT_EQ(testPlayResult.end, TestPlayEnd::CAUGHT);
+    EXPECT_LT(testPlayResult.seconds, 30);
+    EXPECT_GE(clockSeconds(), keyAt);  // the picture waited for Enter
+    EXPECT_EQ(testPlayResult.whipsSpun, 1);
+    EXPECT_NE(editorState.message.find(", 1 whip spun, " +
+                                       std::to_string(testPlayResult.enemiesKilled) + " enem"),
+              std::string::npos)
+        << editorState.message;
+    EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+    EXPECT_EQ(headless::pendingEvents(), 0);
+}
+
+// Ctrl+T: the enemies stand where they were placed, so a player who waits is never caught.
+TEST_F(TestPlayTest, CtrlTPlaysWithTheEnemiesStandingStill) {
+    const EditorSnapshot before = snapshot();
+    const double now = clockSeconds();
+    headless::queueKeyDown(KEY_CTRL);
+    headless::queueCtrlLetter(KEY_T, 't');
+    headless::queueKeyUp(KEY_CTRL);
+    headless::queueKeyStroke(KEY_ESCAPE, 27, now + 20);
+    headless::setDeadline(now + 60);
+    editorPass();
+    ASSERT_TRUE(testPlayResult.played);
+    EXPECT_TRUE(testPlayResult.enemiesStill);
+    EXPECT_EQ(testPlayResult.end, TestPlayEnd::ESCAPE);
+    EXPECT_GE(testPlayResult.seconds, 19.9);
+    EXPECT_NE(editorState.message.find("left with Escape after 20."), std::string::npos)
+        << editorState.message;
+    EXPECT_NE(editorState.message.find("(enemies standing still)"), std::string::npos)
+        << editorState.message;
+    expectSame(before, snapshot(), "still");
 }
 
 TEST_F(TestPlayTest, ShiftTWantsTheCursorOnFloor) {
