@@ -230,10 +230,14 @@ test('the title stays sharp at device pixel ratios 1, 2 and 3', async () => {
     await sleep(300);
 });
 
-test('held sideways the page fits too, the controls beside the canvas', async () => {
-    await session.page.setViewport(phone(LANDSCAPE));
-    await sleep(300);
-    await checkFit('sideways');
+test('sideways, on the smallest phone and on a large screen the page fits too', async () => {
+    const sizes = [LANDSCAPE, {width: 320, height: 568}, {width: 568, height: 320},
+                   {width: 1920, height: 1080}];
+    for (const size of sizes) {
+        await session.page.setViewport(phone(size, 2));
+        await sleep(300);
+        await checkFit(`at ${size.width} × ${size.height}`);
+    }
     await session.page.setViewport(phone(PORTRAIT));
     await sleep(300);
 });
