@@ -10,8 +10,10 @@ function fitCanvas() {
     var view = document.getElementById('view');
     var canvas = document.getElementById('canvas');
     var part = {width: 800, height: 600};
-    var zoomed = !!view && document.body.classList.contains('zoomed') &&
-                 window.innerHeight > window.innerWidth;
+    // Held upright, the touch controls go under the canvas (the style sheet's body.upright).
+    var upright = window.innerHeight > window.innerWidth;
+    document.body.classList.toggle('upright', upright);
+    var zoomed = !!view && document.body.classList.contains('zoomed') && upright;
     if (zoomed) {
         part = PLAYFIELD_PART;
     }

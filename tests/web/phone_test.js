@@ -82,6 +82,18 @@ async function controlCentre(label) {
     return box;
 }
 
+// The controls show on a touch screen, or after the first touch where the browser does not say
+// it has one (Firefox's emulation, which also loads the page anew when it starts or stops
+// emulating a phone).
+async function showControls() {
+    await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0 &&
+                                             window.touchControlsShown, {timeout: 20000});
+    if (!await session.page.evaluate(() => touchControlsShown())) {
+        const box = await (await session.page.$('#canvas')).boundingBox();
+        await session.page.touchscreen.tap(box.x + 5, box.y + 5);
+    }
+}
+
 // A finger on the control for `hold` ms, as a player taps it.
 async function touch(label, hold = 80) {
     const {x, y} = await controlCentre(label);
@@ -92,8 +104,22 @@ async function touch(label, hold = 80) {
 }
 
 // The page fits: nothing scrolls sideways, the canvas's shown part and every control lie inside
-// the window, and no control lies over the canvas's shown part.
+// the window, and no control lies over the canvas's shown part. A browser may take a moment
+// to lay the page out anew after the window changed.
 async function checkFit(what) {
+    for (let tries = 0; ; ++tries) {
+        try {
+            return await checkFitNow(what);
+        } catch (error) {
+            if (tries === 20) {
+                throw error;
+            }
+            await sleep(150);
+        }
+    }
+}
+
+async function checkFitNow(what) {
     const layout = await session.page.evaluate(() => {
         const rect = (e) => {
             const r = e.getBoundingClientRect();
@@ -189,16 +215,22 @@ function test(name, run) {
     tests.push({name, run});
 }
 
+test('a page played with a mouse and a keyboard shows no touch controls', async () => {
+    await session.page.setViewport({width: 1024, height: 800});
+    await openGame();
+    await waitForScreen('the title', onTitle);
+    const shown = await session.page.evaluate(() => [...document.querySelectorAll('.touch')]
+        .filter((part) => part.getBoundingClientRect().width > 0).map((part) => part.id));
+    if (shown.length) {
+        throw new Error(`the page shows ${shown.join(', ')}`);
+    }
+});
+
 test('on a phone held upright the page fits, with every control a button named by its key',
      async () => {
     await session.page.setViewport(phone(PORTRAIT));
     await openGame();
-    // The controls show on a touch screen, or after the first touch where the browser does not
-    // say it has one.
-    if (!await session.page.evaluate(() => touchControlsShown())) {
-        const box = await (await session.page.$('#canvas')).boundingBox();
-        await session.page.touchscreen.tap(box.x + 5, box.y + 5);
-    }
+    await showControls();
     await waitForScreen('the title', onTitle);
     for (const label of CONTROLS) {
         await controlCentre(label);
@@ -233,13 +265,16 @@ test('the title stays sharp at device pixel ratios 1, 2 and 3', async () => {
 test('sideways, on the smallest phone and on a large screen the page fits too', async () => {
     const sizes = [LANDSCAPE, {width: 320, height: 568}, {width: 568, height: 320},
                    {width: 1920, height: 1080}];
-    for (const size of sizes) {
-        await session.page.setViewport(phone(size, 2));
+    try {
+        for (const size of sizes) {
+            await session.page.setViewport(phone(size, 2));
+            await showControls();
+            await checkFit(`at ${size.width} × ${size.height}`);
+        }
+    } finally {
+        await session.page.setViewport(phone(PORTRAIT));
         await sleep(300);
-        await checkFit(`at ${size.width} × ${size.height}`);
     }
-    await session.page.setViewport(phone(PORTRAIT));
-    await sleep(300);
 });
 
 test('a restore asks first, refuses what is no backup and puts a backup\'s files in place',
@@ -271,10 +306,7 @@ test('a restore asks first, refuses what is no backup and puts a backup\'s files
 test('PLAY MAP with the Enter control, the d-pad to level 2, Escape and Q, the name typed in ' +
      'the text field: the board shows it', async () => {
     await waitForScreen('the title', onTitle);
-    if (!await session.page.evaluate(() => touchControlsShown())) {
-        const box = await (await session.page.$('#canvas')).boundingBox();
-        await session.page.touchscreen.tap(box.x + 5, box.y + 5);
-    }
+    await showControls();
     await touch('Enter');
     const start = playerCell(await waitForScreen('the cave', (t) => playerCell(t) !== null));
     // Upright, the playfield is shown larger on its own.
