@@ -1,5 +1,5 @@
-// The game takes one option, --open, for a link or a map file, or a replay command (--verify);
-// start-up hands over to the menu, which ends the program.
+// The game takes one option, --open, for a link, a map or a replay file, or a replay command
+// (--verify); start-up hands over to the menu, which ends the program.
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         return glyphcave::runVerifyCommand(argc, argv);
     }
     if (!glyphcave::takeProgramArguments(argc, argv)) {
-        std::fputs("usage: glyphcave [--open LINK | --open FILE.map]\n", stderr);
+        std::fputs("usage: glyphcave [--open LINK | --open FILE.map | --open FILE.replay]\n",
+                   stderr);
         return 2;
     }
     glyphcave::startProgram();

@@ -12,6 +12,8 @@
 #include "levels/map_link.h"
 #include "levels/map_selection.h"
 #include "platform/platform.h"
+#include "play/replay_playback.h"
+#include "records/replay_file.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -26,6 +28,7 @@ OpenRequest openRequest;
 namespace {
 
 constexpr std::string_view MAP_ENDING = MAP_EXTENSION;
+constexpr std::string_view REPLAY_ENDING = ".replay";
 // How far "keep both" looks for a free name: NAME-2 .. NAME-99.
 constexpr int LAST_OTHER_NUMBER = 99;
 
@@ -37,10 +40,21 @@ constexpr const char* UNREADABLE_TEXT = "THE FILE CANNOT BE READ";
 constexpr const char* NO_FREE_NAME_TEXT = "THERE IS NO FREE NAME TO KEEP BOTH MAPS UNDER";
 constexpr const char* NOT_KEPT_TEXT = "THE MAP CANNOT BE KEPT IN maps/";
 
-// A map to keep, from a link or a file.
+constexpr const char* NO_REPLAY_FILE_TEXT = "THERE IS NO SUCH REPLAY FILE";
+constexpr const char* UNREADABLE_REPLAY_TEXT = "THE REPLAY CANNOT BE READ";
+constexpr const char* OTHER_RULES_TEXT = "THE REPLAY WAS MADE WITH OTHER RULES THAN THIS GAME'S";
+constexpr const char* STRANGE_MAP_PATH_TEXT = "THE REPLAY NAMES NO MAP THIS GAME KEEPS";
+constexpr const char* RUN_PLAYED_TEXT = "PLAYED BACK WITH THIS GAME'S RULES, IT REACHES THAT END";
+constexpr const char* ANY_KEY_TEXT = "ANY KEY RETURNS";
+constexpr double RUN_RESULT_SECONDS = 60;
+
+// What a link or a file brings: a map to keep, a replay to watch, or both.
 struct OpenedMap {
+    bool hasMap;
     std::string name;
     std::vector<uint8_t> bytes;
+    bool hasReplay;
+    Replay replay;
     std::string refusal;
 };
 
@@ -74,8 +88,66 @@ OpenedMap mapOfFile(const std::string& path) {
     } else if (file.length != MAP_FILE_BYTES) {
         opened.refusal = NOT_A_MAP_TEXT;
     } else {
+        opened.hasMap = true;
         opened.name = name;
         opened.bytes = std::move(file.bytes);
+    }
+    return opened;
+}
+
+// A replay's map path is one map selection loads; only such a file is read for it.
+bool isKeptMapPath(const std::string& path) {
+    if (path == DEFAULT_MAP_PATH) {
+        return true;
+    }
+    const std::string_view folder = MAP_FOLDER;
+    return path.starts_with(folder) && endsWithMapEnding(path) &&
+           isLinkedMapName(std::string_view(path).substr(
+               folder.size(), path.size() - folder.size() - MAP_ENDING.size()));
+}
+
+// Takes the replay in, with the map it needs: the one that came with it, or the one its path
+// names in the player's folder. A refusal when it cannot be watched here.
+void takeReplay(const std::vector<uint8_t>& bytes, OpenedMap& opened) {
+    std::string error;
+    if (!readReplay(bytes, opened.replay, error)) {
+        opened.refusal = std::string(UNREADABLE_REPLAY_TEXT) + ": " + error;
+        return;
+    }
+    const Replay& replay = opened.replay;
+    if (replay.rulesVersion != RULES_VERSION) {
+        opened.refusal = OTHER_RULES_TEXT;
+        return;
+    }
+    if (!opened.hasMap) {
+        if (!isKeptMapPath(replay.mapPath)) {
+            opened.refusal = STRANGE_MAP_PATH_TEXT;
+            return;
+        }
+        FileRead map = readFileStart(replay.mapPath, MAP_FILE_BYTES, false);
+        if (!map.read) {
+            opened.refusal = "THE REPLAY'S MAP " + replay.mapPath + " IS NOT HERE";
+            return;
+        }
+        opened.bytes = std::move(map.bytes);
+    }
+    if (mapDigest(opened.bytes) != replay.mapSha256) {
+        opened.refusal = "THE REPLAY WAS PLAYED ON ANOTHER MAP THAN " +
+                         (opened.hasMap ? mapPathOf(opened.name) : replay.mapPath);
+        return;
+    }
+    opened.hasReplay = true;
+}
+
+OpenedMap runOfFile(const std::string& path) {
+    OpenedMap opened{};
+    FileRead file = readFileStart(path, REPLAY_FILE_LIMIT + 1, false);
+    if (file.missing) {
+        opened.refusal = NO_REPLAY_FILE_TEXT;
+    } else if (!file.read) {
+        opened.refusal = std::string(UNREADABLE_REPLAY_TEXT) + ": " + file.reason;
+    } else {
+        takeReplay(file.bytes, opened);
     }
     return opened;
 }
@@ -85,11 +157,15 @@ OpenedMap mapOfLink(const std::string& link) {
     OpenedMap opened{};
     if (!contents.refusal.empty()) {
         opened.refusal = contents.refusal;
-    } else if (!contents.hasMap) {
-        opened.refusal = "THIS GAME CANNOT PLAY A REPLAY FROM A LINK";
-    } else {
+        return opened;
+    }
+    if (contents.hasMap) {
+        opened.hasMap = true;
         opened.name = contents.mapName;
         opened.bytes = std::move(contents.mapBytes);
+    }
+    if (contents.hasReplay) {
+        takeReplay(contents.replayBytes, opened);
     }
     return opened;
 }
@@ -186,6 +262,35 @@ std::string keepMap(const OpenedMap& opened) {
     return path;
 }
 
+// How a replay's game ended, in the words of the title's board.
+std::string runEndText(const Replay& replay) {
+    const std::string points = " WITH " + std::to_string(replay.endScore) + " POINTS";
+    if (replay.ending == ReplayEnding::SAVED) {
+        return "SAVED ON LEVEL " + std::to_string(replay.endLevel) + points;
+    }
+    if (replay.finished) {
+        return replay.name + " FINISHED" + points;
+    }
+    return replay.name + " DIED ON LEVEL " + std::to_string(replay.endLevel) + points;
+}
+
+// Plays the replay back on its map with the game's own rules, as the board's check does, and
+// tells on a black page how its game ended and whether the play reaches that end, until a key.
+void playBackFromTitle(const Replay& replay, const std::vector<uint8_t>& mapBytes) {
+    const PlaybackResult played = playBackReplay(replay, mapBytes);
+    setPages(1, 0);
+    setColor(WHITE, BLACK);
+    clearScreen();
+    printText("REPLAY OF " + replay.mapPath + ": " + runEndText(replay), END_LINE);
+    printText(played.outcome == PlaybackOutcome::PLAYED
+                  ? std::string(RUN_PLAYED_TEXT)
+                  : "IT DOES NOT PLAY BACK HERE: " + played.message,
+              END_LINE);
+    printText(ANY_KEY_TEXT, END_NONE);
+    presentPage();
+    waitForKeyStroke(secondsNow() + RUN_RESULT_SECONDS, ALL_KEYS_LET_GO);
+}
+
 }  // namespace
 
 bool takeProgramArguments(int argc, const char* const* argv) {
@@ -210,14 +315,21 @@ bool openRequested() {
 }
 
 void openLinkOrFile(const std::string& target) {
-    const bool isFile = target.find('#') == std::string::npos && endsWithMapEnding(target);
-    const OpenedMap opened = isFile ? mapOfFile(target) : mapOfLink(target);
+    const bool isLink = target.find('#') != std::string::npos;
+    const OpenedMap opened = !isLink && endsWithMapEnding(target)         ? mapOfFile(target)
+                             : !isLink && target.ends_with(REPLAY_ENDING) ? runOfFile(target)
+                                                                          : mapOfLink(target);
     if (!opened.refusal.empty()) {
         tellOnBlack(opened.refusal);
         return;
     }
-    const std::string path = keepMap(opened);
-    if (!path.empty()) {
+    const std::string path = opened.hasMap ? keepMap(opened) : "";
+    if (opened.hasMap && path.empty()) {
+        return;
+    }
+    if (opened.hasReplay) {
+        playBackFromTitle(opened.replay, opened.bytes);
+    } else {
         playMapAt(path);
     }
 }

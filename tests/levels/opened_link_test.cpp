@@ -9,6 +9,8 @@
 #include "levels/level_store.h"
 #include "levels/map_link.h"
 #include "play/game_state.h"
+#include "play/replay_playback.h"
+#include "records/replay_file.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -193,6 +195,81 @@ TEST_F(OpenedLinkTest, AMapFileOpensAsItsLinkWould) {
                   "data\nelsewhere\nelsewhere/hall_3.map\nelsewhere/long.map\nelsewhere/short.map\n"
                   "elsewhere/two words.map\nmaps\nmaps/hall_3.map\n");
     }
+}
+
+// A game on the exit-above map: one step up to level 2 for 100 points, then given up.
+Replay recordedRun(const MapBytes& map, const std::string& mapPath) {
+    auto at = [](uint64_t ms, KeyEventKind kind, uint8_t code) {
+        return InputEvent{ms, static_cast<uint8_t>(kind), code};
+    };
+    const std::vector<InputEvent> keys = {
+        at(1000, KeyEventKind::KEY_DOWN, KEY_UP),     at(1050, KeyEventKind::KEY_UP, KEY_UP),
+        at(2000, KeyEventKind::KEY_DOWN, KEY_ESCAPE), at(2050, KeyEventKind::KEY_UP, KEY_ESCAPE),
+        at(2100, KeyEventKind::KEY_DOWN, KEY_Q),      at(2100, KeyEventKind::TYPED_BYTE, 'q'),
+        at(2150, KeyEventKind::KEY_UP, KEY_Q),
+    };
+    return recordScriptedGame(map, mapPath, keys, 1234, "ANN");
+}
+
+TEST_F(OpenedLinkTest, AReplayFromALinkPlaysBackOnItsMapAndKeepsTheMapItBrings) {
+    prepareReplayPlayback();
+    const MapBytes map = test::exitAboveMap();
+    const Replay run = recordedRun(map, "maps/run.map");
+    ASSERT_EQ(run.endLevel, 2);
+    ASSERT_EQ(run.endScore, 100);
+    const std::vector<uint8_t> replay = replayBytes(run);
+    const std::string replayCode = linkCodeOf(replay);
+    const std::string both = mapLinkFragment("run", map) + "&replay=" + replayCode;
+
+    // Played back to the recorded end, which the page then tells.
+    auto playsBack = [&](const std::string& target) {
+        startAgain();
+        openLinkOrFile(target);
+        return rowText(page(0), 1, 1, 49) == "REPLAY OF maps/run.map: ANN DIED ON LEVEL 2 WITH " &&
+               rowText(page(0), 2, 1, 55) ==
+                   "PLAYED BACK WITH THIS GAME'S RULES, IT REACHES THAT END";
+    };
+    EXPECT_TRUE(playsBack("https://example.org/" + both));
+    EXPECT_EQ(test::readFile("maps/run.map"), fileText(map));
+    EXPECT_EQ(rowText(page(0), 1, 1, 60),
+              "REPLAY OF maps/run.map: ANN DIED ON LEVEL 2 WITH 100 POINTS ");
+    EXPECT_TRUE(playsBack("#replay=" + replayCode));  // the map from the player's folder
+    test::writeFile("run.replay", std::string(replay.begin(), replay.end()));
+    EXPECT_TRUE(playsBack("run.replay"));
+    EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/run.map\nrun.replay\n");
+
+    // Refused, with nothing written: a replay without its map, on another map, or no replay.
+    const MapBytes other = openLevels(2, 9);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"#map=other:" + linkCodeOf(other) + "&replay=" + replayCode,
+         "THE REPLAY WAS PLAYED ON ANOTHER MAP THAN maps/other.map"},
+        {"#replay=" + linkCodeOf({'G', 'C', 'R', 'E', 'P', 'L', 'A', 'X'}),
+         "THE REPLAY CANNOT BE READ: "},
+        {"#replay=" + replayCode, "THE REPLAY'S MAP maps/run.map IS NOT HERE"},
+        {"elsewhere.replay", "THERE IS NO SUCH REPLAY FILE"},
+    };
+    std::filesystem::remove("maps/run.map");
+    for (const auto& [link, line] : refused) {
+        SCOPED_TRACE(link.substr(0, 40));
+        startAgain();
+        openLinkOrFile(link);
+        EXPECT_EQ(rowText(page(0), 1, 1, static_cast<int>(line.size())), line);
+        EXPECT_EQ(test::listFiles(), "data\nmaps\nrun.replay\n");
+    }
+    test::writeFile("maps/run.map", fileText(other));
+    startAgain();
+    openLinkOrFile("#replay=" + replayCode);
+    EXPECT_EQ(rowText(page(0), 1, 1, 54), "THE REPLAY WAS PLAYED ON ANOTHER MAP THAN maps/run.map");
+
+    // A forged end is told: its play does not reach it.
+    Replay forged = run;
+    forged.endScore = 900;
+    test::writeFile("maps/run.map", fileText(map));
+    startAgain();
+    openLinkOrFile("#replay=" + linkCodeOf(replayBytes(forged)));
+    EXPECT_EQ(rowText(page(0), 1, 1, 60),
+              "REPLAY OF maps/run.map: ANN DIED ON LEVEL 2 WITH 900 POINTS ");
+    EXPECT_EQ(rowText(page(0), 2, 1, 28), "IT DOES NOT PLAY BACK HERE: ");
 }
 
 TEST_F(OpenedLinkTest, TheCommandLineTakesOneLinkOrFileToOpen) {
