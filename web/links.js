@@ -1,7 +1,8 @@
 // Links that open a map or a replay. A page opened with #map=... or #replay=... hands its
 // address to the game (--open, as on the desktop), and the address loses the fragment at once,
 // so that a reload asks nothing again. A link the editor makes is shown in the bar as well, for
-// browsers that keep the clipboard to themselves.
+// browsers that keep the clipboard to themselves, and so is the link of the last game, which the
+// bar's button makes.
 (function() {
     if (/^#(map|replay)=/.test(location.hash)) {
         Module.arguments = ['--open', location.href];
@@ -19,6 +20,58 @@
     }
     window.glyphcaveShowLink = showLink;
 
+    function base64Url(bytes) {
+        var text = '';
+        for (var at = 0; at < bytes.length; at += 8192) {
+            text += String.fromCharCode.apply(null, bytes.subarray(at, at + 8192));
+        }
+        return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    }
+
+    function codeOf(bytes) {
+        var stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+        return new Response(stream).arrayBuffer().then(function(packed) {
+            return base64Url(new Uint8Array(packed));
+        });
+    }
+
+    // The map a replay was played on, as its file names it: "maps/NAME.map" or the game's own
+    // cave, which a link carries as "default".
+    function replayMapPath(replay) {
+        var magic = String.fromCharCode.apply(null, replay.subarray(0, 8));
+        if (magic !== 'GCREPLAY' || replay.length < 13) {
+            return '';
+        }
+        return String.fromCharCode.apply(null, replay.subarray(13, 13 + replay[12]));
+    }
+
+    // The link of the last game that ended here, with its map, so that it plays back anywhere.
+    function lastRunLink() {
+        var files = Module.playerFiles;
+        var replay;
+        try {
+            replay = files.read('replays/last.replay');
+        } catch (error) {
+            return Promise.reject(new Error('no game has ended here yet'));
+        }
+        var mapPath = replayMapPath(replay);
+        var name = mapPath === 'data/default.map' ? 'default'
+                 : (/^maps\/([A-Za-z0-9_-]{1,100})\.map$/.exec(mapPath) || [])[1];
+        if (!name) {
+            return Promise.reject(new Error('the last game\'s map has a name no link takes'));
+        }
+        var map;
+        try {
+            map = files.read(mapPath);
+        } catch (error) {
+            return Promise.reject(new Error(mapPath + ', the last game\'s map, is not here'));
+        }
+        return Promise.all([codeOf(map), codeOf(replay)]).then(function(codes) {
+            return location.href.split('#')[0] + '#map=' + name + ':' + codes[0] +
+                   '&replay=' + codes[1];
+        });
+    }
+
     // The editor's frame tells its links; a page of another origin has no say here.
     window.addEventListener('message', function(event) {
         var frame = document.getElementById('editor');
@@ -31,5 +84,14 @@
     document.addEventListener('DOMContentLoaded', function() {
         var field = document.getElementById('link');
         field.addEventListener('focus', function() { field.select(); });
+        document.getElementById('run-link').addEventListener('click', function(event) {
+            event.target.blur();
+            lastRunLink().then(function(link) {
+                showLink(link);
+                navigator.clipboard.writeText(link).catch(function() {});
+            }, function(error) {
+                document.getElementById('note').textContent = error.message;
+            }).finally(function() { document.getElementById('canvas').focus(); });
+        });
     });
 })();

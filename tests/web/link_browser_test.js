@@ -124,6 +124,43 @@ function addTests(h) {
         await waitForScreen('the tutorial cave', (t) => playerCell(t) !== null && !onTitle(t));
         await endGame('Shared');
     });
+
+    test('after a game the bar makes the link of its replay with its map; the link plays it back to its end',
+         async () => {
+        await session.page.evaluate((bytes) => Module.playerFiles.addMap('stepout.map',
+                                                                          new Uint8Array(bytes)),
+                                    Array.from(exitNextToStartMap()));
+        await openGame();
+        await strike(' ');
+        await strike('Enter');
+        await waitForScreen('the maps listed', (t) => t.includes('stepout'));
+        await typeLine('stepout');
+        await waitForScreen('the cave', (t) => playerCell(t) !== null && !onTitle(t));
+        await strike('ArrowRight');
+        await endGame('Runner');
+        await filesKept();
+        await session.page.evaluate(() => document.getElementById('run-link').click());
+        await session.page.waitForFunction(
+            () => document.getElementById('link').value.includes('&replay='), {timeout: 10000});
+        const link = await session.page.evaluate(() => document.getElementById('link').value);
+        const parts = /^(.*)#map=stepout:([A-Za-z0-9_-]+)&replay=([A-Za-z0-9_-]+)$/.exec(link);
+        if (!parts || parts[1] !== session.page.url().split('#')[0]) {
+            throw new Error(`the bar shows the link ${link.substring(0, 100)}`);
+        }
+        const map = zlib.inflateRawSync(Buffer.from(parts[2], 'base64url'));
+        const replay = zlib.inflateRawSync(Buffer.from(parts[3], 'base64url'));
+        if (!map.equals(await readPlayerFile(session.page, 'maps/stepout.map')) ||
+            !replay.equals(await readPlayerFile(session.page, 'replays/last.replay'))) {
+            throw new Error('the link does not carry the last game and its map');
+        }
+        await openAt(link.substring(link.indexOf('#')));
+        await waitForScreen('the game played back to its end', (t) =>
+            t.includes('REPLAY OF maps/stepout.map: Runner DIED ON LEVEL 2 WITH 100 POINTS') &&
+            t.includes('PLAYED BACK WITH THIS GAME\'S RULES, IT REACHES THAT END'), undefined,
+                            20000);
+        await strike(' ');
+        await waitForScreen('the menu', (t) => onTitle(t));
+    });
 }
 
 module.exports = {addTests};
