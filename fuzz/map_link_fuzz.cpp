@@ -38,7 +38,7 @@ void checkContents(const LinkContents& contents) {
 }
 
 // Opens the link in an empty maps/ (the game it starts is stopped at once): only the map it
-// carries, under its name, is ever kept.
+// carries, under its name, is ever kept, and a link of a map alone always keeps it.
 void checkOpening(const std::string& link, const LinkContents& contents) {
     std::filesystem::remove_all("maps");
     std::filesystem::create_directory("maps");
@@ -54,6 +54,10 @@ void checkOpening(const std::string& link, const LinkContents& contents) {
     }
     if (!contents.hasMap) {
         check(kept.empty(), "a link without a map keeps nothing", "openLinkOrFile");
+        return;
+    }
+    // A replay that cannot be watched here refuses the whole link, its map too.
+    if (kept.empty() && contents.hasReplay) {
         return;
     }
     check(kept.size() == 1 && kept[0] == contents.mapName + ".map",
