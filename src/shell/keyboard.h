@@ -12,7 +12,6 @@ inline constexpr uint8_t KEY_ESCAPE = 1;
 inline constexpr uint8_t KEY_BACKSPACE = 14;
 inline constexpr uint8_t KEY_TAB = 15;
 inline constexpr uint8_t KEY_Q = 16;
-inline constexpr uint8_t KEY_T = 20;
 inline constexpr uint8_t KEY_Y = 21;
 inline constexpr uint8_t KEY_P = 25;
 inline constexpr uint8_t KEY_ENTER = 28;

@@ -136,13 +136,11 @@ TEST_F(TestPlayTest, ACatchShowsTheMomentOfTheCatchUntilAKey) {
     EXPECT_EQ(headless::pendingEvents(), 0);
 }
 
-// Ctrl+T: the enemies stand where they were placed, so a player who waits is never caught.
-TEST_F(TestPlayTest, CtrlTPlaysWithTheEnemiesStandingStill) {
+// W: the enemies stand where they were placed, so a player who waits is never caught.
+TEST_F(TestPlayTest, WPlaysWithTheEnemiesStandingStill) {
     const EditorSnapshot before = snapshot();
     const double now = clockSeconds();
-    headless::queueKeyDown(KEY_CTRL);
-    headless::queueCtrlLetter(KEY_T, 't');
-    headless::queueKeyUp(KEY_CTRL);
+    headless::queueTypedByte('w');
     headless::queueKeyStroke(KEY_ESCAPE, 27, now + 20);
     headless::setDeadline(now + 60);
     editorPass();
