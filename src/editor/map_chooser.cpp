@@ -80,12 +80,18 @@ void chooseHighlightedMap() {
     openMap(path, file.substr(0, file.size() - std::string(MAP_EXTENSION).size()));
 }
 
+std::string refusedMapName(const std::string& name) {
+    // Appended piece by piece: GCC 12 takes "\"" + a string for an overlapping copy.
+    std::string refusal = "\"";
+    refusal += name.substr(0, 40);
+    refusal += "\" is refused: a map name holds up to 100 letters, digits, - and _ only";
+    return refusal;
+}
+
 void chooseNewMapName(const std::string& name) {
     if (!isValidMapName(name)) {
         openChooser();
-        tellUser("\"" + name.substr(0, 40) +
-                     "\" is refused: a map name holds up to 100 letters, digits, - and _ only",
-                 true);
+        tellUser(refusedMapName(name), true);
         return;
     }
     if (!openMap(mapPathOf(name), name)) {

@@ -28,5 +28,7 @@ void chooseHighlightedMap();
 // A typed name for a new map: opens maps/NAME.map (also when it is there already); anything
 // but a valid name is refused in the chooser's message line.
 void chooseNewMapName(const std::string& name);
+// The line that refuses `name` as a map's name (its first 40 bytes quoted) and says the rule.
+std::string refusedMapName(const std::string& name);
 
 }  // namespace glyphcave

@@ -21,9 +21,12 @@ std::string levelRanges(const std::vector<int>& levels) {
         while (last + 1 < levels.size() && levels[last + 1] == levels[last] + 1) {
             ++last;
         }
-        text += (text.empty() ? "" : ", ") + std::to_string(levels[i]);
+        // Appended piece by piece: GCC 12 takes "-" + a string for an overlapping copy.
+        text += text.empty() ? "" : ", ";
+        text += std::to_string(levels[i]);
         if (last > i) {
-            text += "-" + std::to_string(levels[last]);
+            text += '-';
+            text += std::to_string(levels[last]);
         }
         i = last + 1;
     }

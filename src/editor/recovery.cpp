@@ -70,8 +70,11 @@ void writeRecoveryAtExit() {
 }  // namespace
 
 std::string recoveryPathOf(const std::string& mapPath, int number) {
-    const std::string ending =
-        number <= 1 ? RECOVERY_ENDING : RECOVERY_ENDING + ("." + std::to_string(number));
+    std::string ending = RECOVERY_ENDING;
+    if (number > 1) {
+        ending += '.';
+        ending += std::to_string(number);
+    }
     const size_t slash = mapPath.rfind('/');
     const size_t nameLength =
         slash == std::string::npos ? mapPath.size() : mapPath.size() - slash - 1;

@@ -74,9 +74,7 @@ void saveAsName(const std::string& name) {
     s.mode = EditorMode::EDITING;
     s.redraw = true;
     if (!isValidMapName(name)) {
-        tellUser("\"" + name.substr(0, 40) +
-                     "\" is refused: a map name holds up to 100 letters, digits, - and _ only",
-                 true);
+        tellUser(refusedMapName(name), true);
         return;
     }
     const std::string path = mapPathOf(name);
