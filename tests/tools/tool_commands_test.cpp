@@ -35,6 +35,29 @@ TEST_F(ToolCommandsTest, MapCheckExitsByWhatItFinds) {
     EXPECT_NE(out.str().find("☺"), std::string::npos);
 }
 
+// Options go before, between or after the files; an unknown or incomplete one is an error with
+// the usage, and nothing is reported.
+TEST_F(ToolCommandsTest, MapCheckTakesItsOptionsAnywhere) {
+    const std::string cave = std::string(PROJECT_SOURCE_DIR) + "/data/default.map";
+    for (const std::vector<std::string>& placed :
+         {std::vector<std::string>{"--show", "1", cave}, {cave, "--show", "1"}}) {
+        out.str("");
+        EXPECT_EQ(runMapCheck(placed, out, err), TOOL_OK) << placed[0];
+        EXPECT_NE(out.str().find("level 1 of " + cave + ":\n"), std::string::npos) << placed[0];
+    }
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--bogus", cave},
+                                                  {cave, "--bogus"},
+                                                  {cave, "--show"},
+                                                  {"--show", "91", cave},
+                                                  {"--show", "x", cave}}) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(runMapCheck(wrong, out, err), TOOL_FAILED) << wrong[0] << " " << wrong[1];
+        EXPECT_NE(err.str().find("usage: map_check"), std::string::npos) << wrong[1];
+        EXPECT_EQ(out.str(), "") << wrong[1];
+    }
+}
+
 TEST_F(ToolCommandsTest, MakeCaveWritesTheCaveOfItsSeed) {
     const std::string cave = path("seven.map");
     EXPECT_EQ(runMakeCave({"--kind", "tutorial", "--seed", "7", cave}, out, err), TOOL_OK)
