@@ -24,6 +24,8 @@ ScoreBoard scoreBoard;
 namespace {
 
 constexpr int NAME_PROMPT_COLUMN = 40;
+// How long the board's lock is waited for before the player is told.
+constexpr double WAIT_UNTOLD_SECONDS = 1.0;
 
 void appendEntry(std::string& out, const ScoreEntry& entry) {
     out += std::to_string(entry.score);
@@ -82,7 +84,17 @@ void recordResult(int32_t score, const std::string& name, uint8_t level) {
 }
 
 void recordResult(int32_t score, const std::string& name, uint8_t level, bool finished) {
-    const int lock = lockFolderOf(SCORE_BOARD_PATH);
+    // Another game writing its result lets go once it is done, or once it ends however it ends:
+    // its result and this one are both kept, however long that takes.
+    int lock = lockFolderOf(SCORE_BOARD_PATH, WAIT_UNTOLD_SECONDS);
+    if (lock == FOLDER_LOCK_BUSY) {
+        setPages(0, 0);
+        setColor(WHITE);
+        locate(ART_ROWS + 1, 1);  // below the end picture
+        printText("waiting for the score board", END_NONE);
+        setPages(1, 0);
+        lock = lockFolderOf(SCORE_BOARD_PATH);
+    }
     const FileRead file = readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, false);
     if (file.read) {
         readScoreBoardBytes(file.bytes);

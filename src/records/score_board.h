@@ -51,7 +51,8 @@ void writeScoreBoard();
 // then holds what was written. A missing file leaves the board in memory as it is to rank into;
 // a file that is there but cannot be read is not written over, and the result is ranked into the
 // board in memory only. Failures are not reported to the player; one that leaves the old bytes
-// elsewhere names them on the standard error stream.
+// elsewhere names them on the standard error stream. While another game holds the lock it waits,
+// and after a second says "waiting for the score board" below the end picture on page 0.
 void recordResult(int32_t score, const std::string& name, uint8_t level);
 // The same for a game that ended finished or not (a map of fewer levels finishes on the level
 // after its last).

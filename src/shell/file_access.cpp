@@ -164,24 +164,35 @@ std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit
 }
 
 int lockFolderOf(const std::string& path) {
+    int lock = FOLDER_LOCK_BUSY;
+    while (lock == FOLDER_LOCK_BUSY) {
+        lock = lockFolderOf(path, 60);
+    }
+    return lock;
+}
+
+int lockFolderOf(const std::string& path, double seconds) {
     const std::string folder = folderPrefixOf(path);
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
     }
-    // Polled rather than blocking: a holder that hangs must not hang this program too.
+    // Polled rather than blocking, so that a wait has an end the caller chooses.
     constexpr int POLL_MICROSECONDS = 10000;
-    for (int waited = 0; waited < FOLDER_LOCK_SECONDS * 1e6; waited += POLL_MICROSECONDS) {
+    for (double waited = 0;; waited += POLL_MICROSECONDS / 1e6) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return fd;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            break;
+            close(fd);
+            return -1;
+        }
+        if (waited >= seconds) {
+            close(fd);
+            return FOLDER_LOCK_BUSY;
         }
         usleep(POLL_MICROSECONDS);
     }
-    close(fd);
-    return -1;
 }
 
 void unlockFolder(int handle) {

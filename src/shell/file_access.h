@@ -68,10 +68,14 @@ WriteResult writeFileAtomically(const std::string& path, const std::string& byte
 
 // Takes an exclusive lock on the folder that holds `path`, shared by every program that locks it
 // the same way, so that a read, change and rewrite of a file there is not mixed with another's.
-// Waits at most FOLDER_LOCK_SECONDS for another holder. A handle for unlockFolder, or -1 when the
-// folder cannot be locked (the caller then goes on without).
-inline constexpr double FOLDER_LOCK_SECONDS = 5.0;
+// Waits as long as another holder keeps it: the system lets go of a lock when its holder ends,
+// however it ends. A handle for unlockFolder, or -1 when the folder cannot be locked (the caller
+// then goes on without).
 int lockFolderOf(const std::string& path);
+// The same, waiting at most `seconds` for another holder: FOLDER_LOCK_BUSY when it still holds
+// the lock then.
+inline constexpr int FOLDER_LOCK_BUSY = -2;
+int lockFolderOf(const std::string& path, double seconds);
 // Lets go of a lock from lockFolderOf; -1 is ignored.
 void unlockFolder(int handle);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 #include "play/level_start.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "shell/file_access.h"
 #include "shell/glyph_tables.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -177,6 +180,29 @@ TEST_F(FinishGameTest, TheBoardKeepsTheResultWhenTheFileCannotBeWritten) {
     finishGame();
     EXPECT_EQ(scoreBoard.entries[0].name, "ANN");
     EXPECT_TRUE(std::filesystem::is_directory("data/score.brd/inside"));
+}
+
+// Another game holds the board's lock for longer than any fixed wait: this game waits it out,
+// says so below the end picture after a second, and then ranks into what the other wrote.
+TEST_F(FinishGameTest, AGameWaitsForTheBoardAsLongAsAnotherHoldsIt) {
+    const int lock = lockFolderOf(SCORE_BOARD_PATH);
+    ASSERT_GE(lock, 0);
+    std::fflush(nullptr);
+    const pid_t game = fork();
+    if (game == 0) {
+        headless::queueTypedText("ANN\r", 1.0);
+        finishGame();
+        _exit(rowText(page(0), ART_ROWS + 1, 1, 27) == "waiting for the score board" ? 0 : 3);
+    }
+    ASSERT_GT(game, 0);
+    sleep(6);
+    EXPECT_FALSE(std::filesystem::exists(SCORE_BOARD_PATH)) << "the game did not wait";
+    test::writeFile(SCORE_BOARD_PATH, "700,\"CAT\",0,4\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+    unlockFolder(lock);
+    int status = -1;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_EQ(status, 0) << "the wait was not told below the end picture";
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "700,\"CAT\",0,4\r\n612,\"ANN\",0,7\r\n0,\"\",0,0\r\n");
 }
 
 }  // namespace
