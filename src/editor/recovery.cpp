@@ -20,22 +20,13 @@
 #include "levels/map_selection.h"
 #include "platform/platform.h"
 #include "shell/file_access.h"
+#include "shell/file_writes.h"
 
 namespace glyphcave {
 
 namespace {
 
-constexpr size_t NAME_LIMIT = 255;  // bytes in one file name
 constexpr const char* RECOVERY_ENDING = ".recovered";
-
-// FNV-1a: the same name always gives the same short tag.
-uint32_t nameTag(const std::string& name) {
-    uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    }
-    return hash;
-}
 
 bool isFile(const std::string& path) {
     struct stat info;
@@ -75,17 +66,7 @@ std::string recoveryPathOf(const std::string& mapPath, int number) {
         ending += '.';
         ending += std::to_string(number);
     }
-    const size_t slash = mapPath.rfind('/');
-    const size_t nameLength =
-        slash == std::string::npos ? mapPath.size() : mapPath.size() - slash - 1;
-    if (nameLength + ending.size() <= NAME_LIMIT) {
-        return mapPath + ending;
-    }
-    // A name too long for the ending: its start, and a tag of the whole name to tell it apart.
-    char tag[10];
-    std::snprintf(tag, sizeof tag, "~%08x", nameTag(mapPath));
-    const size_t keep = NAME_LIMIT - ending.size() - (sizeof tag - 1);
-    return mapPath.substr(0, mapPath.size() - nameLength + keep) + tag + ending;
+    return folderPrefixOf(mapPath) + shortenedName(fileNameOf(mapPath), ending);
 }
 
 std::vector<std::string> waitingRecoveries(const std::string& mapPath) {

@@ -10,6 +10,7 @@
 #include "levels/map_selection.h"
 #include "play/game_state.h"
 #include "shell/file_access.h"
+#include "shell/file_writes.h"
 
 namespace glyphcave {
 
@@ -162,7 +163,7 @@ std::string savedGamePath(const std::string& mapPath) {
         return "";
     }
     // The name keeps its ".map", which the default map's file lacks.
-    return folder + fileNamePart(path.substr(prefix.size())) + SAVED_GAME_EXTENSION;
+    return folder + shortenedName(fileNamePart(path.substr(prefix.size())), SAVED_GAME_EXTENSION);
 }
 
 std::string savedGameText(const SavedGame& game) {

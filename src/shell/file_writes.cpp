@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -94,7 +96,7 @@ std::string nameTheCopy(const std::string& temporary, const std::string& folderP
     for (int number = 1; number <= KEPT_NAMES; ++number) {
         const std::string suffix =
             number == 1 ? std::string(KEPT_MARK) : KEPT_MARK + std::to_string(number);
-        const std::string kept = folderPrefix + fittedName(targetName, suffix);
+        const std::string kept = folderPrefix + shortenedName(targetName, suffix);
         struct stat info;
         if (lstat(kept.c_str(), &info) == 0) {
             continue;
@@ -165,6 +167,24 @@ std::string fileNameOf(const std::string& path) {
 std::string fittedName(const std::string& name, const std::string& suffix) {
     const size_t room = FILE_NAME_LIMIT > suffix.size() ? FILE_NAME_LIMIT - suffix.size() : 0;
     return name.substr(0, room) + suffix;
+}
+
+std::string shortenedName(const std::string& name, const std::string& ending) {
+    if (name.size() + ending.size() <= FILE_NAME_LIMIT) {
+        return name + ending;
+    }
+    // FNV-1a: the same name always gives the same tag.
+    uint32_t tag = 2166136261u;
+    for (char c : name) {
+        tag = (tag ^ static_cast<uint8_t>(c)) * 16777619u;
+    }
+    char tagText[10];
+    std::snprintf(tagText, sizeof tagText, "~%08x", tag);
+    const size_t tagLength = sizeof tagText - 1;
+    const size_t room = FILE_NAME_LIMIT > ending.size() + tagLength
+                            ? FILE_NAME_LIMIT - ending.size() - tagLength
+                            : 0;
+    return name.substr(0, room) + tagText + ending;
 }
 
 std::string temporaryPathFor(const std::string& target, const std::string& folderPrefix) {

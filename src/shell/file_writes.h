@@ -21,6 +21,11 @@ std::string folderPrefixOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
 // `name` + `suffix`, the name cut short where the whole would not fit in a file name.
 std::string fittedName(const std::string& name, const std::string& suffix);
+// `name` + `ending` where the whole fits in a file name; else the start of the name, "~", eight
+// hexadecimal digits of a tag of the whole name, and the ending, FILE_NAME_LIMIT bytes in all:
+// two long names that differ late still get names of their own. Saved games, recovery files and
+// the copies a write in place keeps are named by this rule.
+std::string shortenedName(const std::string& name, const std::string& ending);
 
 // The temporary file that this program writes for `target`, in the folder `folderPrefix`:
 // target's name, ".tmp" and the process number, cut to fit.

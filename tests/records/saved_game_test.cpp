@@ -129,6 +129,34 @@ TEST_F(SavedGameTest, EveryMapHasAFileOfItsOwn) {
     }
 }
 
+// Maps whose file names take all 252 to 255 bytes a name may have still have their games saved,
+// found and listed, each in a file of its own, however late two such names differ.
+TEST_F(SavedGameTest, AMapOfTheLongestNameHasItsGameSaved) {
+    for (const size_t length : {248, 251}) {
+        std::vector<std::string> maps;
+        for (const char last : {'a', 'b'}) {
+            const std::string map = "maps/" + std::string(length - 1, 'x') + last + ".map";
+            test::writeFile(map, std::string(MAP_FILE_BYTES, '\1'));
+            choosePlayedMap(map);
+            gameState = GameState{};
+            gameState.level = last == 'a' ? 12 : 13;
+            noteArrival();
+            ASSERT_TRUE(saveGame()) << length;
+            EXPECT_LE(std::filesystem::path(savedGamePath(map)).filename().string().size(), 255u);
+            maps.push_back(map);
+        }
+        EXPECT_NE(savedGamePath(maps[0]), savedGamePath(maps[1]));
+        for (size_t k = 0; k < maps.size(); ++k) {
+            SavedGame found{};
+            EXPECT_EQ(findSavedGame(maps[k], arrival.mapChecksum, found), SavedGameFound::READY);
+            EXPECT_EQ(found.level, 12 + static_cast<int>(k)) << length;
+        }
+        readSavedGames();
+        EXPECT_EQ(savedGames.games.size(), 2u) << length;
+        std::filesystem::remove_all("saves");
+    }
+}
+
 // Saving writes the figures on arrival beside the map's name and sum, making saves/ when it is
 // missing; finding tells a ready game from one of a changed map and from a broken file, and
 // leaves every file as it was.
