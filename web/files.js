@@ -5,12 +5,6 @@
     var SHIPPED = '/shipped';
     // Which shipped copy each shipped file in the player's folder was, by content hash.
     var MANIFEST = PLAYER + '/.shipped';
-    var saving = false;
-    var again = false;
-    var waiting = [];
-    // What changed since this time (in milliseconds, as the files' times) may not be in
-    // IndexedDB yet.
-    var savedFrom = 0;
 
     // FNV-1a: enough to tell whether a file is still the copy we put there.
     function hashOf(bytes) {
@@ -49,12 +43,13 @@
     }
 
     // A shipped file appears in the player's folder unless he has one of that name of his own;
-    // a newer shipped file replaces an old shipped copy he never changed.
+    // a newer shipped file replaces an old shipped copy he never changed. The files written.
     function installShipped() {
         if (!exists(SHIPPED)) {
-            return false;
+            return [];
         }
         var manifest = readManifest();
+        var written = [];
         var changed = false;
         filesUnder(SHIPPED, '', []).forEach(function(name) {
             var shipped = FS.readFile(SHIPPED + '/' + name);
@@ -67,6 +62,7 @@
             if (install) {
                 FS.mkdirTree(target.substring(0, target.lastIndexOf('/')));
                 FS.writeFile(target, shipped);
+                written.push(target);
             }
             if (install || !manifest[name]) {
                 changed = changed || manifest[name] !== shippedHash;
@@ -75,113 +71,383 @@
         });
         if (changed) {
             FS.writeFile(MANIFEST, JSON.stringify(manifest));
+            written.push(MANIFEST);
         }
-        return changed;
+        return written;
     }
 
-    function finishSave(error) {
-        saving = false;
-        Module.playerFiles.saves++;
-        if (error) {
-            err('glyphcave: the browser did not keep the files: ' + error);
+    // The player's folder in IndexedDB: one record per file, keyed by its path, as Emscripten's
+    // IDBFS keeps it ({timestamp, mode, contents}), so the files of earlier builds are found.
+    // Every other tab and the editor's frame write the same records: a file is written alone
+    // when it changes, never the folder as a whole, so no page puts back its older copy of a
+    // file another page wrote or removed.
+    var STORE = 'FILE_DATA';
+    var db = null;
+    var refused = '';  // why the browser keeps nothing, once it said so
+    // The timestamp (ms) of each file's record in IndexedDB as this page last wrote or read it.
+    var known = {};
+    var pending = [];  // files whose change is not in IndexedDB yet, oldest first
+    var writing = null;  // the file being written now
+    var failures = 0;
+    var idle = [];  // saves waiting until every pending change is written
+    var channel = typeof BroadcastChannel === 'function'
+        ? new BroadcastChannel('glyphcave-player-files') : null;
+
+    function openDatabase() {
+        return new Promise(function(resolve, reject) {
+            var request;
+            try {
+                request = indexedDB.open(PLAYER, 21);
+            } catch (error) {
+                reject(error);
+                return;
+            }
+            request.onupgradeneeded = function() {
+                var opened = request.result;
+                var store = opened.objectStoreNames.contains(STORE)
+                    ? request.transaction.objectStore(STORE) : opened.createObjectStore(STORE);
+                if (!store.indexNames.contains('timestamp')) {
+                    store.createIndex('timestamp', 'timestamp', {unique: false});
+                }
+            };
+            request.onsuccess = function() { resolve(request.result); };
+            request.onerror = function(event) {
+                event.preventDefault();
+                reject(request.error || new Error('the browser refused its storage'));
+            };
+        });
+    }
+
+    function reasonOf(error) {
+        return error && (error.name || error.message) ? (error.name || error.message) : String(error);
+    }
+
+    // A line for the player on the game's page (the editor's frame writes on its parent's).
+    function tell(text) {
+        err('glyphcave: ' + text);
+        var pages = [document];
+        try {
+            if (window.parent !== window) {
+                pages.push(window.parent.document);
+            }
+        } catch (error) {
+            // A frame of another origin has only its own console.
         }
-        if (again) {
-            again = false;
-            save();
+        for (var i = 0; i < pages.length; i++) {
+            var note = pages[i].getElementById('note');
+            if (note) {
+                note.textContent = text;
+                return;
+            }
+        }
+    }
+
+    function storageRefused(error) {
+        if (refused) {
             return;
         }
-        var done = waiting;
-        waiting = [];
-        done.forEach(function(resolve) { resolve(!error); });
+        refused = reasonOf(error);
+        if (Module.glyphcaveRole !== 'editor') {
+            tell('This browser keeps no files for the game (' + refused + '): your maps, ' +
+                 'saved games and the score board are gone when the page closes.');
+        }
     }
 
-    // Writes the folder to IndexedDB; a save asked for during one runs again after it. While
-    // another page writes the folder (the editor's frame over the game), this page's copy is
-    // old and saves nothing: a save would undo that page's writes.
+    // Every record in IndexedDB, by path.
+    function readStored(paths) {
+        return new Promise(function(resolve, reject) {
+            var found = {};
+            var transaction = db.transaction([STORE], 'readonly');
+            var store = transaction.objectStore(STORE);
+            if (paths) {
+                paths.forEach(function(path) {
+                    store.get(path).onsuccess = function(event) {
+                        found[path] = event.target.result || null;
+                    };
+                });
+            } else {
+                store.openCursor().onsuccess = function(event) {
+                    var cursor = event.target.result;
+                    if (cursor) {
+                        found[cursor.key] = cursor.value;
+                        cursor.continue();
+                    }
+                };
+            }
+            transaction.oncomplete = function() { resolve(found); };
+            transaction.onabort = function() { reject(transaction.error); };
+        });
+    }
+
+    function isPending(path) {
+        return pending.indexOf(path) >= 0;
+    }
+
+    // Makes the page's copy of `path` the record another page wrote (null: it removed it).
+    function takeUp(path, entry) {
+        var original = Module.playerFiles.originalFS || FS;
+        if (!entry) {
+            if (exists(path) && !FS.isDir(FS.stat(path).mode)) {
+                original.unlink(path);
+            }
+            delete known[path];
+            return;
+        }
+        var time = new Date(entry.timestamp).getTime();
+        if (FS.isDir(entry.mode)) {
+            FS.mkdirTree(path);
+        } else {
+            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            FS.writeFile(path, entry.contents);
+            FS.utime(path, time, time);
+        }
+        known[path] = time;
+    }
+
+    // Takes up what other pages changed: the records of `paths`, or of every file.
+    function takeUpStored(paths) {
+        if (!db) {
+            return Promise.resolve(false);
+        }
+        return readStored(paths).then(function(found) {
+            Object.keys(found).forEach(function(path) {
+                var entry = found[path];
+                var time = entry ? new Date(entry.timestamp).getTime() : undefined;
+                if (!isPending(path) && known[path] !== time) {
+                    takeUp(path, entry);
+                }
+            });
+            if (!paths) {
+                // Records gone since this page read them: another page removed the files.
+                Object.keys(known).forEach(function(path) {
+                    if (!(path in found) && !isPending(path)) {
+                        takeUp(path, null);
+                    }
+                });
+            }
+            return true;
+        }, function(error) {
+            err('glyphcave: the browser gave no saved files: ' + reasonOf(error));
+            return false;
+        });
+    }
+
+    // The record of `path` as the page has it now, or null when there is no such file.
+    function entryOf(path) {
+        if (!exists(path)) {
+            return null;
+        }
+        var stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) {
+            return {timestamp: stat.mtime, mode: stat.mode};
+        }
+        return {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+    }
+
+    // Puts the records of `changes` ([{path, entry}], null to remove) in one transaction.
+    // `done(error)` follows once the browser has them, or knows it will not keep them.
+    function store(changes, done) {
+        var ended = false;
+        var end = function(error) {
+            if (!ended) {
+                ended = true;
+                done(error);
+            }
+        };
+        var transaction;
+        try {
+            transaction = db.transaction([STORE], 'readwrite');
+            var files = transaction.objectStore(STORE);
+            changes.forEach(function(change) {
+                if (change.entry) {
+                    files.put(change.entry, change.path);
+                } else {
+                    files.delete(change.path);
+                }
+            });
+        } catch (error) {
+            end(error);
+            return null;
+        }
+        transaction.oncomplete = function() {
+            changes.forEach(function(change) {
+                if (change.entry) {
+                    known[change.path] = new Date(change.entry.timestamp).getTime();
+                } else {
+                    delete known[change.path];
+                }
+            });
+            if (channel) {
+                channel.postMessage({paths: changes.map(function(change) { return change.path; })});
+            }
+            end(null);
+        };
+        transaction.onabort = function() {
+            end(transaction.error || new Error('the write was cut off'));
+        };
+        return transaction;
+    }
+
+    function settleIdle() {
+        var done = idle;
+        idle = [];
+        done.forEach(function(wait) { wait.resolve(failures === wait.failures); });
+    }
+
+    // Writes the pending changes one file at a time, in order. A write the browser refuses
+    // (its storage full) is told on the page, and the next one runs.
+    function writeNext() {
+        if (writing) {
+            return;
+        }
+        if (!pending.length || !db) {
+            if (!db && pending.length) {
+                pending = [];
+                failures++;
+            }
+            settleIdle();
+            return;
+        }
+        var path = pending.shift();
+        writing = path;
+        store([{path: path, entry: entryOf(path)}], function(error) {
+            writing = null;
+            if (error) {
+                failures++;
+                tell('The browser did not keep ' + path.substring(PLAYER.length + 1) + ' (' +
+                     reasonOf(error) + '): it is in this page only until it closes.');
+            }
+            writeNext();
+        });
+    }
+
+    function changed(path) {
+        if (path.indexOf(PLAYER + '/') !== 0 || (!exists(path) && !(path in known))) {
+            return;
+        }
+        if (!isPending(path)) {
+            pending.push(path);
+        }
+        if (Module.playerFiles.mounted && !Module.playerFiles.lent) {
+            writeNext();
+        }
+    }
+
+    // Resolves once every change so far is in IndexedDB: true when all of them were kept. While
+    // another page writes the folder (the editor's frame over the game), this page changes
+    // nothing and waits for nothing.
     function save() {
         if (Module.playerFiles.lent) {
             return Promise.resolve(true);
         }
         return new Promise(function(resolve) {
-            waiting.push(resolve);
-            if (saving) {
-                again = true;
-                return;
-            }
-            saving = true;
-            var started = Date.now();
-            FS.syncfs(false, function(error) {
-                if (!error) {
-                    savedFrom = started;
-                }
-                finishSave(error);
-            });
+            idle.push({resolve: resolve, failures: failures});
+            writeNext();
         });
     }
 
-    // What changed in the folder since the last save that reached IndexedDB, as IDBFS entries.
+    // The changes not yet in IndexedDB (the one being written too: its page may go before it
+    // ends), as records, taken off this page's list: for a closing tab, which has no time to
+    // write them one by one.
     function changedEntries() {
-        var changed = [];
-        IDBFS.getLocalSet(FS.lookupPath(PLAYER).node.mount, function(error, local) {
-            if (error) {
-                return;
-            }
-            Object.keys(local.entries).forEach(function(path) {
-                if (local.entries[path].timestamp.getTime() < savedFrom) {
-                    return;
-                }
-                IDBFS.loadLocalEntry(path, function(failed, entry) {
-                    if (!failed) {
-                        changed.push({path: path, entry: entry});
-                    }
-                });
-            });
-        });
-        return changed;
+        var paths = writing && !isPending(writing) ? [writing].concat(pending) : pending;
+        pending = [];
+        return paths.map(function(path) { return {path: path, entry: entryOf(path)}; });
     }
 
-    // Puts entries in IndexedDB in one transaction, issued at once, which the browser completes
-    // after the page has gone. False without a connection to the database.
-    function putEntries(entries) {
-        var db = IDBFS.dbs[PLAYER];
+    // Puts records in IndexedDB in one transaction, issued at once and committed without
+    // waiting for the page's next turn, which a closing page may never have. False without a
+    // connection to the database.
+    function putEntries(changes) {
         if (!db) {
             return false;
         }
-        var store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite')
-                        .objectStore(IDBFS.DB_STORE_NAME);
-        entries.forEach(function(item) {
-            IDBFS.storeRemoteEntry(store, item.path, item.entry, function() {});
-        });
+        if (changes.length) {
+            var transaction = store(changes, function() {});
+            if (transaction && transaction.commit) {
+                transaction.commit();
+            }
+        }
         return true;
     }
 
-    // As the tab goes there is no time for a save's round trips: what changed since the last
-    // save is put at once. (A frame's own transactions end with the frame: the game's page puts
-    // the editor's changes itself, see page.js.)
+    // As the tab goes there is no time for one write after another: what changed is put at once.
+    // (A frame's own transactions end with the frame: the game's page puts the editor's changes
+    // itself, see page.js.)
     function saveAtOnce() {
-        if (!Module.playerFiles.lent && !putEntries(changedEntries())) {
-            save();
+        if (!Module.playerFiles.lent) {
+            putEntries(changedEntries());
+        }
+    }
+
+    // Other pages' changes: the files they name are taken up at once, and everything when the
+    // page comes back into view.
+    function takeUpOthers() {
+        if (channel) {
+            channel.onmessage = function(event) {
+                if (event.data && Array.isArray(event.data.paths)) {
+                    takeUpStored(event.data.paths);
+                }
+            };
+        }
+        document.addEventListener('visibilitychange', function() {
+            if (document.visibilityState === 'visible') {
+                takeUpStored(null);
+            }
+        });
+    }
+
+    // Every write of the game and the editor ends in a rename (or an unlink of a recovery file):
+    // both names of a rename changed.
+    function writeAfterChanges() {
+        var original = {rename: FS.rename, unlink: FS.unlink};
+        Module.playerFiles.originalFS = original;
+        FS.rename = function(oldPath, newPath) {
+            var result = original.rename.apply(FS, arguments);
+            changed(absolute(oldPath));
+            changed(absolute(newPath));
+            return result;
+        };
+        FS.unlink = function(path) {
+            var result = original.unlink.apply(FS, arguments);
+            changed(absolute(path));
+            return result;
+        };
+    }
+
+    function absolute(path) {
+        return PATH.normalize(path.charAt(0) === '/' ? path : FS.cwd() + '/' + path);
+    }
+
+    // The board's lock, shared by every tab: held from before the board is read again until what
+    // was written is in IndexedDB. Without Web Locks, the file is taken up all the same.
+    var heldLocks = {};
+    function lockFile(name) {
+        var path = absolute(name);
+        var takeUpFile = function() { return takeUpStored([path]); };
+        if (!navigator.locks || !db) {
+            return takeUpFile();
+        }
+        return new Promise(function(resolve) {
+            navigator.locks.request('glyphcave:' + path, function() {
+                return new Promise(function(release) {
+                    heldLocks[path] = release;
+                    takeUpFile().then(resolve);
+                });
+            }).catch(function() { resolve(false); });
+        });
+    }
+    function unlockFile(name) {
+        var path = absolute(name);
+        var release = heldLocks[path];
+        delete heldLocks[path];
+        if (release) {
+            save().then(function() { release(); });
         }
     }
 
     function load() {
-        return new Promise(function(resolve) {
-            FS.syncfs(true, function(error) { resolve(!error); });
-        });
-    }
-
-    // Every write of the game and the editor ends in a rename (or an unlink of a recovery file).
-    function saveAfterChanges() {
-        ['rename', 'unlink'].forEach(function(operation) {
-            var original = FS[operation];
-            FS[operation] = function() {
-                var result = original.apply(FS, arguments);
-                if (Module.playerFiles.mounted) {
-                    save();
-                }
-                return result;
-            };
-        });
+        return takeUpStored(null);
     }
 
     // The player's folder comes from IndexedDB before main; the shipped files are put in it
@@ -192,27 +458,23 @@
             Object.assign(ENV, Module.glyphcaveEnvironment || {});
         }
         FS.mkdir(PLAYER);
-        FS.mount(IDBFS, {}, PLAYER);
         addRunDependency('player-folder');
-        FS.syncfs(true, function(error) {
-            if (error) {
-                err('glyphcave: the browser gave no saved files: ' + error);
-            } else {
-                savedFrom = Date.now();  // what came from IndexedDB is in it
-            }
+        openDatabase().then(function(opened) {
+            db = opened;
+            return takeUpStored(null);
+        }).catch(storageRefused).then(function() {
             removeRunDependency('player-folder');
         });
         var initialized = Module.onRuntimeInitialized;
         Module.onRuntimeInitialized = function() {
             FS.mkdirTree(PLAYER + '/data');
             FS.mkdirTree(PLAYER + '/maps');
-            var installed = Module.glyphcaveRole !== 'editor' && installShipped();
+            var installed = Module.glyphcaveRole !== 'editor' ? installShipped() : [];
             FS.chdir(PLAYER);
-            saveAfterChanges();
+            writeAfterChanges();
+            takeUpOthers();
             Module.playerFiles.mounted = true;
-            if (installed) {
-                save();
-            }
+            installed.forEach(changed);
             if (initialized) {
                 initialized();
             }
@@ -222,8 +484,11 @@
     Module.playerFiles = {
         mounted: false,
         lent: false,  // another page has the folder for now
-        saves: 0,
         save: save,
+        lockFile: lockFile,
+        unlockFile: unlockFile,
+        // Why the browser keeps no files, or '' while it keeps them.
+        refused: function() { return refused; },
         saveAtOnce: saveAtOnce,
         changedEntries: changedEntries,
         putEntries: putEntries,

@@ -125,6 +125,14 @@ void waitForEvent(double untilSeconds);
 // nothing when there is none. Never waits for the tone to end.
 void beep();
 
+// Around a read, change and rewrite of the file at `path` that another running copy of the game
+// may change as well (the score board): beginSharedChange waits until no other copy is in the
+// middle of one and makes what another copy wrote there last the file this program reads;
+// endSharedChange follows the rewrite. On the desktop the folder's lock (file_access.h) does it
+// all and these do nothing; the browser's tabs share their files through its storage.
+void beginSharedChange(const char* path);
+void endSharedChange(const char* path);
+
 // Starts the program file at `path` (relative to the working directory, no search path) with one
 // empty argument and waits for it to end. Returns its exit status, or -1 when it cannot start.
 int runAndWait(const char* path);

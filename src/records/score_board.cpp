@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/platform.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
 #include "records/field_reader.h"
@@ -95,6 +96,7 @@ void recordResult(int32_t score, const std::string& name, uint8_t level, bool fi
         setPages(1, 0);
         lock = lockFolderOf(SCORE_BOARD_PATH);
     }
+    beginSharedChange(SCORE_BOARD_PATH);
     const FileRead file = readFileStart(SCORE_BOARD_PATH, SCORE_FILE_LIMIT, false);
     if (file.read) {
         readScoreBoardBytes(file.bytes);
@@ -105,6 +107,7 @@ void recordResult(int32_t score, const std::string& name, uint8_t level, bool fi
         writeScoreBoard();
         keepBoardReplay(rank);
     }
+    endSharedChange(SCORE_BOARD_PATH);
     unlockFolder(lock);
 }
 

@@ -470,6 +470,10 @@ test('closing the tab with unsaved edits asks first; if it goes, the edits are o
     session.page.off('dialog', leave);
 });
 
+require('./storage_test')({test, session, fs, path, strike, typeLine, waitForScreen, endGame,
+                           openGame, onTitle, playerCell, exitNextToStartMap, editorFrame,
+                           openEditor, sleep, watch});
+
 test('QUIT ends the game with a page that says so; Play again starts it anew', async () => {
     await openGame();
     for (const k of [1, 2, 3]) {

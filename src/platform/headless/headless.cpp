@@ -147,6 +147,11 @@ void askFor(Asking asking, const char* choices) {
     state.choices = choices ? choices : "";
 }
 
+// One program alone: nothing shared to wait for.
+void beginSharedChange(const char*) {}
+
+void endSharedChange(const char*) {}
+
 int runAndWait(const char* path) {
     state.runPath = path;
     ++state.runs;

@@ -51,6 +51,18 @@ EM_JS(int, runInPage, (const char* path), {
             function() { resumeGame(wakeUp, -1); });
     });
 });
+// Under the lock every tab shares for the file, with another tab's last write of it taken up.
+EM_JS(void, takeSharedFile, (const char* path), {
+    return Asyncify.handleSleep(function(wakeUp) {
+        Module.playerFiles.lockFile(UTF8ToString(path)).then(
+            function() { resumeGame(wakeUp, 0); }, function() { resumeGame(wakeUp, 0); });
+    });
+});
+
+// The lock is let go once the file's new bytes are in the browser's storage; nothing waits.
+EM_JS(void, giveSharedFileBack, (const char* path), {
+    Module.playerFiles.unlockFile(UTF8ToString(path));
+});
 // clang-format on
 
 double startMilliseconds = emscripten_get_now();
@@ -67,6 +79,14 @@ double seedSeconds() {
 
 void beep() {
     soundTone();
+}
+
+void beginSharedChange(const char* path) {
+    takeSharedFile(path);
+}
+
+void endSharedChange(const char* path) {
+    giveSharedFileBack(path);
 }
 
 int runAndWait(const char* path) {
