@@ -85,17 +85,36 @@ function downloadChosen() {
     setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
 }
 
+var MAP_NAME_RULE = 'a map is NAME.map, NAME of letters, digits, - and _';
+
+// The name made a map's name: "My Cave (1).map", as a browser names a second download, is
+// My_Cave_1.map; '' when nothing of it is left.
+function legalMapName(name) {
+    var stem = name.replace(/\.map$/i, '').replace(/[^A-Za-z0-9_-]+/g, '_')
+                   .replace(/^_+|_+$/g, '').substring(0, 100);
+    return stem ? stem + '.map' : '';
+}
+
 function uploadChosen(event) {
     var file = event.target.files[0];
     event.target.value = '';
     if (!file) {
         return;
     }
+    var name = file.name;
+    if (!/^[A-Za-z0-9_-]+\.map$/.test(name)) {
+        var legal = legalMapName(name);
+        if (!legal || !window.confirm('"' + name + '" is not a map\'s name: ' + MAP_NAME_RULE +
+                                      '. Keep it as ' + legal + '?')) {
+            note(MAP_NAME_RULE);
+            return;
+        }
+        name = legal;
+    }
     file.arrayBuffer().then(function(buffer) {
-        return Module.playerFiles.addMap(file.name, new Uint8Array(buffer));
+        return Module.playerFiles.addMap(name, new Uint8Array(buffer));
     }).then(function(kept) {
-        note(kept ? file.name + ' is in maps/: LOAD MAP plays it'
-                  : 'a map is NAME.map, NAME of letters, digits, - and _');
+        note(kept ? name + ' is in maps/: LOAD MAP plays it' : MAP_NAME_RULE);
         refreshFiles();
     });
 }
