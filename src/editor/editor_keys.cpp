@@ -403,6 +403,9 @@ void handleTypedKey(const std::string& entry) {
         case EditorMode::CONFIRM_COPY:
             confirmCopyKey(code);
             break;
+        case EditorMode::CONFIRM_OVERWRITE:
+            confirmOverwriteKey(code);
+            break;
         case EditorMode::FLOATING_PASTE:
             floatingPasteKey(code);
             break;

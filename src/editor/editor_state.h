@@ -34,6 +34,8 @@ enum class EditorMode : uint8_t {
     CONFIRM_REPLACE,
     // L onto levels that hold work: copy over them?
     CONFIRM_COPY,
+    // The map's file changed on disk since it was opened or saved: overwrite, save as, cancel?
+    CONFIRM_OVERWRITE,
 };
 
 // What a left drag on the level does.
@@ -66,8 +68,11 @@ struct EditorState {
     std::string mapPath;  // "maps/NAME.map" or "data/default.map"; empty while none is open
     std::string mapName;  // as shown in the panel
     uint64_t fileLength;  // the map file's length as last opened or saved; 0 for a new map
-    bool unsaved;         // changes since the map was opened or saved
-    int level;            // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
+    // The map file on disk as last opened or saved (fileStampOf): another program's save since
+    // changes it.
+    std::string diskStamp;
+    bool unsaved;              // changes since the map was opened or saved
+    int level;                 // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
     int cursorRow, cursorCol;  // 0..31
     uint8_t brushGlyph;        // what Space, fill and the mouse paint
     bool wallBrush;            // the wall brush: walls that join themselves

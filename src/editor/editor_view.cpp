@@ -13,6 +13,7 @@
 #include "editor/level_figures.h"
 #include "editor/level_operations.h"
 #include "editor/level_thumbnail.h"
+#include "editor/map_files.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
 #include "editor/save_as.h"
@@ -250,6 +251,10 @@ void drawMessage(int row, int col, int width, int lines) {
             colour = EDITOR_TITLE_COLOUR;
             break;
         }
+        case EditorMode::CONFIRM_OVERWRITE:
+            text = overwriteQuestion();
+            colour = EDITOR_TITLE_COLOUR;
+            break;
         case EditorMode::REPLACE_SCOPE:
             text = "Replace " +
                    (s.replaceAllWalls ? replacedKindText() : glyphText(s.replacedGlyph)) +

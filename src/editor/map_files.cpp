@@ -1,6 +1,8 @@
 // Opening and saving the map being edited.
 #include "editor/map_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "editor/map_summary.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
+#include "editor/save_as.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
@@ -26,6 +29,7 @@ bool openMap(const std::string& path, const std::string& name) {
     s.mapPath = path;
     s.mapName = name;
     s.fileLength = map.length;
+    s.diskStamp = fileStampOf(path);
     s.unsaved = false;
     s.level = EDITOR_FIRST_LEVEL;
     s.cursorRow = std::min(playerRowOn(s.level), LEVEL_SIDE - 1);
@@ -45,11 +49,26 @@ bool openMap(const std::string& path, const std::string& name) {
     return true;
 }
 
-MapSave saveOpenMap(bool cutAgreed) {
+std::string fileStampOf(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return "";
+    }
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
+MapSave saveOpenMap(bool cutAgreed, bool overwriteAgreed) {
     EditorState& s = editorState;
     endEdit();
     if (s.fileLength > MAP_FILE_BYTES && !cutAgreed) {
         s.mode = EditorMode::CONFIRM_CUT;
+        s.redraw = true;
+        return {false, true, 0};
+    }
+    // Another editor saved this map meanwhile: its change is not written over unasked.
+    if (!overwriteAgreed && fileStampOf(s.mapPath) != s.diskStamp) {
+        s.mode = EditorMode::CONFIRM_OVERWRITE;
         s.redraw = true;
         return {false, true, 0};
     }
@@ -64,14 +83,38 @@ MapSave saveOpenMap(bool cutAgreed) {
                                      ? "the file on disk is unchanged"
                                      : "its old bytes are kept in " + saved.oldBytesAt;
         tellUser("Cannot save " + s.mapPath + ": " + saved.reason + "; " + disk, true);
+        if (!saved.oldBytesAt.empty()) {
+            s.diskStamp = fileStampOf(s.mapPath);  // the change on disk is this save's own
+        }
         return {false, false, saved.error};
     }
     s.unsaved = false;
     s.fileLength = MAP_FILE_BYTES;
+    s.diskStamp = fileStampOf(s.mapPath);
     markHistorySaved();
     discardOwnRecovery();
     tellUser(savedMapMessage(s.mapPath));
     return {true, false, 0};
+}
+
+void confirmOverwriteKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    const int key = code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+    if (key == 'o') {
+        s.mode = EditorMode::EDITING;
+        saveOpenMap(true, true);
+    } else if (key == 'a') {
+        askSaveAs(s.mapPath + " keeps the other change: save yours as a new map");
+    } else if (key == 'c' || code == 27) {
+        s.mode = EditorMode::EDITING;
+        tellUser("Not saved: " + s.mapPath + " keeps the change saved elsewhere");
+    }
+}
+
+std::string overwriteQuestion() {
+    return editorState.mapPath +
+           " was saved elsewhere since you opened it: O overwrites it, A saves as, C cancels";
 }
 
 }  // namespace glyphcave

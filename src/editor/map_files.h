@@ -15,7 +15,8 @@ bool openMap(const std::string& path, const std::string& name);
 // How saving the open map ended. True when it was saved.
 struct MapSave {
     bool saved;
-    bool askedToCut;  // nothing written: the editor asks first whether to cut a long file
+    bool askedFirst;  // nothing written: the editor asks first (cut a long file, or write over
+                      // a change another program saved)
     int error;        // otherwise, on a failure: the errno value behind it, or 0
     explicit operator bool() const { return saved; }
 };
@@ -25,7 +26,19 @@ struct MapSave {
 // failure the panel says why and what is on disk: the file unchanged, or where its old bytes are
 // kept. Either way the outcome is told in the panel. A file longer than a map is cut to
 // MAP_FILE_BYTES only with `cutAgreed`; without it nothing is written and the editor asks first
-// (CONFIRM_CUT).
-MapSave saveOpenMap(bool cutAgreed = false);
+// (CONFIRM_CUT). A file that changed on disk since the map was opened or last saved (another
+// editor saved it) is written over only with `overwriteAgreed`; without it nothing is written
+// and the editor asks first (CONFIRM_OVERWRITE: overwrite, save as, cancel).
+MapSave saveOpenMap(bool cutAgreed = false, bool overwriteAgreed = false);
+
+// What tells one state of the regular file at `path` from another: its inode, length and change
+// time; "" when there is no such file.
+std::string fileStampOf(const std::string& path);
+
+// The keys of the question CONFIRM_OVERWRITE asks: O writes over the other change, A asks for
+// a new name (save as), C and Escape save nothing.
+void confirmOverwriteKey(int code);
+// The question the panel shows while CONFIRM_OVERWRITE asks.
+std::string overwriteQuestion();
 
 }  // namespace glyphcave

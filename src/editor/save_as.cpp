@@ -31,11 +31,15 @@ void saveUnder(const std::string& path, const std::string& name) {
     s.mapPath = path;
     s.mapName = name;
     s.fileLength = 0;  // a new file: nothing of a long old one is cut
+    // Replacing a map of that name was agreed to, or there is none.
+    const std::string oldStamp = s.diskStamp;
+    s.diskStamp = fileStampOf(path);
     // On success the old map's recovery file goes with the rest: its changes are saved here.
     if (!saveOpenMap()) {
         s.mapPath = oldPath;
         s.mapName = oldName;
         s.fileLength = oldLength;
+        s.diskStamp = oldStamp;
     }
 }
 
@@ -55,7 +59,7 @@ bool saveOrOfferSaveAs() {
     if (save) {
         return true;
     }
-    if (!save.askedToCut && refusedForPermission(save.error)) {
+    if (!save.askedFirst && refusedForPermission(save.error)) {
         askSaveAs("You may not write " + s.mapPath + ": save it as a new map");
     }
     return false;

@@ -215,6 +215,50 @@ TEST_F(MapFilesTest, ASaveInPlaceThatFailsSaysWhereTheOldMapIs) {
         << "the copy of the failed save stays for the player";
 }
 
+// Another editor saves the same map meanwhile (a new file renamed over it): Ctrl+S asks before
+// it writes over that change. C keeps it; A saves this editor's work as a new map; O writes
+// over it. A save with no change on disk since asks nothing.
+TEST_F(MapFilesTest, ASaveElsewhereSinceTheMapWasOpenedIsNotWrittenOverUnasked) {
+    const std::string theirs = randomBytes(MAP_FILE_BYTES, 5);
+    writeFile("maps/shared.map", randomBytes(MAP_FILE_BYTES, 4));
+    ASSERT_TRUE(openMap("maps/shared.map", "shared"));
+    typeByte(' ');
+    ctrl(KEY_S);
+    EXPECT_EQ(editorState.mode, EditorMode::EDITING) << "nothing changed on disk";
+    EXPECT_TRUE(readFile("maps/shared.map") == mapFileBytes());
+
+    typeByte('4');
+    typeByte(' ');
+    writeFile("maps/shared.map.other", theirs);
+    std::filesystem::rename("maps/shared.map.other", "maps/shared.map");
+    for (const int cancel : {int{'c'}, 27}) {
+        ctrl(KEY_S);
+        ASSERT_EQ(editorState.mode, EditorMode::CONFIRM_OVERWRITE);
+        EXPECT_NE(test::rowText(screen(), 19, 37).find("maps/shared.map was saved elsewhere"),
+                  std::string::npos);
+        typeByte(cancel);
+        EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+        EXPECT_TRUE(editorState.unsaved);
+        EXPECT_TRUE(readFile("maps/shared.map") == theirs);
+    }
+
+    ctrl(KEY_S);
+    typeByte('a');
+    ASSERT_EQ(editorState.mode, EditorMode::PROMPT);
+    typeText("mine\r");
+    EXPECT_TRUE(readFile("maps/mine.map") == mapFileBytes());
+    EXPECT_TRUE(readFile("maps/shared.map") == theirs);
+
+    ASSERT_TRUE(openMap("maps/shared.map", "shared"));
+    typeByte(' ');
+    writeFile("maps/shared.map", randomBytes(MAP_FILE_BYTES + 1, 6));  // written in place
+    ctrl(KEY_S);
+    ASSERT_EQ(editorState.mode, EditorMode::CONFIRM_OVERWRITE);
+    typeByte('O');
+    EXPECT_FALSE(editorState.unsaved);
+    EXPECT_TRUE(readFile("maps/shared.map") == mapFileBytes());
+}
+
 // A map file longer than a map (here 4 GB, mostly a hole) opens with a warning; Ctrl+S asks
 // before it cuts the file to a map's length, and N keeps every byte.
 TEST_F(MapFilesTest, ALongMapIsCutOnlyWhenThePlayerSaysSo) {
