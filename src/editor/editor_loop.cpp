@@ -60,9 +60,19 @@ void editorPass() {
     EditorState& s = editorState;
     if (closeRequested()) {
         endEdit();
+        // Work that no recovery file can keep is not given up by a close: the editor stays.
         if (!s.mapPath.empty() && s.unsaved && !writeRecovery()) {
-            std::fprintf(stderr, "map_edit: the unsaved changes of %s could not be kept in %s\n",
-                         s.mapPath.c_str(), s.recoveryPath.c_str());
+            std::fprintf(stderr,
+                         "map_edit: the unsaved changes of %s could not be kept anywhere; the "
+                         "editor stays open\n",
+                         s.mapPath.c_str());
+            dismissCloseRequest();
+            tellUser(
+                "Closing would lose your changes: no recovery file can be written. Save "
+                "them (Ctrl+S, or Ctrl+Shift+S elsewhere), then close",
+                true);
+            s.redraw = true;
+            return;
         }
         s.quit = true;
         return;

@@ -33,15 +33,108 @@ bool isFile(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// The first number no file takes, so a kept file is never written over; "" when all are taken.
-std::string firstFreeRecovery(const std::string& mapPath) {
-    for (int number = 1; number <= MOST_RECOVERY_FILES; ++number) {
-        const std::string path = recoveryPathOf(mapPath, number);
-        if (!isFile(path)) {
-            return path;
+std::string recoveryEnding(int number) {
+    std::string ending = RECOVERY_ENDING;
+    if (number > 1) {
+        ending += '.';
+        ending += std::to_string(number);
+    }
+    return ending;
+}
+
+// The map's whole path as one file name: each '/' and '%' written as %2F and %25, so maps of
+// one name in different folders keep apart.
+std::string flatPathOf(const std::string& mapPath) {
+    std::error_code ignored;
+    const std::string whole = std::filesystem::absolute(mapPath, ignored).lexically_normal();
+    std::string flat;
+    for (char c : whole.empty() ? mapPath : whole) {
+        flat += c == '/' ? "%2F" : c == '%' ? "%25" : std::string(1, c);
+    }
+    return flat;
+}
+
+// A folder of this user's own in the system's temporary folder, made when missing: never one
+// that another user made or a link to one, since the atomic write follows links.
+std::string ownTemporaryFolder() {
+    const char* base = std::getenv("TMPDIR");
+    const std::string folder = std::string(base && *base ? base : "/tmp") + "/glyphcave-" +
+                               std::to_string(static_cast<unsigned long>(getuid()));
+    mkdir(folder.c_str(), 0700);
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0) {
+        return "";
+    }
+    return folder;
+}
+
+// The player's folder, where the installed launcher runs the game, when it is there.
+std::string playerFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder;
+    if (data && *data == '/') {
+        folder = std::string(data) + "/glyphcave";
+    } else if (home && *home == '/') {
+        folder = std::string(home) + "/.local/share/glyphcave";
+    }
+    struct stat info;
+    return !folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? folder
+                                                                                        : "";
+}
+
+// Where the recovery files of a map go when its own folder takes none: the folder the editor
+// runs in, the player's folder, the system's temporary folder, each once.
+std::vector<std::string> fallBackFolders() {
+    std::vector<std::string> folders;
+    std::error_code ignored;
+    for (const std::string& folder :
+         {std::filesystem::current_path(ignored).string(), playerFolder(), ownTemporaryFolder()}) {
+        bool twice = false;
+        for (const std::string& earlier : folders) {
+            twice = twice || std::filesystem::equivalent(earlier, folder, ignored);
+        }
+        if (!folder.empty() && !twice) {
+            folders.push_back(folder);
         }
     }
-    return "";
+    return folders;
+}
+
+std::string fallBackRecoveryPath(const std::string& folder, const std::string& mapPath,
+                                 int number) {
+    return folder + "/" + shortenedName(flatPathOf(mapPath), recoveryEnding(number));
+}
+
+// Every place a recovery file of the map may be: beside it first, then the fall-back folders;
+// numbers 1..MOST_RECOVERY_FILES in each.
+std::vector<std::string> recoveryPlaces(const std::string& mapPath) {
+    std::vector<std::string> places;
+    for (int number = 1; number <= MOST_RECOVERY_FILES; ++number) {
+        places.push_back(recoveryPathOf(mapPath, number));
+    }
+    for (const std::string& folder : fallBackFolders()) {
+        for (int number = 1; number <= MOST_RECOVERY_FILES; ++number) {
+            places.push_back(fallBackRecoveryPath(folder, mapPath, number));
+        }
+    }
+    return places;
+}
+
+// The first free name in each place that may take the map's recovery file, beside it first; a
+// kept file is never written over.
+std::vector<std::string> freeRecoveryPaths(const std::string& mapPath) {
+    std::vector<std::string> free;
+    std::string lastFolder;
+    for (const std::string& path : recoveryPlaces(mapPath)) {
+        const std::string folder = folderPrefixOf(path);
+        if (folder != lastFolder && !isFile(path)) {
+            free.push_back(path);
+            lastFolder = folder;
+        }
+    }
+    return free;
 }
 
 void writeRecoveryAtExit() {
@@ -61,18 +154,12 @@ void writeRecoveryAtExit() {
 }  // namespace
 
 std::string recoveryPathOf(const std::string& mapPath, int number) {
-    std::string ending = RECOVERY_ENDING;
-    if (number > 1) {
-        ending += '.';
-        ending += std::to_string(number);
-    }
-    return folderPrefixOf(mapPath) + shortenedName(fileNameOf(mapPath), ending);
+    return folderPrefixOf(mapPath) + shortenedName(fileNameOf(mapPath), recoveryEnding(number));
 }
 
 std::vector<std::string> waitingRecoveries(const std::string& mapPath) {
     std::vector<std::string> waiting;
-    for (int number = 1; number <= MOST_RECOVERY_FILES; ++number) {
-        const std::string path = recoveryPathOf(mapPath, number);
+    for (const std::string& path : recoveryPlaces(mapPath)) {
         if (isRegularFile(path)) {
             waiting.push_back(path);
         }
@@ -117,18 +204,24 @@ bool writeRecovery() {
     if (!folder.empty()) {
         std::filesystem::create_directory(folder, ignored);
     }
-    if (s.recoveryPath.empty()) {
-        s.recoveryPath = firstFreeRecovery(s.mapPath);
-        if (s.recoveryPath.empty()) {
-            return false;
-        }
+    // The session's own file first; where it cannot be written (a full disk, a folder that
+    // takes no new file), the first free name beside the map, then in each fall-back folder.
+    std::vector<std::string> places = freeRecoveryPaths(s.mapPath);
+    if (!s.recoveryPath.empty()) {
+        places.insert(places.begin(), s.recoveryPath);
     }
     std::string bytes = mapFileBytes();
-    if (!writeFileAtomically(s.recoveryPath, bytes)) {
-        return false;
+    for (const std::string& path : places) {
+        if (writeFileAtomically(path, bytes)) {
+            if (path != s.recoveryPath && !s.recoveryPath.empty()) {
+                discardRecoveryFile(s.recoveryPath);  // an older state of the same work
+            }
+            s.recoveryPath = path;
+            s.recoveryBytes = std::move(bytes);
+            return true;
+        }
     }
-    s.recoveryBytes = std::move(bytes);
-    return true;
+    return false;
 }
 
 void keepRecoveryWhenDue() {

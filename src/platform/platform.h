@@ -95,6 +95,9 @@ void holdCloseRequests();
 void releaseCloseRequests();
 // Whether a close request has come while held. Never blocks; never true without a hold.
 bool closeRequested();
+// Lets the close request that came go unheeded: the program stays, and closeRequested is false
+// until the next one. For a program that could not keep its work and says so instead of ending.
+void dismissCloseRequest();
 
 // What the game waits for at the moment, so that the touch screen's controls and a game pad
 // offer the keys that count there: the title menu, play, a letter to choose, a typed line, or

@@ -44,6 +44,8 @@ set(NODE_SKIPPED
     ScoreBoardTest.AMissingOrStrangeFileReadsAsAnEmptyBoard
     ScoreBoardTest.AResultIsRankedIntoTheBoardOnDiskNow
     ScoreBoardTest.TheBoardIsRewrittenUnderALock
+    FinishGameTest.AGameWaitsForTheBoardAsLongAsAnotherHoldsIt
+    EditorLoopTest.AClosingEditorKeepsItsWorkWhereverARecoveryFileCanGo
     FileTest.FoldersPipesAndDevicesWhereAPictureOrAMapIsExpected
     FileTest.HugeFilesAreReadOnlyAsFarAsTheirFormatReaches
     FileTest.AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn

@@ -138,6 +138,12 @@ bool closeRequested() {
     return state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt;
 }
 
+void dismissCloseRequest() {
+    if (closeRequested()) {
+        state.closeAt = -1;
+    }
+}
+
 void beep() {
     ++state.beeps;
 }

@@ -395,4 +395,8 @@ bool closeRequested() {
     return keys.closeWanted;
 }
 
+void dismissCloseRequest() {
+    keys.closeWanted = false;
+}
+
 }  // namespace glyphcave

@@ -312,6 +312,10 @@ bool closeRequested() {
     return keys.holdClose && keys.closeWanted;
 }
 
+void dismissCloseRequest() {
+    keys.closeWanted = false;
+}
+
 void waitForEvent(double untilSeconds) {
     listen();
     if (!std::isfinite(untilSeconds)) {
