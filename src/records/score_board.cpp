@@ -151,8 +151,16 @@ void finishGame() {
     locate(1, NAME_PROMPT_COLUMN);
     printText("PLEASE ENTER YOUR NAME?", END_LINE);
     locate(2, NAME_PROMPT_COLUMN);
+    // Closing the window at the prompt enters the name typed so far, and the program ends once
+    // the board is written.
+    holdCloseRequests();
     std::string name = storedName(typedName(readLine(">")));
     keepEndedReplay(name);
+    if (closeRequested()) {
+        // The window is going: the result is written and the program ends, nothing more drawn.
+        recordResult(gameState.score, name, gameState.level, gameFinished());
+        releaseCloseRequests();
+    }
     while (isKeyDown(KEY_ENTER)) {
         pauseIfIdle();
     }
@@ -162,6 +170,7 @@ void finishGame() {
     setPages(1, 0);
     clearScreen();
     recordResult(gameState.score, name, gameState.level, gameFinished());
+    releaseCloseRequests();
     loadArt(TITLE_PICTURE_PATH);
     // The board is written before the wait, so closing the window now loses nothing. A key
     // that cuts the picture short must not move the menu's highlight or choose an item.

@@ -72,8 +72,9 @@ std::string storedName(const std::string& name);
 
 // Shows the end picture, takes the player's name, records the result by recordResult and puts the
 // title picture back; then keeps the end picture shown for END_PICTURE_SECONDS, or until a key is
-// pressed and released, and discards the keys pressed meanwhile. Called by playGame when its loop
-// ends, with work page 1 and visible page 0; leaves them so.
+// pressed and released, and discards the keys pressed meanwhile. A close request during the name
+// entry takes the name as typed so far; the program ends once the board is written. Called by
+// playGame when its loop ends, with work page 1 and visible page 0; leaves them so.
 void finishGame();
 
 // Tests only: the empty board again.

@@ -65,7 +65,7 @@ void redrawFrom(LineEntry& entry, size_t from, bool withMark = true) {
 }
 
 void waitForTypedKey() {
-    while (!typedKeyWaiting()) {
+    while (!typedKeyWaiting() && !closeRequested()) {
         waitForEvent(clockSeconds() + LINE_POLL_SECONDS);
     }
 }
@@ -145,9 +145,10 @@ std::string readLine(const std::string& prompt, const char* choices) {
     entry.startOffset = (textScreen.cursorRow - 1) * SCREEN_COLUMNS + textScreen.cursorCol - 1;
     entry.scrolledAtStart = textScreen.rowsScrolled;
     redrawFrom(entry, 0);
-    while (true) {
+    // A held close request ends the entry as Enter would: what was typed is taken.
+    while (!closeRequested()) {
         waitForTypedKey();
-        if (editLine(entry, readKey())) {
+        if (closeRequested() || editLine(entry, readKey())) {
             break;
         }
     }

@@ -5,7 +5,8 @@
 
 namespace glyphcave {
 
-// Prints the prompt and edits one line at the cursor until Enter; returns the line as typed.
+// Prints the prompt and edits one line at the cursor until Enter, or until a held close request
+// (platform.h) comes; returns the line as typed so far.
 // `choices` are names the player may pick instead of typing ('|' between them; see askFor).
 std::string readLine(const std::string& prompt, const char* choices = "");
 

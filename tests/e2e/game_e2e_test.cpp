@@ -145,8 +145,8 @@ TEST_F(GameTest, TheDesktopsQuitRequestDuringTheNameEntryEndsWithStatusZero) {
     });
     e2e::signalProgram(session, SIGTERM);
     EXPECT_EQ(e2e::waitForExit(session), 0) << e2e::programOutput(session);
-    // The game was never finished, so nothing was written.
-    EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
+    // The result is not lost: the name as typed so far (none) goes on the board before the end.
+    EXPECT_TRUE(test::fileExists(SCORE_BOARD_PATH));
 }
 
 }  // namespace

@@ -182,6 +182,15 @@ TEST_F(FinishGameTest, TheBoardKeepsTheResultWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(std::filesystem::is_directory("data/score.brd/inside"));
 }
 
+// The window closed at the name prompt, a name half typed: the name goes on the board as typed
+// so far, and the program ends after the board is written.
+TEST_F(FinishGameTest, ACloseAtTheNamePromptEntersTheNameTypedSoFar) {
+    headless::queueTypedText("Ann", 1.0);
+    headless::requestClose(2.0);
+    EXPECT_THROW(finishGame(), headless::ProgramClosed);
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "612,\"Ann\",0,7\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n");
+}
+
 // Another game holds the board's lock for longer than any fixed wait: this game waits it out,
 // says so below the end picture after a second, and then ranks into what the other wrote.
 TEST_F(FinishGameTest, AGameWaitsForTheBoardAsLongAsAnotherHoldsIt) {
