@@ -11,6 +11,7 @@
 namespace glyphcave {
 
 EnemyTable enemyTable;
+uint32_t pursuitSteps = 0;
 
 namespace {
 
@@ -108,6 +109,7 @@ PursuitTarget pursuitTarget(int row, int col, int playerRow, int playerCol) {
 }
 
 void moveEnemies() {
+    ++pursuitSteps;
     int level = gameState.level;
     int playerRow = playerRowOn(level);
     int playerCol = playerColOn(level);

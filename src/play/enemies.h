@@ -49,6 +49,10 @@ struct PursuitTarget {
 };
 PursuitTarget pursuitTarget(int row, int col, int playerRow, int playerCol);
 
+// The pursuit steps moveEnemies has taken since the program started; a replay being watched counts
+// them to go back by one. Never reset but by tests.
+extern uint32_t pursuitSteps;
+
 // One pursuit step: each slot in turn tries one step along the axis of its larger distance to
 // the player (columns on a tie), onto floor held by no other slot; otherwise it stays. A target
 // off the grid is no floor.

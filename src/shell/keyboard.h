@@ -9,10 +9,15 @@ namespace glyphcave {
 // The PC scan codes (set 1) of the keys the game and the editor use.
 inline constexpr int SCAN_CODES = 128;
 inline constexpr uint8_t KEY_ESCAPE = 1;
+inline constexpr uint8_t KEY_1 = 2;
+inline constexpr uint8_t KEY_2 = 3;
+inline constexpr uint8_t KEY_3 = 4;
 inline constexpr uint8_t KEY_BACKSPACE = 14;
 inline constexpr uint8_t KEY_TAB = 15;
 inline constexpr uint8_t KEY_Q = 16;
+inline constexpr uint8_t KEY_W = 17;
 inline constexpr uint8_t KEY_Y = 21;
+inline constexpr uint8_t KEY_O = 24;
 inline constexpr uint8_t KEY_P = 25;
 inline constexpr uint8_t KEY_ENTER = 28;
 inline constexpr uint8_t KEY_CTRL = 29;

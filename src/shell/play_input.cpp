@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "shell/driven_play.h"
+#include "shell/keyboard.h"
+#include "shell/text_screen.h"
 
 namespace glyphcave {
 
@@ -125,6 +128,106 @@ void replayLook(uint64_t stop) {
     p.ranOut = p.closeCame = true;
 }
 
+// The watcher's line under the playfield while paused; the game's page and cursor as they were.
+void showWatchLine() {
+    const TextScreen screen = textScreen;
+    setColor(0xFFFFFF, 0x000000);
+    locate(WATCH_LINE_ROW, 1);
+    const std::string line = "PAUSED " + std::to_string(WATCH_SPEEDS[playInput.watch.speed]) +
+                             "X   SPACE: GO ON   TAB: SPEED   RIGHT/LEFT: STEP   HOME: LEVEL "
+                             "START   ESC: BACK";
+    printText(line, END_NONE);
+    presentPage();
+    textScreen = screen;
+}
+
+void restartPace() {
+    playInput.watch.machineAt = clockSeconds();
+    playInput.watch.clockAt = playInput.clockMs;
+}
+
+void takeWatcherKeys() {
+    WatchPace& w = playInput.watch;
+    KeyEvent event;
+    while (w.ask == WatchAsk::NOTHING && nextKeyEvent(event)) {
+        if (event.kind != KeyEventKind::KEY_DOWN) {
+            continue;
+        }
+        switch (event.code) {
+            case KEY_ESCAPE:
+                w.ask = WatchAsk::LEAVE;
+                break;
+            case KEY_SPACE:
+            case KEY_P:
+            case KEY_PAUSE:
+                w.paused = !w.paused;
+                restartPace();
+                break;
+            case KEY_TAB:
+                w.speed = (w.speed + 1) % WATCH_SPEED_COUNT;
+                restartPace();
+                break;
+            case KEY_RIGHT:
+                if (w.paused && w.enemyDue != nullptr) {
+                    w.stepUntil = stopAfter(*w.enemyDue, playInput.clockMs);
+                }
+                break;
+            case KEY_LEFT:
+                if (w.paused) {
+                    w.ask = WatchAsk::STEP_BACK;
+                }
+                break;
+            case KEY_HOME:
+            case KEY_PAGE_UP:
+                w.ask = WatchAsk::LEVEL_START;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Waits until the machine's clock, at the watcher's speed, reaches play's next stop `stopMs`,
+// taking the watcher's keys meanwhile. False when the watcher asked for something play cannot
+// go on from.
+bool keepPace(uint64_t stopMs) {
+    WatchPace& w = playInput.watch;
+    bool lineShown = false;
+    while (true) {
+        takeWatcherKeys();
+        if (w.ask != WatchAsk::NOTHING) {
+            return false;
+        }
+        if (w.paused) {
+            if (playInput.clockMs < w.stepUntil) {
+                return true;
+            }
+            if (!lineShown) {
+                showWatchLine();
+                lineShown = true;
+            }
+            waitForEvent(-1);
+            continue;
+        }
+        const double due =
+            w.machineAt + static_cast<double>(stopMs - w.clockAt) / 1000 / WATCH_SPEEDS[w.speed];
+        if (clockSeconds() >= due) {
+            return true;
+        }
+        waitForEvent(due);
+    }
+}
+
+// Where the replay's next look or due time stops play's clock.
+uint64_t nextReplayStop(uint64_t stop) {
+    const InputLog& log = *playInput.replayed;
+    if (playInput.nextLook < log.lookSizes.size() && playInput.nextEvent < log.events.size()) {
+        const uint64_t at = log.events[playInput.nextEvent].atMs;
+        return at < stop ? at : stop;
+    }
+    return stop;
+}
+
 }  // namespace
 
 uint64_t stopAfter(double seconds, uint64_t afterMs) {
@@ -187,9 +290,16 @@ void waitInPlay(double untilSeconds) {
     const uint64_t stop = untilSeconds < 0 ? NO_STOP : stopAfter(untilSeconds, p.clockMs);
     if (p.mode == InputMode::RECORDING) {
         recordLook(stop);
-    } else {
-        replayLook(stop);
+        return;
     }
+    if (p.watch.on) {
+        const uint64_t next = nextReplayStop(stop);
+        if (next != NO_STOP && next <= p.endMs && !keepPace(next)) {
+            p.closeCame = true;  // play winds up; the watcher takes it from there
+            return;
+        }
+    }
+    replayLook(stop);
 }
 
 bool playCloseRequested() {

@@ -36,6 +36,27 @@ struct InputLog {
 // Events one look gives at most; a recorder holds back the rest for the next look.
 inline constexpr int LOOK_EVENTS = 4096;
 
+// What a watcher of a replay asked for that play cannot go on from: to leave, to go back by one
+// step of the enemies, or to the start of the level. The replay's play then ends as by a close.
+enum class WatchAsk : uint8_t { NOTHING, LEAVE, STEP_BACK, LEVEL_START };
+inline constexpr int WATCH_SPEEDS[] = {1, 2, 4, 8};
+inline constexpr int WATCH_SPEED_COUNT = 4;
+inline constexpr int WATCH_LINE_ROW = 37;
+
+// A replay being watched: its pace against the machine's clock, and the watcher's keys, which
+// the waits take from the machine themselves (play's keys come from the replay). Set by the
+// watcher (replay_watch.h) after startReplaying; reset with the rest.
+struct WatchPace {
+    bool on;
+    int speed;  // index into WATCH_SPEEDS
+    bool paused;
+    double machineAt;  // the machine's clock when play's clock read clockAt
+    uint64_t clockAt;
+    uint64_t stepUntil;     // while paused, play goes on without pace up to here
+    const float* enemyDue;  // where the game keeps the due time of the enemies' next step
+    WatchAsk ask;
+};
+
 // Written by the operations here only; LIVE at start, and after every recording or replay.
 struct PlayInput {
     InputMode mode;
@@ -59,6 +80,7 @@ struct PlayInput {
     // as the recording did and lets the next one work.
     uint32_t failedSaves;
     uint32_t savesTried;
+    WatchPace watch;
 };
 extern PlayInput playInput;
 

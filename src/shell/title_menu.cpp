@@ -8,6 +8,8 @@
 #include "levels/map_selection.h"
 #include "levels/opened_link.h"
 #include "platform/platform.h"
+#include "play/replay_watch.h"
+#include "records/replay_keeping.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
@@ -55,6 +57,18 @@ void drawSavedGames() {
                      static_cast<int>(line.size()));
     }
 }
+
+// The title's keys that watch a replay: the last game's, a board entry's, the one opened last.
+struct WatchKey {
+    uint8_t scanCode;
+    const char* path;
+    int entry;  // the board entry whose replay it is, or -1 for `path`
+};
+constexpr WatchKey WATCH_KEYS[] = {{KEY_W, LAST_REPLAY_PATH, -1},
+                                   {KEY_1, "", 0},
+                                   {KEY_2, "", 1},
+                                   {KEY_3, "", 2},
+                                   {KEY_O, OPENED_REPLAY_PATH, -1}};
 
 // Keys act on release, so holding one gives a single step.
 void waitForRelease(int scanCode) {
@@ -130,7 +144,18 @@ void runMenu() {
         selection = MENU_LOAD;
         showMenu(selection);
     }
+    // A replay the game was started to watch (--watch FILE), then the menu as it was.
+    if (watchRequested()) {
+        showMenu(selection);
+    }
     while (true) {
+        for (const WatchKey& watch : WATCH_KEYS) {
+            if (isKeyDown(watch.scanCode)) {
+                waitForRelease(watch.scanCode);
+                watchReplayFile(watch.entry < 0 ? watch.path : boardReplayPath(watch.entry));
+                showMenu(selection);
+            }
+        }
         if (isKeyDown(KEY_SPACE)) {
             waitForRelease(KEY_SPACE);
             selection = (selection + 1) % MENU_ITEMS;
