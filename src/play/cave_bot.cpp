@@ -12,11 +12,15 @@
 #include "play/enemies.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
+#include "play/level_start.h"
 #include "play/playfield_view.h"
+#include "play/replay_playback.h"
+#include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/driven_play.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
+#include "shell/play_input.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {
@@ -346,6 +350,146 @@ WaitingResult waitAtStart(double seconds) {
         advanceTo(whips ? std::min(keyAllowed, nextDue()) : nextDue());
     }
     return result;
+}
+
+namespace {
+
+// How long the bot's recorded strokes hold a key down, as a quick tap of a player's.
+constexpr uint64_t STROKE_MS = 40;
+
+uint64_t wholeMs(double seconds) {
+    return static_cast<uint64_t>(std::ceil(seconds * 1000 - 1e-9));
+}
+
+// Appends a key stroke as a keyboard sends it: the key down with what it types, then its release.
+void appendStroke(InputLog& log, uint64_t at, uint8_t key, int typed) {
+    // Never before a stroke appended earlier: a replay's inputs come in the order of time.
+    if (!log.events.empty() && at < log.events.back().atMs) {
+        at = log.events.back().atMs;
+    }
+    log.events.push_back({at, static_cast<uint8_t>(KeyEventKind::KEY_DOWN), key});
+    if (typed >= 0) {
+        log.events.push_back(
+            {at, static_cast<uint8_t>(KeyEventKind::TYPED_BYTE), static_cast<uint8_t>(typed)});
+    } else {
+        log.events.push_back({at, static_cast<uint8_t>(KeyEventKind::TYPED_KEY), key});
+    }
+    log.lookSizes.push_back(2);
+    log.events.push_back({at + STROKE_MS, static_cast<uint8_t>(KeyEventKind::KEY_UP), key});
+    log.lookSizes.push_back(1);
+}
+
+// Takes back the stroke appended last, while play has not been given it yet.
+void takeBackStroke(InputLog& log) {
+    log.events.resize(log.events.size() - 3);
+    log.lookSizes.resize(log.lookSizes.size() - 2);
+}
+
+// What the bot keeps in mind while it records: when it next looks and may strike a key, since
+// when it waits, when it saw enemies step, and over one level where it is going.
+struct RecordingBot {
+    double looksAt, keyAllowed, waitingSince, enemiesMoved, levelStart;
+    Memory memory;
+};
+
+void startOnLevel(RecordingBot& bot, double now) {
+    bot.looksAt = bot.keyAllowed = bot.waitingSince = bot.levelStart = now;
+    bot.enemiesMoved = -NEVER;
+    bot.memory = Memory{};
+    bot.memory.aim = Aim{-1, -1};
+}
+
+}  // namespace
+
+bool recordBotPart(Replay& replay, const std::vector<uint8_t>& mapBytes, const BotPart& start,
+                   const BotStyle& style, double levelSeconds) {
+    replay.segments.emplace_back();
+    ReplaySegment& part = replay.segments.back();
+    part.startLevel = start.level;
+    part.startScore = start.score;
+    part.startWhips = start.whips;
+    part.seedWord = start.seed;
+    part.endMs = SEGMENT_MS;
+    InputLog& log = part.log;
+    startReplayedPart(replay, static_cast<int>(replay.segments.size() - 1), mapBytes, false);
+    reactions = seededRandom(start.seed, 0xB07, 0);
+    RecordingBot bot{};
+    startOnLevel(bot, secondsNow());
+    int level = gameState.level;
+    bool leaving = false;  // given up, or saving and leaving on the next level
+    // The stroke appended last that play has not been given yet; a change first takes it back.
+    bool strokeWaiting = false;
+    RecordingBot beforeStroke{};
+    while (true) {
+        const double now = secondsNow();
+        if (strokeWaiting && playInput.nextLook < log.lookSizes.size() - 1) {
+            takeBackStroke(log);
+            bot = beforeStroke;
+        }
+        strokeWaiting = false;
+        const uint64_t nowMs = playInput.clockMs;
+        const bool saveNow = start.saveOnNextLevel && gameState.level != start.level;
+        if (!leaving && (saveNow || now - bot.levelStart > levelSeconds)) {
+            appendStroke(log, nowMs + 1, KEY_ESCAPE, ESCAPE_BYTE);
+            appendStroke(log, nowMs + 1 + 3 * STROKE_MS, saveNow ? KEY_S : KEY_Q,
+                         saveNow ? 's' : 'q');
+            leaving = true;
+        } else if (!leaving && bot.looksAt != NEVER) {
+            // What it sees now is what it will see when it acts: nothing changes between passes.
+            const double actAt = std::max({bot.looksAt, bot.keyAllowed, now});
+            beforeStroke = bot;
+            const int action =
+                choose(style, actAt - bot.waitingSince, actAt - bot.enemiesMoved, bot.memory);
+            bot.looksAt = NEVER;
+            if (action == SPACE || action != NO_ARROW) {
+                const uint64_t at = std::max(wholeMs(actAt), nowMs + 1);
+                if (action == SPACE) {
+                    appendStroke(log, at, KEY_SPACE, ' ');
+                } else {
+                    appendStroke(log, at, ARROWS[action].key, -1);
+                }
+                bot.keyAllowed = bot.looksAt = static_cast<double>(at) / 1000 + BOT_KEY_GAP_SECONDS;
+                if (action != SPACE) {
+                    bot.waitingSince = bot.keyAllowed;
+                }
+                strokeWaiting = true;
+            }
+        }
+        EnemyTable before = enemyTable;
+        if (!playPass()) {
+            break;
+        }
+        if (gameState.level != level) {
+            level = gameState.level;
+            startOnLevel(bot, secondsNow());
+            strokeWaiting = false;  // what was struck on the level before stays struck
+        } else if (seenEnemyStepped(before, level)) {
+            bot.enemiesMoved = secondsNow();
+            bot.looksAt = std::min(bot.looksAt, bot.enemiesMoved + reactionSeconds(style));
+        }
+    }
+    // What play took of the strokes is the replay; a stroke still waiting came after its end.
+    part.endMs = playInput.clockMs;
+    log.lookSizes.resize(playInput.nextLook);
+    log.events.resize(playInput.nextEvent);
+    stopRecordingOrReplaying();
+    const bool saved = playEnd == PlayEnd::LEFT;
+    replay.ending = saved ? ReplayEnding::SAVED : ReplayEnding::OVER;
+    replay.endLevel = saved ? arrival.level : gameState.level;
+    replay.endScore = saved ? arrival.score : gameState.score;
+    replay.finished = !saved && gameFinished();
+    replay.name = saved ? "" : "BOT";
+    return start.saveOnNextLevel ? saved : gameFinished();
+}
+
+Replay recordBotGame(const std::vector<uint8_t>& mapBytes, const std::string& mapPath,
+                     uint32_t seed, const BotStyle& style, double levelSeconds) {
+    Replay replay{};
+    replay.rulesVersion = RULES_VERSION;
+    replay.mapPath = mapPath;
+    replay.mapSha256 = mapDigest(mapBytes);
+    recordBotPart(replay, mapBytes, BotPart{1, 0, START_WHIPS, seed, false}, style, levelSeconds);
+    return replay;
 }
 
 }  // namespace glyphcave

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "records/replay_file.h"
 
 namespace glyphcave {
 
@@ -92,5 +95,29 @@ struct WaitingResult {
     double firstArrival;
 };
 WaitingResult waitAtStart(double seconds);
+
+// A whole game from level 1 played by the bot as a player's game is played, and recorded: the map
+// loaded from `mapBytes`, the random source seeded with `seed`, the bot's key strokes going to
+// play through the input point as a replay's inputs do, each a reaction after what it saw. A
+// level it has not left after `levelSeconds` it gives up (Escape, Q). The game's replay, with the
+// end it reached and the name "BOT". Needs prepareBotPlay (or prepareReplayPlayback) first.
+Replay recordBotGame(const std::vector<uint8_t>& mapBytes, const std::string& mapPath,
+                     uint32_t seed, const BotStyle& style, double levelSeconds = BOT_LEVEL_SECONDS);
+
+// One part of such a game: from the start of `level` with `score` and `whips`, seeded with `seed`;
+// with `saveOnNextLevel`, the bot saves and leaves (Escape, S) as soon as it reaches the next
+// level, so a part after it can go on from there.
+struct BotPart {
+    uint8_t level;
+    int32_t score;
+    uint8_t whips;
+    uint32_t seed;
+    bool saveOnNextLevel;
+};
+// Appends the part to `replay` (whose map fields are set) and plays it as recordBotGame plays a
+// game; the replay's end is then where this part ended. True when it reached what it was for:
+// saved on the next level, or without `saveOnNextLevel` the game finished.
+bool recordBotPart(Replay& replay, const std::vector<uint8_t>& mapBytes, const BotPart& start,
+                   const BotStyle& style, double levelSeconds = BOT_LEVEL_SECONDS);
 
 }  // namespace glyphcave

@@ -1,4 +1,5 @@
 // Replays: a game recorded at the input point plays back pass for pass, in one part or two.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -7,10 +8,12 @@
 
 #include "levels/level_store.h"
 #include "platform/headless/headless.h"
+#include "play/cave_bot.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
 #include "play/replay_playback.h"
+#include "play/replay_watch.h"
 #include "records/replay_keeping.h"
 #include "records/saved_game.h"
 #include "shell/clock_random.h"
@@ -199,6 +202,78 @@ TEST_F(ReplayTest, AReplayThatDoesNotMatchItsPlayIsRefused) {
     Replay older = replay;
     older.rulesVersion = RULES_VERSION + 1;
     EXPECT_EQ(playBackReplay(older, mapBytes).outcome, PlaybackOutcome::RULES_DIFFERENT);
+}
+
+}  // namespace
+}  // namespace glyphcave
+
+namespace glyphcave {
+namespace {
+
+// The bot plays the tutorial as a player would, recorded: its replay plays back to the same end,
+// drawn or not, pass for pass.
+TEST_F(ReplayTest, TheBotsRecordedGamePlaysBackToItsEnd) {
+    const std::string tutorial =
+        test::readFile(std::string(PROJECT_SOURCE_DIR) + "/maps/tutorial.map");
+    const std::vector<uint8_t> map(tutorial.begin(), tutorial.end());
+    const Replay replay = recordBotGame(map, "maps/tutorial.map", 3, CAREFUL_PLAYER, 60);
+    EXPECT_GT(replay.endLevel, 3);
+    const PlaybackResult result = playBackReplay(replay, map);
+    EXPECT_EQ(result.outcome, PlaybackOutcome::PLAYED) << result.message;
+    EXPECT_EQ(result.level, replay.endLevel);
+    EXPECT_EQ(result.score, replay.endScore);
+    std::printf("bot: level %d score %d looks %zu bytes %zu seconds %.1f\n", replay.endLevel,
+                replay.endScore, replay.segments[0].log.lookSizes.size(),
+                replayBytes(replay).size(),
+                static_cast<double>(replay.segments[0].endMs - replay.segments[0].startMs) / 1000);
+}
+
+}  // namespace
+}  // namespace glyphcave
+
+namespace glyphcave {
+namespace {
+
+// Watching shows the game as it was played at its own pace, twice as fast after Tab, and winds
+// back: paused, Right shows the next step of the enemies, Left the one before again.
+TEST_F(ReplayTest, WatchingShowsTheGameAtItsPaceAndStepsBothWays) {
+    seedRandom(21);
+    headless::setClock(2);
+    press(KEY_UP, 2.3, 2.35);
+    press(KEY_SPACE, 4.0, 4.05, ' ');
+    const PassScreens played = playRecorded(1, 0, START_WHIPS);
+    const Replay replay = gameRecording.replay;
+    const double length =
+        static_cast<double>(replay.segments[0].endMs - replay.segments[0].startMs) / 1000;
+    ASSERT_GT(length, 3);
+
+    // At 1x to the end, then any key back.
+    headless::setClock(100);
+    headless::queueKeyStroke(KEY_ENTER, ENTER_BYTE, 100 + length + 1);
+    watchReplay(replay, mapBytes);
+    EXPECT_NEAR(secondsNow(), 100 + length + 1.05, 0.1);
+    EXPECT_EQ(shownDigest(), played.back());
+
+    // Tab at once: 2x; then paused, two steps on and one back.
+    headless::setClock(200);
+    headless::queueKeyDown(KEY_TAB, 200);
+    headless::queueKeyUp(KEY_TAB, 200.01);
+    headless::queueKeyDown(KEY_SPACE, 200.6);  // 1.2 s of play in
+    headless::queueKeyUp(KEY_SPACE, 200.61);
+    headless::queueKeyDown(KEY_RIGHT, 201);
+    headless::queueKeyUp(KEY_RIGHT, 201.01);
+    headless::queueKeyDown(KEY_RIGHT, 202);
+    headless::queueKeyUp(KEY_RIGHT, 202.01);
+    headless::queueKeyDown(KEY_LEFT, 203);
+    headless::queueKeyUp(KEY_LEFT, 203.01);
+    headless::queueKeyDown(KEY_ESCAPE, 204);
+    headless::queueKeyUp(KEY_ESCAPE, 204.01);
+    const uint32_t before = pursuitSteps;
+    watchReplay(replay, mapBytes);
+    // Steps at 0.5 s and 1 s of play before the pause, two on and one back: three.
+    EXPECT_EQ(pursuitSteps - before, 3u);
+    EXPECT_NEAR(secondsNow(), 204, 0.05);
+    EXPECT_EQ(playInput.mode, InputMode::LIVE);
 }
 
 }  // namespace

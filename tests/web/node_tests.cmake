@@ -1,7 +1,8 @@
 # The unit tests built with Emscripten and run under Node, on Emscripten's own C library and
 # in-memory file system (the one the browser build keeps in IndexedDB), so that where it differs
 # from Linux's a test fails here instead of a game in a player's tab. GoogleTest is built from
-# Debian's sources; the project's data, maps and README are embedded at their own paths.
+# Debian's sources; the project's data, maps, README and recorded games are embedded at their own
+# paths.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
@@ -13,6 +14,8 @@ set(NODE_TEST_LINK_OPTIONS
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data"
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/maps@${CMAKE_SOURCE_DIR}/maps"
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/README.md@${CMAKE_SOURCE_DIR}/README.md"
+    # The recorded games that pin the rules, played here as on the desktop.
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/tests/play/replays@${CMAKE_SOURCE_DIR}/tests/play/replays"
     # The browser build's mend of Emscripten's rename, so the file system is the page's.
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/replaced_files.js")
 
