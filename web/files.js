@@ -493,12 +493,18 @@
         changedEntries: changedEntries,
         putEntries: putEntries,
         load: load,
-        // The player's own files worth taking home: the board and the maps.
+        // The player's own files worth taking home: the board, the replays and the maps.
         list: function() {
             var names = [];
             if (exists(PLAYER + '/data/score.brd')) {
                 names.push('data/score.brd');
             }
+            ['replays/last.replay', 'data/score-1.replay', 'data/score-2.replay',
+             'data/score-3.replay'].forEach(function(name) {
+                if (exists(PLAYER + '/' + name)) {
+                    names.push(name);
+                }
+            });
             FS.readdir(PLAYER + '/maps').forEach(function(name) {
                 if (/\.map$/.test(name)) {
                     names.push('maps/' + name);
@@ -522,6 +528,15 @@
                 FS.writeFile(target + '.restore', file.bytes);
                 FS.rename(target + '.restore', target);
             });
+            return save();
+        },
+        // A replay from the player's computer, as replays/opened.replay: written whole, then
+        // kept; O on the title screen watches it.
+        addReplay: function(bytes) {
+            FS.mkdirTree(PLAYER + '/replays');
+            var target = PLAYER + '/replays/opened.replay';
+            FS.writeFile(target + '.upload', bytes);
+            FS.rename(target + '.upload', target);
             return save();
         },
         // A map from the player's computer: written whole, then kept.

@@ -101,6 +101,15 @@ function uploadChosen(event) {
     if (!file) {
         return;
     }
+    if (/\.replay$/.test(file.name)) {
+        file.arrayBuffer().then(function(buffer) {
+            return Module.playerFiles.addReplay(new Uint8Array(buffer));
+        }).then(function() {
+            note(file.name + ' is replays/opened.replay: O on the title screen watches it');
+            refreshFiles();
+        });
+        return;
+    }
     var name = file.name;
     if (!/^[A-Za-z0-9_-]+\.map$/.test(name)) {
         var legal = legalMapName(name);

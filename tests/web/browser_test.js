@@ -292,6 +292,28 @@ test('a map uploaded from the page plays from LOAD MAP; the result goes on the b
     }
 });
 
+test('the last game\'s replay is in the bar\'s files; uploaded again, O on the title watches it',
+     async () => {
+    await session.page.waitForFunction(
+        () => Module.playerFiles.list().includes('replays/last.replay'), {timeout: 5000});
+    const bytes = await readPlayerFile(session.page, 'replays/last.replay');
+    if (bytes.subarray(0, 8).toString('latin1') !== 'GCREPLAY') {
+        throw new Error(`replays/last.replay starts ${JSON.stringify(bytes.subarray(0, 8))}`);
+    }
+    const file = path.join(session.profile, 'game.replay');
+    fs.writeFileSync(file, bytes);
+    const input = await session.page.$('#upload');
+    await input.uploadFile(file);
+    await session.page.waitForFunction(
+        () => document.getElementById('note').textContent.includes('replays/opened.replay'),
+        {timeout: 5000});
+    await session.page.focus('#canvas');
+    await strike('o');
+    await waitForScreen('the game watched', (t) => playerCell(t) !== null && !onTitle(t));
+    await strike('Escape');
+    await waitForScreen('the title after watching', menuAt(1));
+});
+
 test('a tab going away in play keeps the game: LOAD MAP offers to go on with it', async () => {
     await session.page.evaluate((bytes) => Module.playerFiles.addMap('stepout.map',
                                                                       new Uint8Array(bytes)),
