@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/level_operations.h"
+#include "editor/recovery.h"
 #include "editor/test_play.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
@@ -68,6 +69,8 @@ void measureLevelWithBot(int plays) {
     }
     static PlayState saved;
     capturePlayState(saved);
+    // The unsaved work goes on being kept while the bot plays, at every look.
+    const std::string mapBytes = mapFileBytes();
     botFigures = BotFigures{true, true, level, plays, 0, 0, 0, grid};
     std::vector<double> seconds;
     double shownAt = -std::numeric_limits<double>::infinity();
@@ -76,6 +79,7 @@ void measureLevelWithBot(int plays) {
         // The player's keys and the window only between looks: the drive goes on in between.
         if (clockSeconds() - shownAt >= PROGRESS_SECONDS) {
             endBotPlay();
+            keepRecoveryOfWhenDue(mapBytes);
             stopped = stopAsked();
             drawEditor();
             shownAt = clockSeconds();

@@ -194,6 +194,10 @@ std::vector<std::string> recoveredOnlyMaps(const std::string& folder) {
 }
 
 bool writeRecovery() {
+    return writeRecoveryOf(mapFileBytes());
+}
+
+bool writeRecoveryOf(std::string bytes) {
     EditorState& s = editorState;
     if (s.mapPath.empty()) {
         return false;
@@ -210,7 +214,6 @@ bool writeRecovery() {
     if (!s.recoveryPath.empty()) {
         places.insert(places.begin(), s.recoveryPath);
     }
-    std::string bytes = mapFileBytes();
     for (const std::string& path : places) {
         if (writeFileAtomically(path, bytes)) {
             if (path != s.recoveryPath && !s.recoveryPath.empty()) {
@@ -225,6 +228,10 @@ bool writeRecovery() {
 }
 
 void keepRecoveryWhenDue() {
+    keepRecoveryOfWhenDue(mapFileBytes());
+}
+
+void keepRecoveryOfWhenDue(const std::string& mapBytes) {
     EditorState& s = editorState;
     if (s.mapPath.empty() || !s.unsaved) {
         s.recoveryDue = -1;
@@ -239,7 +246,7 @@ void keepRecoveryWhenDue() {
         return;
     }
     s.recoveryDue = now + RECOVERY_INTERVAL_SECONDS;
-    if (mapFileBytes() != s.recoveryBytes && !writeRecovery()) {
+    if (mapBytes != s.recoveryBytes && !writeRecoveryOf(mapBytes)) {
         tellUser("The unsaved changes cannot be kept in a recovery file: save them soon", true);
     }
 }

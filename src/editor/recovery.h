@@ -34,10 +34,16 @@ std::vector<std::string> recoveredOnlyMaps(const std::string& folder);
 // atomic write; the first write of a session takes the first free number. False when it cannot
 // be written (or every number is taken by kept files).
 bool writeRecovery();
+// The same for the map bytes given (the map as the editor holds it while a test play changes the
+// level store).
+bool writeRecoveryOf(std::string bytes);
 // Called by every pass of the editor: once the open map has had unsaved changes for
 // RECOVERY_INTERVAL_SECONDS, writes them to the recovery file (unless it holds them already) and
 // starts the next stretch. Saved work stops the stretch.
 void keepRecoveryWhenDue();
+// The same for the map bytes given; test play and K call it on every pass, so the stretch goes on
+// while they play.
+void keepRecoveryOfWhenDue(const std::string& mapBytes);
 // When keepRecoveryWhenDue next has work (a clockSeconds reading), or -1: for the idle wait.
 double recoveryDueSeconds();
 // Registers, once, a handler that writes the unsaved changes of the open map to its recovery

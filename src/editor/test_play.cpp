@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/recovery.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
 #include "play/enemies.h"
@@ -85,6 +86,8 @@ void testPlayLevel(bool fromCursor, bool enemiesStill) {
     // The editor's records are put back whole afterwards: the play cannot touch them.
     static PlayState saved;
     capturePlayState(saved);
+    // The unsaved work goes on being kept while the level is played.
+    const std::string mapBytes = mapFileBytes();
     if (fromCursor) {
         setPlayerCell(level, s.cursorRow, s.cursorCol);
     }
@@ -102,6 +105,7 @@ void testPlayLevel(bool fromCursor, bool enemiesStill) {
             gameState.enemyDue = STILL_ENEMIES_DUE;
         }
         const bool goesOn = playPass();
+        keepRecoveryOfWhenDue(mapBytes);
         steps += std::abs(playerRowOn(level) - row) + std::abs(playerColOn(level) - col);
         spins += !spinning && gameState.whipFrame != 0 ? 1 : 0;
         closed = closeRequested();

@@ -7,6 +7,7 @@
 
 #include "editor/edit_operations.h"
 #include "editor/editor_view.h"
+#include "editor/recovery.h"
 #include "play/enemies.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
@@ -201,6 +202,18 @@ TEST_F(TestPlayTest, ClosingTheWindowDuringAPlayKeepsTheUnsavedWork) {
     EXPECT_TRUE(editorState.quit);
     EXPECT_TRUE(std::filesystem::exists("maps/test.map.recovered"));
     EXPECT_FALSE(std::filesystem::exists("maps/test.map"));
+}
+
+// Unsaved work is kept every 30 s also while the level is played: 41 s of play leave a recovery
+// file of the map as edited, whatever the play did to the level store.
+TEST_F(TestPlayTest, UnsavedWorkIsKeptWhileTheLevelIsPlayed) {
+    editorState.unsaved = true;
+    const std::string edited = mapFileBytes();
+    keepRecoveryWhenDue();  // the stretch starts now
+    headless::queueKeyStroke(KEY_ESCAPE, 27, clockSeconds() + 41);
+    testPlayLevel(false, true);
+    ASSERT_TRUE(recoveryWaiting(editorState.mapPath));
+    EXPECT_TRUE(test::readFile(waitingRecoveries(editorState.mapPath)[0]) == edited);
 }
 
 }  // namespace
