@@ -162,4 +162,21 @@ enum class Inflated : uint8_t {
 Inflated inflateBytes(const std::vector<uint8_t>& packed, size_t limit,
                       std::vector<uint8_t>& bytes);
 
+// One answer of the world board: the HTTP status, 0 when the board could not be reached or gave
+// no answer within BOARD_WAIT_SECONDS, and the body.
+struct BoardReply {
+    int status;
+    std::string body;
+};
+inline constexpr int BOARD_WAIT_SECONDS = 10;
+// Sends one request to the world board at `address` ("http://HOST:PORT" or "https://HOST", no
+// path) and waits for the answer: `method` "GET" or "POST", `path` from the root ("/api/..."),
+// a POST's `body` sent as application/octet-stream. Called by the game only after the player
+// asked for it; blocks, the picture standing, until the answer or the time is up.
+BoardReply askWorldBoard(const std::string& address, const std::string& method,
+                         const std::string& path, const std::string& body);
+// The board address the page gives, in the browser; empty on the desktop, where the player's
+// folder holds the setting.
+std::string pageBoardAddress();
+
 }  // namespace glyphcave

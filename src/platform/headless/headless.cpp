@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace glyphcave {
 namespace {
@@ -40,6 +41,9 @@ struct HeadlessState {
     double closeAt = -1;  // when the test's close request comes; -1 for never
     Asking asking = Asking::KEYS;
     std::string choices;
+    std::deque<BoardReply> boardReplies;
+    std::vector<headless::BoardRequest> boardRequests;
+    std::string pageBoard;
 };
 
 HeadlessState state;
@@ -170,6 +174,21 @@ void putOnClipboard(const std::string& text) {
 
 std::string pageAddress() {
     return state.pageAddress;
+}
+
+BoardReply askWorldBoard(const std::string& address, const std::string& method,
+                         const std::string& path, const std::string& body) {
+    state.boardRequests.push_back({address, method, path, body});
+    if (state.boardReplies.empty()) {
+        return {0, ""};
+    }
+    BoardReply reply = state.boardReplies.front();
+    state.boardReplies.pop_front();
+    return reply;
+}
+
+std::string pageBoardAddress() {
+    return state.pageBoard;
 }
 
 namespace headless {
@@ -315,6 +334,16 @@ const std::string& askedChoices() {
 
 int runCount() {
     return state.runs;
+}
+
+void queueBoardReply(int status, const std::string& body) {
+    state.boardReplies.push_back({status, body});
+}
+const std::vector<BoardRequest>& boardRequests() {
+    return state.boardRequests;
+}
+void setPageBoardAddress(const std::string& address) {
+    state.pageBoard = address;
 }
 
 }  // namespace headless

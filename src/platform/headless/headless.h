@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -77,5 +78,18 @@ void setPageAddress(const std::string& address);
 // What the game last said it waits for (askFor), and the choices it gave.
 Asking asking();
 const std::string& askedChoices();
+
+// The world board: each askWorldBoard takes the next reply queued (status 0, unreached, when
+// none is) and is recorded.
+struct BoardRequest {
+    std::string address;
+    std::string method;
+    std::string path;
+    std::string body;
+};
+void queueBoardReply(int status, const std::string& body);
+const std::vector<BoardRequest>& boardRequests();
+// What pageBoardAddress answers (empty unless set).
+void setPageBoardAddress(const std::string& address);
 
 }  // namespace glyphcave::headless

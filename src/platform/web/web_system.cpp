@@ -2,6 +2,9 @@
 // editor in a frame over the game's canvas.
 #include <emscripten.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/web/web_shared.h"
 
@@ -63,7 +66,49 @@ EM_JS(void, takeSharedFile, (const char* path), {
 EM_JS(void, giveSharedFileBack, (const char* path), {
     Module.playerFiles.unlockFile(UTF8ToString(path));
 });
+
+// One request to the world board with the page's fetch; the answer's body goes to `out` (cut at
+// `outSize` bytes, its length in `outLength`), and its status comes back, 0 when unreached.
+EM_JS(int, askBoardInPage, (const char* url, const char* method, const uint8_t* body, int bodySize,
+                            char* out, int outSize, int* outLength, int waitSeconds), {
+    return Asyncify.handleSleep(function(wakeUp) {
+        var request = {method: UTF8ToString(method), mode: 'cors', credentials: 'omit'};
+        if (request.method === 'POST') {
+            request.body = HEAPU8.slice(body, body + bodySize);
+            request.headers = {'Content-Type': 'application/octet-stream'};
+        }
+        var status = 0;
+        var timer = setTimeout(function() { status = -1; resumeGame(wakeUp, 0); }, waitSeconds * 1000);
+        fetch(UTF8ToString(url), request).then(function(response) {
+            status = response.status;
+            return response.arrayBuffer();
+        }).then(function(buffer) {
+            if (status < 0) {
+                return;
+            }
+            clearTimeout(timer);
+            var bytes = new Uint8Array(buffer).subarray(0, outSize);
+            HEAPU8.set(bytes, out);
+            HEAP32[outLength >> 2] = bytes.length;
+            resumeGame(wakeUp, status);
+        }).catch(function() {
+            if (status >= 0) {
+                clearTimeout(timer);
+                resumeGame(wakeUp, 0);
+            }
+        });
+    });
+});
+
+// The board the page names (its own site, or the player's setting); "" for none.
+EM_JS(void, pageBoardInPage, (char* out, int outSize), {
+    var address = (Module.glyphcaveBoardAddress && Module.glyphcaveBoardAddress()) || '';
+    stringToUTF8(address, out, outSize);
+});
 // clang-format on
+
+// The largest answer taken from the board: ten entries with the longest names fit.
+constexpr int BOARD_ANSWER_LIMIT = 1 << 20;
 
 double startMilliseconds = emscripten_get_now();
 
@@ -94,6 +139,24 @@ int runAndWait(const char* path) {
         return -1;
     }
     return runInPage(path);
+}
+
+BoardReply askWorldBoard(const std::string& address, const std::string& method,
+                         const std::string& path, const std::string& body) {
+    static std::vector<char> answer(BOARD_ANSWER_LIMIT);
+    int length = 0;
+    const std::string url = address + path;
+    int status =
+        askBoardInPage(url.c_str(), method.c_str(), reinterpret_cast<const uint8_t*>(body.data()),
+                       static_cast<int>(body.size()), answer.data(), BOARD_ANSWER_LIMIT, &length,
+                       BOARD_WAIT_SECONDS);
+    return {status, status > 0 ? std::string(answer.data(), length) : std::string()};
+}
+
+std::string pageBoardAddress() {
+    char address[1024] = {};
+    pageBoardInPage(address, sizeof address);
+    return address;
 }
 
 }  // namespace glyphcave

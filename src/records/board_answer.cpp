@@ -1,0 +1,288 @@
+// Reading the world board's answers: a small JSON reader for the few shapes the board sends,
+// which never reads past its text and gives up on anything else.
+#include "records/board_answer.h"
+
+#include <charconv>
+
+#include "platform/code_page_437.h"
+
+namespace glyphcave {
+
+namespace {
+
+// Where reading stands in an answer; `failed` once anything did not fit.
+struct JsonReader {
+    std::string_view text;
+    size_t at;
+    bool failed;
+};
+
+// Nesting deeper than this is no answer of the board's.
+constexpr int JSON_DEPTH_LIMIT = 8;
+
+void skipBlanks(JsonReader& reader) {
+    while (reader.at < reader.text.size() &&
+           (reader.text[reader.at] == ' ' || reader.text[reader.at] == '\n' ||
+            reader.text[reader.at] == '\r' || reader.text[reader.at] == '\t')) {
+        ++reader.at;
+    }
+}
+
+bool take(JsonReader& reader, char expected) {
+    skipBlanks(reader);
+    if (reader.at < reader.text.size() && reader.text[reader.at] == expected) {
+        ++reader.at;
+        return true;
+    }
+    return false;
+}
+
+int hexDigit(char digit) {
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return -1;
+}
+
+// A string, its characters turned into code page 437 glyphs.
+std::string readString(JsonReader& reader) {
+    std::string glyphs;
+    if (!take(reader, '"')) {
+        reader.failed = true;
+        return glyphs;
+    }
+    while (reader.at < reader.text.size()) {
+        char next = reader.text[reader.at];
+        if (next == '"') {
+            ++reader.at;
+            return glyphs;
+        }
+        char32_t character = 0;
+        if (next == '\\') {
+            if (reader.at + 1 >= reader.text.size()) {
+                break;
+            }
+            char escape = reader.text[reader.at + 1];
+            reader.at += 2;
+            if (escape == 'u') {
+                if (reader.at + 4 > reader.text.size()) {
+                    break;
+                }
+                for (int digit = 0; digit < 4; ++digit) {
+                    int value = hexDigit(reader.text[reader.at++]);
+                    if (value < 0) {
+                        reader.failed = true;
+                        return glyphs;
+                    }
+                    character = character * 16 + static_cast<char32_t>(value);
+                }
+            } else {
+                const std::string_view escapes = "\"\\/bfnrt";
+                const char32_t meant[] = {'"', '\\', '/', 8, 12, 10, 13, 9};
+                size_t which = escapes.find(escape);
+                if (which == std::string_view::npos) {
+                    break;
+                }
+                character = meant[which];
+            }
+        } else if (!nextUtf8(reader.text, reader.at, character)) {
+            character = '?';
+        }
+        int glyph = cp437FromUnicode(character);
+        glyphs += static_cast<char>(glyph < 0 ? '?' : glyph);
+    }
+    reader.failed = true;
+    return glyphs;
+}
+
+double readNumber(JsonReader& reader) {
+    skipBlanks(reader);
+    const char* start = reader.text.data() + reader.at;
+    const char* end = reader.text.data() + reader.text.size();
+    double value = 0;
+    auto [stop, error] = std::from_chars(start, end, value);
+    if (error != std::errc()) {
+        reader.failed = true;
+        return 0;
+    }
+    reader.at += static_cast<size_t>(stop - start);
+    return value;
+}
+
+bool readWord(JsonReader& reader, std::string_view word) {
+    skipBlanks(reader);
+    if (reader.text.substr(reader.at, word.size()) == word) {
+        reader.at += word.size();
+        return true;
+    }
+    reader.failed = true;
+    return false;
+}
+
+void skipValue(JsonReader& reader, int depth);
+
+// Reads an object's members one by one: true while one was read into `key`, the reader then
+// standing on its value; false at the end (or on a failure).
+bool nextMember(JsonReader& reader, bool& first, std::string& key) {
+    if (reader.failed) {
+        return false;
+    }
+    if (take(reader, '}')) {
+        return false;
+    }
+    if (!first && !take(reader, ',')) {
+        reader.failed = true;
+        return false;
+    }
+    first = false;
+    key = readString(reader);
+    if (reader.failed || !take(reader, ':')) {
+        reader.failed = true;
+        return false;
+    }
+    return true;
+}
+
+void skipValue(JsonReader& reader, int depth) {
+    skipBlanks(reader);
+    if (depth > JSON_DEPTH_LIMIT || reader.at >= reader.text.size()) {
+        reader.failed = true;
+        return;
+    }
+    char next = reader.text[reader.at];
+    if (next == '"') {
+        readString(reader);
+    } else if (next == '{') {
+        ++reader.at;
+        bool first = true;
+        std::string key;
+        while (nextMember(reader, first, key)) {
+            skipValue(reader, depth + 1);
+        }
+    } else if (next == '[') {
+        ++reader.at;
+        bool first = true;
+        while (!reader.failed && !take(reader, ']')) {
+            if (!first && !take(reader, ',')) {
+                reader.failed = true;
+                return;
+            }
+            first = false;
+            skipValue(reader, depth + 1);
+        }
+    } else if (next == 't') {
+        readWord(reader, "true");
+    } else if (next == 'f') {
+        readWord(reader, "false");
+    } else if (next == 'n') {
+        readWord(reader, "null");
+    } else {
+        readNumber(reader);
+    }
+}
+
+bool readBool(JsonReader& reader) {
+    skipBlanks(reader);
+    if (reader.text.substr(reader.at, 4) == "true") {
+        reader.at += 4;
+        return true;
+    }
+    readWord(reader, "false");
+    return false;
+}
+
+bool readEntry(JsonReader& reader, WorldEntry& entry) {
+    if (!take(reader, '{')) {
+        return false;
+    }
+    bool first = true;
+    std::string key;
+    int fields = 0;
+    while (nextMember(reader, first, key)) {
+        if (key == "name") {
+            entry.name = readString(reader);
+            ++fields;
+        } else if (key == "level") {
+            entry.level = static_cast<int>(readNumber(reader));
+            ++fields;
+        } else if (key == "score") {
+            entry.score = static_cast<int32_t>(readNumber(reader));
+            ++fields;
+        } else if (key == "finished") {
+            entry.finished = readBool(reader);
+            ++fields;
+        } else {
+            skipValue(reader, 2);
+        }
+    }
+    return !reader.failed && fields == 4;
+}
+
+}  // namespace
+
+bool readRunAnswer(std::string_view json, RunAnswer& answer) {
+    JsonReader reader = {json, 0, false};
+    answer = RunAnswer{0, 0, ""};
+    if (!take(reader, '{')) {
+        return false;
+    }
+    bool first = true;
+    bool ranked = false;
+    bool refused = false;
+    std::string key;
+    while (nextMember(reader, first, key)) {
+        if (key == "rank") {
+            answer.rank = static_cast<int64_t>(readNumber(reader));
+            ranked = true;
+        } else if (key == "total") {
+            answer.total = static_cast<int64_t>(readNumber(reader));
+        } else if (key == "error") {
+            answer.error = readString(reader);
+            refused = true;
+        } else {
+            skipValue(reader, 1);
+        }
+    }
+    return !reader.failed && (ranked || refused);
+}
+
+bool readWorldEntries(std::string_view json, std::vector<WorldEntry>& entries, size_t most) {
+    JsonReader reader = {json, 0, false};
+    entries.clear();
+    if (!take(reader, '{')) {
+        return false;
+    }
+    bool first = true;
+    bool listed = false;
+    std::string key;
+    while (nextMember(reader, first, key)) {
+        if (key != "entries") {
+            skipValue(reader, 1);
+            continue;
+        }
+        listed = true;
+        if (!take(reader, '[')) {
+            return false;
+        }
+        bool firstEntry = true;
+        while (!reader.failed && !take(reader, ']')) {
+            if (!firstEntry && !take(reader, ',')) {
+                return false;
+            }
+            firstEntry = false;
+            WorldEntry entry = {};
+            if (!readEntry(reader, entry)) {
+                return false;
+            }
+            if (entries.size() < most) {
+                entries.push_back(entry);
+            }
+        }
+    }
+    return !reader.failed && listed;
+}
+
+}  // namespace glyphcave
