@@ -2,7 +2,9 @@
 // which never reads past its text and gives up on anything else.
 #include "records/board_answer.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/code_page_437.h"
 
@@ -100,15 +102,22 @@ std::string readString(JsonReader& reader) {
 
 double readNumber(JsonReader& reader) {
     skipBlanks(reader);
-    const char* start = reader.text.data() + reader.at;
-    const char* end = reader.text.data() + reader.text.size();
-    double value = 0;
-    auto [stop, error] = std::from_chars(start, end, value);
-    if (error != std::errc()) {
+    // The number's characters, copied so that the conversion stops inside the answer.
+    char digits[32];
+    size_t length = 0;
+    while (reader.at < reader.text.size() && length + 1 < sizeof digits &&
+           std::strchr("+-.0123456789eE", reader.text[reader.at]) != nullptr &&
+           reader.text[reader.at] != '\0') {
+        digits[length++] = reader.text[reader.at++];
+    }
+    digits[length] = '\0';
+    char* stop = nullptr;
+    double value = std::strtod(digits, &stop);
+    // Every number the board sends is a whole one well inside 2^53.
+    if (length == 0 || stop != digits + length || !(std::fabs(value) <= 9007199254740992.0)) {
         reader.failed = true;
         return 0;
     }
-    reader.at += static_cast<size_t>(stop - start);
     return value;
 }
 

@@ -23,18 +23,19 @@ namespace {
 constexpr double ANSWER_SECONDS = 3.0;
 constexpr size_t SETTING_LIMIT = 4096;
 constexpr size_t SENT_RUNS_LIMIT = 1 << 20;
-constexpr int QUESTION_COLUMN = 40;
 constexpr int BOARD_NAME_WIDTH = 40;
 
 bool startsWith(const std::string& text, const char* start) {
     return text.rfind(start, 0) == 0;
 }
 
-// A line on the visible page at once, cut to the row.
-void showLine(int row, int col, const std::string& text) {
+// A line on the visible page at once, in place of what the row held: cut short of the last
+// column, where the cursor would wrap and the last row would scroll.
+void showLine(int row, const std::string& text) {
     setPages(0, 0);
-    locate(row, col);
-    printText(text.substr(0, static_cast<size_t>(SCREEN_COLUMNS - col + 1)), END_NONE);
+    locate(row, 1);
+    std::string line = text.substr(0, SCREEN_COLUMNS - 1);
+    printText(line + std::string(SCREEN_COLUMNS - 1 - line.size(), ' '), END_NONE);
     setPages(1, 0);
 }
 
@@ -164,7 +165,7 @@ std::string sendResultLine(const SendResult& result) {
             line = "THE WORLD BOARD COULD NOT BE REACHED; THE GAME IS KEPT TO SEND LATER";
             break;
     }
-    return line.substr(0, SCREEN_COLUMNS);
+    return line.substr(0, SCREEN_COLUMNS - 1);
 }
 
 std::vector<std::string> unsentRunPaths() {
@@ -201,7 +202,7 @@ bool keepUnsentRun(const std::string& replay) {
 
 bool askToSendRun(int row) {
     setColor(RED);
-    showLine(row, QUESTION_COLUMN, SEND_QUESTION);
+    showLine(row, SEND_QUESTION);
     return answeredYes();
 }
 
@@ -212,7 +213,7 @@ void offerRunToWorldBoard(int row, const std::string& replay, const std::string&
         return;
     }
     setColor(RED);
-    showLine(row + 1, 1, SENDING_TEXT);
+    showLine(row, SENDING_TEXT);
     int tried = 0;
     for (const std::string& path : unsentRunPaths()) {
         if (tried++ >= UNSENT_TRIED) {
@@ -234,8 +235,7 @@ void offerRunToWorldBoard(int row, const std::string& replay, const std::string&
     if (result.end == SendEnd::UNREACHED) {
         keepUnsentRun(replay);
     }
-    showLine(row + 1, 1, std::string(SCREEN_COLUMNS, ' '));
-    showLine(row + 1, 1, sendResultLine(result));
+    showLine(row, sendResultLine(result));
     waitForKeyStroke(secondsNow() + ANSWER_SECONDS, ALL_KEYS_LET_GO);
 }
 

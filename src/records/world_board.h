@@ -42,7 +42,7 @@ struct SendResult {
 SendResult sendRunToBoard(const std::string& address, const std::string& replay,
                           const std::string& mapBytes, const WorldEntry& entry);
 // The one line that tells the player: "RANK 12 OF 480 ON THE WORLD BOARD", the board's refusal,
-// or that it could not be reached and the game is kept to send later. At most 100 columns.
+// or that it could not be reached and the game is kept to send later. At most 99 columns.
 std::string sendResultLine(const SendResult& result);
 
 // Keeps a replay in UNSENT_RUNS_FOLDER (made when missing), by the atomic write. False when it
@@ -51,14 +51,15 @@ bool keepUnsentRun(const std::string& replay);
 // The unsent replays, oldest first (their names are numbers that grow).
 std::vector<std::string> unsentRunPaths();
 
-// Asks SEND_QUESTION in row `row` of the visible page and waits for Y or N (in either case;
-// Escape is N), every key let go before it returns. Work page 1 and visible page 0 before and
-// after.
+// Asks SEND_QUESTION in row `row` of the visible page, from column 1 in red, and waits for Y or
+// N (in either case; Escape is N), every key let go before it returns. Work page 1 and visible
+// page 0 before and after.
 bool askToSendRun(int row);
 
 // The whole offer after a game ended with a name: nothing without an address; else the question
-// in row `row`, and on a yes the unsent games and this one sent, with the answer's line in the
-// row below. `replay` is the game's replay, `mapBytes` its map file, `entry` its end and name.
+// in row `row`, and on a yes the unsent games and this one sent, the answer's line in its place
+// for a few seconds or until a key is struck. `replay` is the game's replay, `mapBytes` its map
+// file, `entry` its end and name.
 void offerRunToWorldBoard(int row, const std::string& replay, const std::string& mapBytes,
                           const WorldEntry& entry);
 

@@ -29,6 +29,7 @@ inline constexpr uint8_t KEY_Z = 44;
 inline constexpr uint8_t KEY_X = 45;
 inline constexpr uint8_t KEY_C = 46;
 inline constexpr uint8_t KEY_V = 47;
+inline constexpr uint8_t KEY_B = 48;
 inline constexpr uint8_t KEY_N = 49;
 inline constexpr uint8_t KEY_RIGHT_SHIFT = 54;
 inline constexpr uint8_t KEY_SPACE = 57;

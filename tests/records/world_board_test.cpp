@@ -76,17 +76,17 @@ TEST_F(WorldBoardTest, TheAddressComesFromThePageOrTheSettingsFirstLine) {
 TEST_F(WorldBoardTest, WithoutAnAddressNothingIsAskedAndNothingSent) {
     headless::queueKeyStroke(KEY_Y, 'y', 0.2);
     const int pending = headless::pendingEvents();
-    offerRunToWorldBoard(4, "replay", "map", ANN);
+    offerRunToWorldBoard(37, "replay", "map", ANN);
     EXPECT_TRUE(headless::boardRequests().empty());
-    EXPECT_EQ(rowText(page(0), 4), std::string(100, ' '));
+    EXPECT_EQ(rowText(page(0), 37), std::string(100, ' '));
     EXPECT_EQ(headless::pendingEvents(), pending);  // the keys are left for what comes next
 }
 
 TEST_F(WorldBoardTest, NoSendsNothing) {
     writeFile(WORLD_BOARD_SETTING_PATH, BOARD);
     answer('n');
-    offerRunToWorldBoard(4, "replay", "map", ANN);
-    EXPECT_EQ(rowText(page(0), 4, 40, 79), SEND_QUESTION);
+    offerRunToWorldBoard(37, "replay", "map", ANN);
+    expectRow(page(0), 37, SEND_QUESTION);
     EXPECT_TRUE(headless::boardRequests().empty());
     EXPECT_FALSE(std::filesystem::exists(UNSENT_RUNS_FOLDER));
 }
@@ -96,11 +96,17 @@ TEST_F(WorldBoardTest, YesSendsTheReplayAndTellsTheRankInOneLine) {
     headless::queueBoardReply(201,
                               "{\"name\": \"ANN\", \"level\": 7, \"score\": 612, "
                               "\"finished\": false, \"rank\": 12, \"total\": 480}");
+    // The end picture above the last row stays where it is.
+    setPages(0, 0);
+    locate(1, 1);
+    printText("PICTURE", END_NONE);
+    setPages(1, 0);
     answer('y');
-    offerRunToWorldBoard(4, "the replay", "map", ANN);
+    offerRunToWorldBoard(37, "the replay", "map", ANN);
+    EXPECT_EQ(rowText(page(0), 1, 1, 7), "PICTURE");
     ASSERT_EQ(requestsMade(), (std::vector<std::string>{"POST http://127.0.0.1:8100/api/runs"}));
     EXPECT_EQ(headless::boardRequests()[0].body, "the replay");
-    expectRow(page(0), 5, "RANK 12 OF 480 ON THE WORLD BOARD");
+    expectRow(page(0), 37, "RANK 12 OF 480 ON THE WORLD BOARD");
     EXPECT_EQ(readFile(SENT_RUNS_PATH), "612,7,0,ANN\n");
 }
 
@@ -110,20 +116,21 @@ TEST_F(WorldBoardTest, AMapTheBoardLacksIsSentAndTheGameAgain) {
     headless::queueBoardReply(201, "{\"sha256\": \"ab\"}");
     headless::queueBoardReply(201, "{\"rank\": 1, \"total\": 1}");
     answer('y');
-    offerRunToWorldBoard(4, "replay", "the map", ANN);
+    offerRunToWorldBoard(37, "replay", "the map", ANN);
     EXPECT_EQ(requestsMade(), (std::vector<std::string>{"POST http://127.0.0.1:8100/api/runs",
                                                         "POST http://127.0.0.1:8100/api/maps",
                                                         "POST http://127.0.0.1:8100/api/runs"}));
     EXPECT_EQ(headless::boardRequests()[1].body, "the map");
-    expectRow(page(0), 5, "RANK 1 OF 1 ON THE WORLD BOARD");
+    expectRow(page(0), 37, "RANK 1 OF 1 ON THE WORLD BOARD");
 }
 
 TEST_F(WorldBoardTest, ARefusalIsSaidInTheBoardsWordsAndNotKept) {
     writeFile(WORLD_BOARD_SETTING_PATH, BOARD);
     headless::queueBoardReply(422, "{\"error\": \"the run does not play to the end it claims\"}");
     answer('y');
-    offerRunToWorldBoard(4, "replay", "", ANN);
-    expectRow(page(0), 5, "THE WORLD BOARD REFUSED IT: THE RUN DOES NOT PLAY TO THE END IT CLAIMS");
+    offerRunToWorldBoard(37, "replay", "", ANN);
+    expectRow(page(0), 37,
+              "THE WORLD BOARD REFUSED IT: THE RUN DOES NOT PLAY TO THE END IT CLAIMS");
     EXPECT_TRUE(unsentRunPaths().empty());
     EXPECT_FALSE(std::filesystem::exists(SENT_RUNS_PATH));
 }
@@ -142,8 +149,8 @@ TEST_F(WorldBoardTest, AGameTheBoardCouldNotTakeIsKeptAndSentFirstNextTime) {
     for (const Unreached& reply : unreached) {
         headless::queueBoardReply(reply.status, reply.body);
         answer('y');
-        offerRunToWorldBoard(4, "game " + std::to_string(reply.status), "", ANN);
-        expectRow(page(0), 5,
+        offerRunToWorldBoard(37, "game " + std::to_string(reply.status), "", ANN);
+        expectRow(page(0), 37,
                   "THE WORLD BOARD COULD NOT BE REACHED; THE GAME IS KEPT TO SEND LATER");
         headless::advanceClock(5);
     }
@@ -156,7 +163,7 @@ TEST_F(WorldBoardTest, AGameTheBoardCouldNotTakeIsKeptAndSentFirstNextTime) {
     headless::queueBoardReply(201, "{\"rank\": 1, \"total\": 10}");
     answer('y');
     const size_t before = headless::boardRequests().size();
-    offerRunToWorldBoard(4, "this game", "", ANN);
+    offerRunToWorldBoard(37, "this game", "", ANN);
     std::vector<std::string> bodies;
     for (size_t at = before; at < headless::boardRequests().size(); ++at) {
         bodies.push_back(headless::boardRequests()[at].body);
@@ -164,7 +171,7 @@ TEST_F(WorldBoardTest, AGameTheBoardCouldNotTakeIsKeptAndSentFirstNextTime) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"game 0", "game 503", "game 502", "game 429",
                                                 "this game"}));
     EXPECT_TRUE(unsentRunPaths().empty());
-    expectRow(page(0), 5, "RANK 1 OF 10 ON THE WORLD BOARD");
+    expectRow(page(0), 37, "RANK 1 OF 10 ON THE WORLD BOARD");
 }
 
 TEST_F(WorldBoardTest, UnsentGamesAreKeptInTheOrderTheyCame) {
@@ -240,7 +247,8 @@ TEST(BoardAnswer, ReadsTheBoardsAnswersAndGivesUpOnAnythingElse) {
     EXPECT_EQ(answer.error, "a \"quoted\" word\x82");
     for (const char* wrong : {"", "<html>", "{", "{\"rank\": }", "{\"rank\": 1", "[1]",
                               "{\"error\": \"cut", "{\"other\": 1}", "{\"error\": \"\\u12\"}",
-                              "{\"a\": [[[[[[[[[[[[1]]]]]]]]]]]], \"rank\": 1}"}) {
+                              "{\"a\": [[[[[[[[[[[[1]]]]]]]]]]]], \"rank\": 1}",
+                              "{\"rank\": 1e999}", "{\"rank\": -1e300}", "{\"rank\": 1.2.3}"}) {
         EXPECT_FALSE(readRunAnswer(wrong, answer)) << wrong;
     }
     std::vector<WorldEntry> entries;

@@ -102,7 +102,7 @@ EM_JS(int, askBoardInPage, (const char* url, const char* method, const uint8_t* 
 
 // The board the page names (its own site, or the player's setting); "" for none.
 EM_JS(void, pageBoardInPage, (char* out, int outSize), {
-    var address = (Module.glyphcaveBoardAddress && Module.glyphcaveBoardAddress()) || '';
+    var address = (Module.glyphcaveBoardAddress && Module.glyphcaveBoardAddress()) || "";
     stringToUTF8(address, out, outSize);
 });
 // clang-format on

@@ -1,0 +1,226 @@
+// The world board under load: board reads a second on one core with 100 000 runs stored, and
+// the answer times of fifty clients at once, on SQLite and on a PostgreSQL cluster of its own.
+// Runs verified a second are measured on the game's own replays. Not a test: it prints figures.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sched.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <pqxx/pqxx>
+#include <thread>
+#include <filesystem>
+#include <vector>
+
+#include "board/board_hash.h"
+#include "board/board_servers.h"
+#include "board/board_store.h"
+#include "board/sqlite_store.h"
+
+namespace glyphcave {
+namespace {
+
+using test::BoardServer;
+using test::PostgresCluster;
+
+constexpr int STORED_RUNS = 100000;
+constexpr double MEASURE_SECONDS = 3.0;
+
+PostgresCluster& cluster() {
+    static PostgresCluster made;
+    static bool started = test::startPostgres(made);
+    (void)started;
+    return made;
+}
+
+std::string defaultMap() {
+    std::FILE* file = std::fopen(PROJECT_SOURCE_DIR "/data/default.map", "rb");
+    std::string bytes(93440, '\0');
+    size_t got = file ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
+    if (file) {
+        std::fclose(file);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// Fills a board with `count` runs on `map` at once, in SQL: the board's own operations keep
+// one run a transaction, which would take minutes for this many.
+void storeManyRuns(const std::string& databaseUrl, const std::string& dataFolder,
+                   const std::string& map, int count) {
+    const char* fill =
+        "INSERT INTO runs(map, run_sha256, name, level, score, finished, replay, kept_at)"
+        " SELECT '%s', 'bench' || n, 'BENCH', 1 + n %% 90, (n * 7919) %% 9000, 0, '', 0"
+        " FROM %s";
+    char sql[1024];
+    if (databaseUrl.empty()) {
+        std::snprintf(sql, sizeof sql, fill, map.c_str(),
+                      "(WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < "
+                      "100000) SELECT n FROM s)");
+        sqlite3* db = nullptr;
+        sqlite3_open((dataFolder + "/" + SQLITE_FILE_NAME).c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    } else {
+        std::snprintf(sql, sizeof sql, fill, map.c_str(), "generate_series(1, 100000) AS g(n)");
+        pqxx::connection connection(databaseUrl);
+        pqxx::work work(connection);
+        work.exec(sql);
+        work.commit();
+    }
+    (void)count;
+}
+
+// Pins every thread of a process to one core, the last of the machine.
+void pinToOneCore(pid_t pid) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::thread::hardware_concurrency() - 1, &one);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof one, &one);
+    }
+}
+
+// A board of STORED_RUNS runs on the default map, served on one core when `oneCore`; `folder`
+// is its data folder, removed by the caller.
+bool startLoadedBoard(BoardServer& server, const std::string& databaseUrl, bool oneCore,
+                      const std::string& folder, std::string& map) {
+    const std::string bytes = defaultMap();
+    map = sha256Hex(bytes);
+    BoardStore store;
+    std::string error;
+    if (!openStore(store, databaseUrl, folder, error)) {
+        std::fprintf(stderr, "board_bench: %s\n", error.c_str());
+        return false;
+    }
+    keepMap(store, map, bytes);
+    closeStore(store);
+    storeManyRuns(databaseUrl, folder, map, STORED_RUNS);
+    if (!test::startBoardServer(server, databaseUrl, {"--data", folder, "--rate", "0"}, error)) {
+        std::fprintf(stderr, "board_bench: %s\n", error.c_str());
+        return false;
+    }
+    // The request threads start with the first request.
+    httplib::Client(server.url).Get("/api/boards/" + map);
+    if (oneCore) {
+        pinToOneCore(server.pid);
+    }
+    return true;
+}
+
+std::string backendUrl(int backend) {
+    if (backend == 0) {
+        return "";
+    }
+    return cluster().running ? test::newPostgresDatabase(cluster()) : "unavailable";
+}
+
+// Figures of requests sent by `clients` threads for MEASURE_SECONDS, each with its own
+// connection: requests a second and the 99th percentile of the answer times.
+struct LoadFigures {
+    double perSecond;
+    double p99Ms;
+    int failures;
+};
+
+LoadFigures loadBoard(const std::string& url, const std::string& path, int clients) {
+    std::vector<std::vector<double>> times(clients);
+    std::atomic<int> failures = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::duration<double>(MEASURE_SECONDS);
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client) {
+        threads.emplace_back([&, client] {
+            httplib::Client connection(url);
+            connection.set_keep_alive(true);
+            while (std::chrono::steady_clock::now() < end) {
+                auto sent = std::chrono::steady_clock::now();
+                auto answer = connection.Get(path.c_str());
+                if (!answer || answer->status != 200) {
+                    ++failures;
+                }
+                times[client].push_back(std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - sent)
+                                            .count());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<double> all;
+    for (const auto& one : times) {
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    std::sort(all.begin(), all.end());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {all.size() / seconds, all.empty() ? 0 : all[all.size() * 99 / 100], failures};
+}
+
+// Board reads a second, the server on one core, eight clients keeping their connections.
+void BM_BoardReadsOnOneCore(benchmark::State& state) {
+    const std::string url = backendUrl(static_cast<int>(state.range(0)));
+    if (url == "unavailable") {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "board-bench-XXXXXX").string();
+    mkdtemp(folder.data());
+    BoardServer server;
+    std::string map;
+    if (!startLoadedBoard(server, url, true, folder, map)) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    LoadFigures figures{};
+    for (auto _ : state) {
+        figures = loadBoard(server.url, "/api/boards/" + map + "?limit=10", 8);
+    }
+    state.counters["reads/s"] = figures.perSecond;
+    state.counters["p99_ms"] = figures.p99Ms;
+    state.counters["failures"] = figures.failures;
+    test::stopBoardServer(server);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_BoardReadsOnOneCore)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Fifty clients at once on every core: the 99th percentile of the board's answer times.
+void BM_FiftyClientsReading(benchmark::State& state) {
+    const std::string url = backendUrl(static_cast<int>(state.range(0)));
+    if (url == "unavailable") {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "board-bench-XXXXXX").string();
+    mkdtemp(folder.data());
+    BoardServer server;
+    std::string map;
+    if (!startLoadedBoard(server, url, false, folder, map)) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    LoadFigures figures{};
+    for (auto _ : state) {
+        figures = loadBoard(server.url, "/api/boards/" + map + "?limit=10", 50);
+    }
+    state.counters["reads/s"] = figures.perSecond;
+    state.counters["p99_ms"] = figures.p99Ms;
+    state.counters["failures"] = figures.failures;
+    test::stopBoardServer(server);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FiftyClientsReading)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace glyphcave
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    glyphcave::test::stopPostgres(glyphcave::cluster());
+    return 0;
+}
