@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <pqxx/pqxx>
 #include <thread>
-#include <filesystem>
 #include <vector>
 
 #include "board/board_hash.h"
@@ -80,7 +80,8 @@ void pinToOneCore(pid_t pid) {
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(std::thread::hardware_concurrency() - 1, &one);
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
         sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof one, &one);
     }
 }
@@ -137,6 +138,7 @@ LoadFigures loadBoard(const std::string& url, const std::string& path, int clien
         threads.emplace_back([&, client] {
             httplib::Client connection(url);
             connection.set_keep_alive(true);
+            connection.set_tcp_nodelay(true);
             while (std::chrono::steady_clock::now() < end) {
                 auto sent = std::chrono::steady_clock::now();
                 auto answer = connection.Get(path.c_str());
@@ -157,7 +159,8 @@ LoadFigures loadBoard(const std::string& url, const std::string& path, int clien
         all.insert(all.end(), one.begin(), one.end());
     }
     std::sort(all.begin(), all.end());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return {all.size() / seconds, all.empty() ? 0 : all[all.size() * 99 / 100], failures};
 }
 

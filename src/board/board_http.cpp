@@ -98,6 +98,7 @@ int serveBoard(BoardStore& store, const BoardOptions& options) {
     server.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
     server.set_keep_alive_max_count(1000);
     server.set_read_timeout(READ_SECONDS);
+    server.set_tcp_nodelay(true);
     server.set_write_timeout(READ_SECONDS);
 
     // Before the body is read: the count per address, and no compressed bodies, whose size
@@ -168,6 +169,11 @@ int serveBoard(BoardStore& store, const BoardOptions& options) {
                                       request.has_param("limit")));
     });
 
+    if (!options.siteFolder.empty() && !server.set_mount_point("/", options.siteFolder)) {
+        std::fprintf(stderr, "glyphcave-board: no page to serve in %s\n",
+                     options.siteFolder.c_str());
+        return 1;
+    }
     int port = options.port;
     bool bound = port == 0 ? (port = server.bind_to_any_port(options.host)) > 0
                            : server.bind_to_port(options.host, port);

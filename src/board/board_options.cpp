@@ -7,7 +7,7 @@ namespace glyphcave {
 
 const char* const BOARD_USAGE =
     "usage: glyphcave-board [--host ADDRESS] [--port N] [--data DIR] [--database URL]\n"
-    "                       [--game DIR] [--origin URL]... [--body-limit BYTES]\n"
+    "                       [--game DIR] [--site DIR] [--origin URL]... [--body-limit BYTES]\n"
     "                       [--rate PER_MINUTE] [--replay-cpu-ms MS] [--threads N]\n";
 
 namespace {
@@ -56,6 +56,8 @@ BoardOptionsParse parseBoardOptions(const std::vector<std::string>& arguments) {
             options.databaseUrl = value;
         } else if (option == "--game") {
             options.gameFolder = value;
+        } else if (option == "--site") {
+            options.siteFolder = value;
         } else if (option == "--origin") {
             options.origins.push_back(value);
         } else if (option == "--body-limit") {

@@ -13,7 +13,7 @@ inline constexpr int BOARD_DEFAULT_PORT = 8100;
 inline constexpr size_t BOARD_BODY_LIMIT = 256 * 1024;
 inline constexpr int BOARD_DEFAULT_RATE = 120;            // requests per address per minute
 inline constexpr int BOARD_DEFAULT_REPLAY_CPU_MS = 2000;  // CPU for playing back one run
-inline constexpr int BOARD_DEFAULT_THREADS = 16;
+inline constexpr int BOARD_DEFAULT_THREADS = 64;
 
 // How one server runs. Made once from the command line by parseBoardOptions; read-only after.
 struct BoardOptions {
@@ -23,6 +23,7 @@ struct BoardOptions {
     std::string databaseUrl;                // postgresql://... ; empty for SQLite
     std::string gameFolder = ".";           // where data/default.map and maps/*.map are
     std::vector<std::string> origins;       // pages that may call from a browser; "*" any
+    std::string siteFolder;                 // the game's page served at /, so it finds its board
     size_t bodyLimit = BOARD_BODY_LIMIT;
     int ratePerMinute = BOARD_DEFAULT_RATE;  // 0: no limit
     int replayCpuMs = BOARD_DEFAULT_REPLAY_CPU_MS;

@@ -1,0 +1,137 @@
+// The world board beside the game: which board the page takes part in, and the ten best of the
+// map last played, the player's own runs marked. The address is the player's setting (given once
+// as ?board=ADDRESS, kept in the browser; ?board= alone forgets it) or else the page's own site
+// when that site is a board. Without either the page asks nothing of anyone.
+(function() {
+    var SETTING = 'glyphcave-board';
+    var REFRESH_MS = 15000;
+    var address = '';
+    var confirmed = false;
+
+    function chosenAddress() {
+        var asked = /[?&]board=([^&]*)/.exec(location.search);
+        try {
+            if (asked) {
+                var given = decodeURIComponent(asked[1]).replace(/\/+$/, '');
+                if (/^https?:\/\/[^\s]+$/.test(given)) {
+                    localStorage.setItem(SETTING, given);
+                } else {
+                    localStorage.removeItem(SETTING);
+                }
+            }
+            return localStorage.getItem(SETTING) || '';
+        } catch (error) {
+            return '';
+        }
+    }
+
+    function hex(bytes) {
+        return Array.prototype.map.call(bytes, function(byte) {
+            return ('0' + byte.toString(16)).slice(-2);
+        }).join('');
+    }
+
+    function readFile(path) {
+        try {
+            return FS.readFile(path);
+        } catch (error) {
+            return null;
+        }
+    }
+
+    // The SHA-256 of the map of the last game, from its replay ("GCREPLAY", versions, the map's
+    // path, then its SHA-256), or of the default map before any game.
+    function mapOfLastGame() {
+        var replay = readFile('/player/replays/last.replay');
+        if (replay && replay.length > 13 && replay.length >= 13 + replay[12] + 32) {
+            var at = 13 + replay[12];
+            return Promise.resolve(hex(replay.subarray(at, at + 32)));
+        }
+        var map = readFile('/player/data/default.map');
+        if (!map || !window.crypto || !crypto.subtle) {
+            return Promise.resolve('');
+        }
+        return crypto.subtle.digest('SHA-256', map.subarray(0, 93440)).then(function(digest) {
+            return hex(new Uint8Array(digest));
+        });
+    }
+
+    // The runs this player had kept on a board: "score,level,finished,name" lines, the name in
+    // the game's own code page, which the board sends as the characters its glyphs show.
+    function ownRuns() {
+        var sent = readFile('/player/replays/sent.txt');
+        return sent ? Array.prototype.map.call(sent, function(byte) {
+            return String.fromCharCode(byte);
+        }).join('') : '';
+    }
+
+    function show(entries, said) {
+        var panel = document.getElementById('world-board');
+        var list = document.getElementById('world-board-entries');
+        panel.hidden = false;
+        list.textContent = '';
+        document.getElementById('world-board-said').textContent = said;
+        var own = ownRuns();
+        entries.forEach(function(entry, rank) {
+            var item = document.createElement('li');
+            var line = entry.score + ',' + entry.level + ',' + (entry.finished ? 1 : 0) + ',';
+            // A name of plain letters reads the same in both; others go unmarked.
+            var mine = own.split('\n').indexOf(line + entry.name) >= 0;
+            item.className = mine ? 'own' : '';
+            item.textContent = (rank + 1) + '. ' + (mine ? '\u25ba ' : '') + entry.name + '  ' +
+                (entry.finished ? 'Finished' : 'died on level ' + entry.level) + '  Score: ' +
+                entry.score;
+            list.appendChild(item);
+        });
+    }
+
+    function refresh() {
+        if (!address || !window.FS) {
+            return;
+        }
+        mapOfLastGame().then(function(map) {
+            if (!map) {
+                return null;
+            }
+            return fetch(address + '/api/boards/' + map + '?limit=10', {mode: 'cors'});
+        }).then(function(response) {
+            if (!response) {
+                return;
+            }
+            if (response.status === 404) {
+                confirmed = confirmed || chosenAddress() !== '';
+                if (confirmed) {
+                    show([], 'Nobody has sent a game of this map yet.');
+                }
+                return;
+            }
+            return response.json().then(function(board) {
+                if (!board || !Array.isArray(board.entries)) {
+                    return;
+                }
+                confirmed = true;
+                show(board.entries, board.entries.length ? '' :
+                    'Nobody has sent a game of this map yet.');
+            });
+        }).catch(function() {
+            if (confirmed) {
+                show([], 'The world board could not be reached.');
+            }
+        });
+    }
+
+    address = chosenAddress();
+    if (!address && /^https?:$/.test(location.protocol)) {
+        // The page's own site, once it has answered as a board.
+        address = location.origin;
+    }
+    confirmed = chosenAddress() !== '';
+    Module.glyphcaveBoardAddress = function() { return confirmed ? address : ''; };
+    var started = Module.postRun || [];
+    Module.postRun = started.concat([refresh]);
+    setInterval(function() {
+        if (document.visibilityState !== 'hidden') {
+            refresh();
+        }
+    }, REFRESH_MS);
+})();
