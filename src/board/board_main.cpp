@@ -8,6 +8,7 @@
 #include "board/board_options.h"
 #include "board/board_routes.h"
 #include "board/board_store.h"
+#include "board/run_check.h"
 
 int main(int argc, char** argv) {
     using namespace glyphcave;
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glyphcave-board: %s\n", error.c_str());
         return 1;
     }
+    prepareRunChecks();
     int maps = keepShippedMaps(store, options.gameFolder);
     std::fprintf(stderr, "glyphcave-board: %d of the game's maps kept from %s\n", maps,
                  options.gameFolder.c_str());

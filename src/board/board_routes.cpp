@@ -24,7 +24,7 @@ BoardAnswer answerMapPost(BoardStore& store, const std::string& body) {
         return {400, errorJson("a map file holds 1 to " + std::to_string(MAP_FILE_BYTES) +
                                " bytes; this body has " + std::to_string(body.size()))};
     }
-    const std::string sha256 = sha256Hex(body);
+    const std::string sha256 = mapKeyOf(body);
     MapKept kept = keepMap(store, sha256, body);
     if (!kept.ok) {
         return storeFailure(kept.error);
@@ -68,6 +68,10 @@ BoardAnswer answerRunPost(BoardStore& store, const std::string& body, int cpuMs)
     if (!claim.readable) {
         return {400, errorJson(claim.error)};
     }
+    if (claim.saved) {
+        return {422, errorJson("this game was saved and left, not played to its end; send it "
+                               "once it has ended")};
+    }
     if (!isGameName(claim.end.name)) {
         return {422, errorJson("the name in this run is not one the game's name entry gives")};
     }
@@ -87,7 +91,7 @@ BoardAnswer answerRunPost(BoardStore& store, const std::string& body, int cpuMs)
         }
         return {422, errorJson(playback.error)};
     }
-    RunKept kept = keepRun(store, {claim.mapSha256, sha256Hex(body), claim.end, body});
+    RunKept kept = keepRun(store, {claim.mapSha256, claim.runKey, claim.end, body});
     if (!kept.ok) {
         return storeFailure(kept.error);
     }
@@ -109,7 +113,7 @@ int keepShippedMaps(BoardStore& store, const std::string& gameFolder) {
     for (const std::string& path : paths) {
         std::vector<uint8_t> bytes;
         if (readFileStart(path, MAP_FILE_BYTES, bytes) && !bytes.empty() &&
-            keepMap(store, sha256Hex({reinterpret_cast<const char*>(bytes.data()), bytes.size()}),
+            keepMap(store, mapKeyOf(std::string(bytes.begin(), bytes.end())),
                     std::string(bytes.begin(), bytes.end()))
                 .ok) {
             ++kept;

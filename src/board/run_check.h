@@ -9,14 +9,26 @@
 namespace glyphcave {
 
 // What a replay says of itself, read without playing it: the map it was played on and the end
-// it claims. `error` says in a player's words why a body is not a replay.
+// it claims. `error` says in a player's words why a body is not a replay. `runKey` tells one run
+// from another: the SHA-256 of the replay without its name, which playing back does not check,
+// so a run sent again under another name is the same run.
 struct RunClaim {
     bool readable;
     std::string error;
     std::string mapSha256;
     BoardEntry end;
+    std::string runKey;
+    bool saved;  // a game saved and left, not played to its end
 };
 RunClaim readRunClaim(const std::string& replay);
+
+// The SHA-256 a replay names its map by, of the map file as the game loads it: its first
+// 93 440 bytes, a shorter file padded with zeros.
+std::string mapKeyOf(const std::string& mapBytes);
+
+// Readies this process for playing runs back; once, before any request thread starts, so that
+// every child starts from it.
+void prepareRunChecks();
 
 enum class RunOutcome {
     REACHED_END,    // played to the end it claims

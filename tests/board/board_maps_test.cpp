@@ -5,6 +5,7 @@
 
 #include "board/board_fixture.h"
 #include "board/board_hash.h"
+#include "board/run_check.h"
 
 namespace glyphcave::test {
 namespace {
@@ -60,7 +61,11 @@ TEST_P(BoardMapsTest, KeptMapsOutliveTheServer) {
     std::filesystem::rename(data, keep);
     stopBoardServer(server);
     startBoard({"--data", keep});
-    EXPECT_EQ(get(boardPath(sha256Hex(map)))->status, 200);
+    // A short map file is named as the game loads it, padded with zeros.
+    std::string padded = map;
+    padded.resize(93440, '\0');
+    EXPECT_EQ(mapKeyOf(map), sha256Hex(padded));
+    EXPECT_EQ(get(boardPath(sha256Hex(padded)))->status, 200);
     std::filesystem::remove_all(keep);
 }
 
