@@ -4,7 +4,7 @@
 // when that site is a board. Without either the page asks nothing of anyone.
 (function() {
     var SETTING = 'glyphcave-board';
-    var REFRESH_MS = 15000;
+    var REFRESH_MS = 5000;
     var address = '';
     var confirmed = false;
 
