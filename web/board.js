@@ -1,12 +1,11 @@
 // The world board beside the game: which board the page takes part in, and the ten best of the
 // map last played, the player's own runs marked. The address is the player's setting (given once
 // as ?board=ADDRESS, kept in the browser; ?board= alone forgets it) or else the page's own site
-// when that site is a board. Without either the page asks nothing of anyone.
+// when a board serves the page. Without either the page asks nothing of anyone.
 (function() {
     var SETTING = 'glyphcave-board';
     var REFRESH_MS = 5000;
     var address = '';
-    var confirmed = false;
 
     function chosenAddress() {
         var asked = /[?&]board=([^&]*)/.exec(location.search);
@@ -99,34 +98,39 @@
                 return;
             }
             if (response.status === 404) {
-                confirmed = confirmed || chosenAddress() !== '';
-                if (confirmed) {
-                    show([], 'Nobody has sent a game of this map yet.');
-                }
+                show([], 'The world board does not hold this map yet.');
                 return;
             }
             return response.json().then(function(board) {
                 if (!board || !Array.isArray(board.entries)) {
                     return;
                 }
-                confirmed = true;
                 show(board.entries, board.entries.length ? '' :
                     'Nobody has sent a game of this map yet.');
             });
         }).catch(function() {
-            if (confirmed) {
-                show([], 'The world board could not be reached.');
-            }
+            show([], 'The world board could not be reached.');
         });
     }
 
+    // A board that serves the page says so in the page's own answer (a Server-Timing entry, the
+    // one header of its own page a page may read), so that no other site is asked anything.
+    function servedByBoard() {
+        try {
+            var navigation = performance.getEntriesByType('navigation')[0];
+            return !!navigation && (navigation.serverTiming || []).some(function(entry) {
+                return entry.name === 'glyphcave-board';
+            });
+        } catch (error) {
+            return false;
+        }
+    }
+
     address = chosenAddress();
-    if (!address && /^https?:$/.test(location.protocol)) {
-        // The page's own site, once it has answered as a board.
+    if (!address && servedByBoard()) {
         address = location.origin;
     }
-    confirmed = chosenAddress() !== '';
-    Module.glyphcaveBoardAddress = function() { return confirmed ? address : ''; };
+    Module.glyphcaveBoardAddress = function() { return address; };
     var started = Module.postRun || [];
     Module.postRun = started.concat([refresh]);
     setInterval(function() {

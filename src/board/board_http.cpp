@@ -119,6 +119,8 @@ int serveBoard(BoardStore& store, const BoardOptions& options) {
     });
     server.set_post_routing_handler(
         [&](const httplib::Request& request, httplib::Response& response) {
+            // How the game's page, when served from here, knows its own site is a board.
+            response.set_header("Server-Timing", "glyphcave-board");
             const std::string origin = allowedOrigin(options, request);
             if (!origin.empty()) {
                 response.set_header("Access-Control-Allow-Origin", origin);
