@@ -4,6 +4,7 @@
 // when a board serves the page. Without either the page asks nothing of anyone.
 (function() {
     var SETTING = 'glyphcave-board';
+    var OWN_SITE = 'glyphcave-board-own-site';
     var REFRESH_MS = 5000;
     var address = '';
 
@@ -114,15 +115,21 @@
     }
 
     // A board that serves the page says so in the page's own answer (a Server-Timing entry, the
-    // one header of its own page a page may read), so that no other site is asked anything.
+    // one header of its own page a page may read), so that no other site is asked anything. The
+    // page kept for offline play comes without it, so once seen it is remembered.
     function servedByBoard() {
+        var seen = false;
         try {
             var navigation = performance.getEntriesByType('navigation')[0];
-            return !!navigation && (navigation.serverTiming || []).some(function(entry) {
+            seen = !!navigation && (navigation.serverTiming || []).some(function(entry) {
                 return entry.name === 'glyphcave-board';
             });
+            if (seen) {
+                localStorage.setItem(OWN_SITE, '1');
+            }
+            return seen || localStorage.getItem(OWN_SITE) === '1';
         } catch (error) {
-            return false;
+            return seen;
         }
     }
 
