@@ -1,21 +1,12 @@
-// SHA-256 through OpenSSL, which the HTTP library brings along.
+// SHA-256 as the game's replays compute it.
 #include "board/board_hash.h"
 
-#include <openssl/evp.h>
+#include "records/sha256.h"
 
 namespace glyphcave {
 
 std::string sha256Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-    static const char HEX[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int at = 0; at < size; ++at) {
-        hex += HEX[digest[at] >> 4];
-        hex += HEX[digest[at] & 15];
-    }
-    return hex;
+    return sha256Hex(sha256(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool isSha256Hex(std::string_view text) {

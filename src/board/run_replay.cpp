@@ -1,30 +1,62 @@
 // The board's side of the game's replays: reading one and playing it to its end headless.
-#include "board/board_hash.h"
+#include <vector>
+
 #include "board/run_check.h"
 #include "levels/level_store.h"
+#include "play/replay_playback.h"
+#include "records/replay_file.h"
+#include "records/sha256.h"
 
 namespace glyphcave {
 
-void prepareRunChecks() {}
+namespace {
 
-RunClaim readRunClaim(const std::string& replay) {
-    (void)replay;
-    return {false, "the body is not a replay of this game", "", {}, "", false};
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-bool replayToEnd(const std::string& replay, const std::string& mapBytes, BoardEntry& end,
+}  // namespace
+
+void prepareRunChecks() {
+    prepareReplayPlayback();
+}
+
+RunClaim readRunClaim(const std::string& body) {
+    Replay replay;
+    std::string error;
+    if (!readReplay(bytesOf(body), replay, error)) {
+        return {false, "the body is not a replay of this game: " + error, "", {}, "", false};
+    }
+    // The name is not played back, so two runs that differ in their name alone are one run.
+    Replay nameless = replay;
+    nameless.name.clear();
+    const std::vector<uint8_t> key = replayBytes(nameless);
+    return {true,
+            "",
+            sha256Hex(replay.mapSha256),
+            {replay.name, replay.endLevel, replay.endScore, replay.finished},
+            sha256Hex(sha256(key.data(), key.size())),
+            replay.ending == ReplayEnding::SAVED};
+}
+
+bool replayToEnd(const std::string& body, const std::string& mapBytes, BoardEntry& end,
                  std::string& error) {
-    (void)replay;
-    (void)mapBytes;
+    Replay replay;
     end = {};
-    error = "the run could not be played back";
-    return false;
+    if (!readReplay(bytesOf(body), replay, error)) {
+        return false;
+    }
+    PlaybackResult result = playBackReplay(replay, bytesOf(mapBytes));
+    end = {replay.name, result.level, result.score, result.finished};
+    if (result.outcome != PlaybackOutcome::PLAYED) {
+        error = result.message;
+        return false;
+    }
+    return true;
 }
 
 std::string mapKeyOf(const std::string& mapBytes) {
-    std::string padded = mapBytes.substr(0, MAP_FILE_BYTES);
-    padded.resize(MAP_FILE_BYTES, '\0');
-    return sha256Hex(padded);
+    return sha256Hex(mapDigest(bytesOf(mapBytes)));
 }
 
 }  // namespace glyphcave
