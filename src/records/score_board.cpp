@@ -9,6 +9,7 @@
 #include "play/game_state.h"
 #include "play/level_start.h"
 #include "records/field_reader.h"
+#include "records/world_board.h"
 #include "records/replay_keeping.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -169,9 +170,14 @@ void finishGame() {
     double shownUntil = secondsNow() + END_PICTURE_SECONDS;
     setPages(1, 0);
     clearScreen();
+    // Recording the result hands the replay to the board beside it and closes it.
+    const bool replayed = gameRecording.ended;
     recordResult(gameState.score, name, gameState.level, gameFinished());
     releaseCloseRequests();
     loadArt(TITLE_PICTURE_PATH);
+    if (replayed) {
+        offerEndedGame();
+    }
     // The board is written before the wait, so closing the window now loses nothing. A key
     // that cuts the picture short must not move the menu's highlight or choose an item.
     waitForKeyStroke(shownUntil, ALL_KEYS_LET_GO);

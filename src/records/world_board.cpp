@@ -8,7 +8,12 @@
 #include <iterator>
 #include <limits>
 
+#include "levels/level_store.h"
+#include "levels/map_folder.h"
 #include "platform/platform.h"
+#include "records/replay_keeping.h"
+#include "records/saved_game.h"
+#include "records/sha256.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
@@ -306,6 +311,31 @@ void showWorldBoard(const std::string& address, const std::string& mapSha256,
     printText("PRESS A KEY", END_NONE);
     presentPage();
     waitForKeyStroke(std::numeric_limits<double>::infinity(), ALL_KEYS_LET_GO);
+}
+
+void offerEndedGame() {
+    if (worldBoardAddress().empty()) {
+        return;
+    }
+    const Replay& replay = gameRecording.replay;
+    std::vector<uint8_t> map;
+    readFileStart(replay.mapPath, MAP_FILE_BYTES, map);
+    const std::vector<uint8_t> bytes = replayBytes(replay);
+    offerRunToWorldBoard(SCREEN_ROWS, std::string(bytes.begin(), bytes.end()),
+                         std::string(map.begin(), map.end()),
+                         {replay.name, replay.endLevel, replay.endScore, replay.finished});
+}
+
+bool showWorldBoardOfLastMap() {
+    const std::string address = worldBoardAddress();
+    if (address.empty()) {
+        return false;
+    }
+    const std::string path = arrival.mapPath.empty() ? DEFAULT_MAP_PATH : arrival.mapPath;
+    std::vector<uint8_t> map;
+    readFileStart(path, MAP_FILE_BYTES, map);
+    showWorldBoard(address, sha256Hex(mapDigest(map)), path);
+    return true;
 }
 
 }  // namespace glyphcave

@@ -72,4 +72,13 @@ std::vector<bool> ownEntries(const std::vector<WorldEntry>& entries);
 void showWorldBoard(const std::string& address, const std::string& mapSha256,
                     const std::string& mapName);
 
+// The game that has just ended with a name (gameRecording's replay), offered to the board in the
+// last row, under the end picture: nothing without an address. Called by finishGame once the
+// result is recorded, for a game whose replay was kept.
+void offerEndedGame();
+
+// B on the title: the world board of the map last played (the default map before any game), drawn
+// on the work page until a key is struck. False, and nothing drawn, without a board's address.
+bool showWorldBoardOfLastMap();
+
 }  // namespace glyphcave

@@ -12,6 +12,7 @@
 #include "records/replay_keeping.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
+#include "records/world_board.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"
@@ -160,6 +161,12 @@ void runMenu() {
             waitForRelease(KEY_SPACE);
             selection = (selection + 1) % MENU_ITEMS;
             showMenu(selection);
+        }
+        if (isKeyDown(KEY_B)) {
+            waitForRelease(KEY_B);
+            if (showWorldBoardOfLastMap()) {
+                showMenu(selection);
+            }
         }
         if (isKeyDown(KEY_ENTER)) {
             waitForRelease(KEY_ENTER);
