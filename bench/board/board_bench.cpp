@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <pqxx/pqxx>
 #include <thread>
 #include <vector>
@@ -19,7 +20,11 @@
 #include "board/board_hash.h"
 #include "board/board_servers.h"
 #include "board/board_store.h"
+#include "board/run_check.h"
 #include "board/sqlite_store.h"
+#include "play/replay_playback.h"
+#include "records/replay_file.h"
+#include "shell/keyboard.h"
 
 namespace glyphcave {
 namespace {
@@ -217,6 +222,118 @@ void BM_FiftyClientsReading(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FiftyClientsReading)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A game on the default map: `steps` whips and steps a quarter second apart, then given up.
+std::string recordedGame(const std::string& map, uint32_t seed, int steps) {
+    prepareReplayPlayback();
+    std::vector<InputEvent> keys;
+    const uint8_t moves[] = {KEY_SPACE, KEY_RIGHT, KEY_SPACE, KEY_DOWN, KEY_SPACE, KEY_LEFT};
+    uint64_t at = 400;
+    for (int step = 0; step < steps; ++step, at += 250) {
+        const uint8_t key = moves[step % 6];
+        keys.push_back({at, static_cast<uint8_t>(KeyEventKind::KEY_DOWN), key});
+        keys.push_back({at, static_cast<uint8_t>(KeyEventKind::TYPED_KEY), key});
+        keys.push_back({at + 60, static_cast<uint8_t>(KeyEventKind::KEY_UP), key});
+    }
+    keys.push_back({at, static_cast<uint8_t>(KeyEventKind::KEY_DOWN), KEY_ESCAPE});
+    keys.push_back({at + 50, static_cast<uint8_t>(KeyEventKind::KEY_UP), KEY_ESCAPE});
+    keys.push_back({at + 100, static_cast<uint8_t>(KeyEventKind::KEY_DOWN), KEY_Q});
+    keys.push_back({at + 100, static_cast<uint8_t>(KeyEventKind::TYPED_BYTE), 'q'});
+    keys.push_back({at + 150, static_cast<uint8_t>(KeyEventKind::KEY_UP), KEY_Q});
+    Replay replay = recordScriptedGame(std::vector<uint8_t>(map.begin(), map.end()),
+                                       "data/default.map", keys, seed, "BENCH");
+    std::vector<uint8_t> bytes = replayBytes(replay);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// One run played back as the server does, in a child under the cap: CPU a run, runs a second
+// on one core.
+void BM_RunVerified(benchmark::State& state) {
+    const std::string map = defaultMap();
+    const std::string run = recordedGame(map, 4242, static_cast<int>(state.range(0)));
+    double cpu = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        RunPlayback playback = playRunBack(run, map, 60000);
+        if (playback.outcome != RunOutcome::REACHED_END) {
+            state.SkipWithError(playback.error.c_str());
+            return;
+        }
+        cpu += playback.cpuMs;
+        ++runs;
+    }
+    state.counters["cpu_ms/run"] = cpu / runs;
+    state.counters["runs/s/core"] = 1000.0 * runs / cpu;
+    state.counters["replay_bytes"] = static_cast<double>(run.size());
+}
+BENCHMARK(BM_RunVerified)->Arg(20)->Arg(1200)->Unit(benchmark::kMillisecond);
+
+// Fifty clients sending runs at once, each its own four and one that all of them send: the
+// 99th percentile of the answers, and whether the board holds each run once.
+void BM_FiftyClientsSending(benchmark::State& state) {
+    const std::string url = backendUrl(static_cast<int>(state.range(0)));
+    if (url == "unavailable") {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    constexpr int CLIENTS = 50;
+    constexpr int OWN_RUNS = 4;
+    const std::string map = defaultMap();
+    std::vector<std::string> runs;
+    for (int run = 0; run < CLIENTS * OWN_RUNS + 1; ++run) {
+        runs.push_back(recordedGame(map, 1000 + run, 12));
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "board-bench-XXXXXX").string();
+    mkdtemp(folder.data());
+    BoardServer server;
+    std::string error;
+    if (!test::startBoardServer(server, url, {"--data", folder, "--rate", "0"}, error)) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    std::vector<double> times;
+    std::mutex timesLock;
+    std::atomic<int> failures = 0;
+    for (auto _ : state) {
+        std::vector<std::thread> clients;
+        for (int client = 0; client < CLIENTS; ++client) {
+            clients.emplace_back([&, client] {
+                httplib::Client connection(server.url);
+                connection.set_read_timeout(60);
+                for (int run = 0; run <= OWN_RUNS; ++run) {
+                    const std::string& body =
+                        run == OWN_RUNS ? runs.back() : runs[client * OWN_RUNS + run];
+                    auto sent = std::chrono::steady_clock::now();
+                    auto answer = connection.Post("/api/runs", body, "application/octet-stream");
+                    double ms = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - sent)
+                                    .count();
+                    if (!answer || (answer->status != 201 && answer->status != 200)) {
+                        ++failures;
+                    }
+                    std::lock_guard<std::mutex> held(timesLock);
+                    times.push_back(ms);
+                }
+            });
+        }
+        for (std::thread& client : clients) {
+            client.join();
+        }
+    }
+    std::sort(times.begin(), times.end());
+    BoardStore store;
+    openStore(store, url, folder, error);
+    RunKept probe = keepRun(store, {sha256Hex(map), "probe", {"P", 1, -1000000, false}, ""});
+    closeStore(store);
+    state.counters["p99_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
+    state.counters["failures"] = failures.load();
+    // Every run once, the shared one once, and the probe: nothing lost, nothing doubled.
+    state.counters["runs_kept"] = static_cast<double>(probe.total - 1);
+    state.counters["runs_sent_distinct"] = CLIENTS * OWN_RUNS + 1;
+    test::stopBoardServer(server);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FiftyClientsSending)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace glyphcave
