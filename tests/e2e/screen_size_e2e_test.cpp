@@ -80,8 +80,17 @@ TEST_F(LargeScreenTest, TheTitleScreenFills1024By768AsItShowsOn800By600) {
     for (int toggle = 0; toggle < 2; ++toggle) {
         press("alt+Return");
     }
-    press("space");
-    waitFor("LOAD MAP highlighted", [](const uint32_t* p) { return highlighted(p, MENU_LOAD); });
+    // Each switch maps the window anew, and with no window manager the keyboard focus may stay
+    // behind on the old mapping when the machine is busy: a Space sent then reaches nobody. So
+    // the focus is given again before the Space, and once more if the menu did not move.
+    auto loadHighlighted = [](const uint32_t* p) { return highlighted(p, MENU_LOAD); };
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
+        press("space");
+        moved = e2e::waitForScreen(session, loadHighlighted, screen, 10);
+    }
+    waitFor("LOAD MAP highlighted", loadHighlighted);
     ASSERT_TRUE(e2e::pressKey(plain, "space")) << plain.failure;
     ASSERT_TRUE(e2e::waitForScreen(
         plain, [](const uint32_t* p) { return highlighted(p, MENU_LOAD); }, wanted))
