@@ -66,7 +66,7 @@ foreach(subsystem platform shell levels play records editor robustness)
     file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${TESTS_DIR}/${subsystem}/*_test.cpp)
     # Node's zlib in place of the desktop's, for the links.
     add_executable(${subsystem}_node_tests ${TEST_SOURCES}
-                   ${CMAKE_SOURCE_DIR}/src/platform/headless/node_deflate.cpp)
+                   ${CMAKE_SOURCE_DIR}/src/platform/web/node/node_deflate.cpp)
     target_link_libraries(${subsystem}_node_tests PRIVATE test_support gtest_main)
     target_compile_definitions(${subsystem}_node_tests PRIVATE
                                TEST_SOURCE_DIR="${TESTS_DIR}"
