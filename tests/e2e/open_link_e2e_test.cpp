@@ -27,8 +27,8 @@ TEST_F(OpenLinkTest, ALinkOnTheCommandLineAsksOnTheTitleScreenThenPlaysItsMap) {
     test::writeFile("maps/cave.map", test::mapText(caveStartingAt(15)));
     const test::MapBytes linked = caveStartingAt(20);
     const std::string link = "https://example.org/" + mapLinkFragment("cave", linked);
-    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {"--open", link},
-                                  work.folder.string()))
+    ASSERT_TRUE(
+        e2e::startProgram(session, GLYPHCAVE_BINARY, {"--open", link}, work.folder.string()))
         << session.failure;
     ASSERT_TRUE(e2e::focusProgramWindow(session)) << session.failure;
     waitFor("the question", [](const uint32_t* p) {
@@ -46,8 +46,8 @@ TEST_F(OpenLinkTest, ALinkOnTheCommandLineAsksOnTheTitleScreenThenPlaysItsMap) {
 }
 
 TEST_F(OpenLinkTest, AnUnknownCommandLineEndsWithStatusTwo) {
-    ASSERT_TRUE(e2e::startProgram(session, GLYPHCAVE_BINARY, {"--play", "x.map"},
-                                  work.folder.string()))
+    ASSERT_TRUE(
+        e2e::startProgram(session, GLYPHCAVE_BINARY, {"--play", "x.map"}, work.folder.string()))
         << session.failure;
     EXPECT_EQ(e2e::waitForExit(session), 2) << e2e::programOutput(session);
 }
