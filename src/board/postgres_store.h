@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "board/board_store.h"
+#include "board/board_records.h"
 
 namespace glyphcave {
+
+struct PostgresStore;
 
 // Connections kept open to the database, each taken by one request at a time.
 inline constexpr int POSTGRES_CONNECTIONS = 8;

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "board/board_store.h"
+#include "board/board_records.h"
 
 namespace glyphcave {
+
+struct SqliteStore;
 
 inline constexpr const char* SQLITE_FILE_NAME = "board.sqlite";
 
