@@ -113,10 +113,6 @@ bool endEdit() {
     return true;
 }
 
-bool openStepChanged() {
-    return undoHistory.stepOpen && !stepIsEmpty(undoHistory.open);
-}
-
 bool undoEdit(int& level) {
     return replayStep(undoHistory.done, undoHistory.undone, false, level);
 }

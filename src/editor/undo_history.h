@@ -53,8 +53,6 @@ void changeStart(int level, int row, int col);
 // Closes the open step. A step that changed something is kept and forgets what was undone; an
 // empty step is dropped. True when the step changed something.
 bool endEdit();
-// Whether a step is open and has changed something already.
-bool openStepChanged();
 
 // Undoes the newest step, or redoes the newest undone one; false when there is none. `level`
 // receives the step's level; the step is then the newest of `undone`, or of `done`. The map

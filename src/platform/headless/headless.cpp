@@ -23,7 +23,6 @@ struct HeadlessState {
     double clock = 0;
     double seed = 0;
     double idleStep = 0.001;
-    bool stepOnlyWaits = false;
     double deadline = 3600;
     bool displayOpen = true;
     std::deque<ScheduledEvent> events;
@@ -110,7 +109,7 @@ void waitForEvent(double untilSeconds) {
     if (state.closeAt > state.clock) {
         next = std::min(next, state.closeAt);
     }
-    if (next <= state.clock || state.stepOnlyWaits) {
+    if (next <= state.clock) {
         bool eventWaiting =
             (!state.events.empty() && state.events.front().atSeconds <= state.clock) ||
             (!state.mouseEvents.empty() && state.mouseEvents.front().atSeconds <= state.clock);
@@ -208,9 +207,6 @@ void setSeedSeconds(double seconds) {
 }
 void setIdleStep(double seconds) {
     state.idleStep = seconds;
-}
-void setStepOnlyWaits(bool stepOnly) {
-    state.stepOnlyWaits = stepOnly;
 }
 void setDisplayOpen(bool open) {
     state.displayOpen = open;

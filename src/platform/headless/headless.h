@@ -28,9 +28,6 @@ void setSeedSeconds(double seconds);
 // it was given. When that time has already come, it moves the clock on by this step (1 ms
 // unless set), so a loop that waits for a due time it has reached but not passed goes on.
 void setIdleStep(double seconds);
-// With step-only waits, waitForEvent never jumps: it moves the clock on by the idle step alone,
-// for a driver that sets the clock itself between passes (the cave bot). Off unless set.
-void setStepOnlyWaits(bool stepOnly);
 // A wait that would take the clock past this reading throws DeadlineReached instead.
 void setDeadline(double seconds);
 // What displayOpen answers (true unless set).
