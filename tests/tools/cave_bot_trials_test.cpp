@@ -1,8 +1,8 @@
-#include "cave_bot_trials.h"
+#include "cave_bot/cave_bot_trials.h"
 
 #include <string>
 
-#include "cave_bot_chart.h"
+#include "cave_bot/cave_bot_chart.h"
 #include "editor/bot_figures.h"
 #include "editor/editor_state.h"
 #include "levels/level_store.h"

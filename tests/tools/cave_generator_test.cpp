@@ -6,7 +6,7 @@
 
 #include "levels/wall_joining.h"
 #include "map_fixtures.h"
-#include "map_report.h"
+#include "map_check/map_report.h"
 
 namespace glyphcave::tools {
 namespace {

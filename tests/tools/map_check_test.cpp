@@ -1,4 +1,4 @@
-#include "map_report.h"
+#include "map_check/map_report.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "map_fixtures.h"
-#include "tool_random.h"
+#include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
 namespace {

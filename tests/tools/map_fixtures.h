@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "map_image.h"
+#include "maps/map_image.h"
 #include "shell/glyph_tables.h"
 #include "support/level_picture.h"
 #include "support/work_folder.h"

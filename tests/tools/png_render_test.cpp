@@ -1,4 +1,4 @@
-#include "png_render.h"
+#include "png/png_render.h"
 
 #include <png.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include "shell/pictures.h"
 #include "shell/title_menu.h"
 #include "support/shell_fixture.h"
-#include "tool_commands.h"
+#include "commands/tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {

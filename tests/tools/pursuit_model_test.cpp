@@ -1,10 +1,10 @@
-#include "pursuit_model.h"
+#include "levels/pursuit_model.h"
 
 #include <string>
 #include <vector>
 
 #include "levels/level_store.h"
-#include "map_report.h"
+#include "map_check/map_report.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "support/play_fixture.h"
@@ -24,7 +24,7 @@ TEST_F(PursuitModelTest, TheModelChasesAsTheGamesEnemiesDo) {
     for (int level : {1, 2, 3, 4, 30, 61, 90}) {
         gameState.level = static_cast<uint8_t>(level);
         placeEnemies();
-        const FloorGrid grid = floorGridOf(image, level);
+        const FloorGrid grid = glyphcave::floorGridOf(levelGridIn(image, level));
         std::vector<EnemyCell> enemies;
         for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {
             enemies.push_back(EnemyCell{enemyTable.enemyRow[slot], enemyTable.enemyCol[slot]});

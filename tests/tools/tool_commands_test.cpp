@@ -1,11 +1,11 @@
-#include "tool_commands.h"
+#include "commands/tool_commands.h"
 
 #include <filesystem>
 #include <sstream>
 
 #include "cave/cave_generator.h"
 #include "map_fixtures.h"
-#include "picture_maker.h"
+#include "pictures/picture_maker.h"
 
 namespace glyphcave::tools {
 namespace {

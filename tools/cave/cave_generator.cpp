@@ -9,11 +9,11 @@
 #include "cave/cave_schedule.h"
 #include "cave/cave_shapes.h"
 #include "levels/wall_joining.h"
-#include "map_report.h"
+#include "map_check/map_report.h"
 #include "play/enemies.h"
-#include "pursuit_model.h"
+#include "levels/pursuit_model.h"
 #include "shell/glyph_tables.h"
-#include "tool_random.h"
+#include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "map_image.h"
+#include "maps/map_image.h"
 
 namespace glyphcave::tools {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "cave/cave_shapes.h"
-#include "tool_random.h"
+#include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
 

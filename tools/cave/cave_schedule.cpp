@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "map_report.h"
-#include "tool_random.h"
+#include "map_check/map_report.h"
+#include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "cave/cave_generator.h"
-#include "tool_random.h"
+#include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
 

@@ -1,4 +1,4 @@
-#include "png_render.h"
+#include "png/png_render.h"
 
 #include <png.h>
 

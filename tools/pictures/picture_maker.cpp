@@ -1,4 +1,4 @@
-#include "picture_maker.h"
+#include "pictures/picture_maker.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/playfield_view.h"
-#include "png_render.h"
+#include "png/png_render.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -18,7 +18,7 @@
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 #include "shell/title_menu.h"
-#include "tool_commands.h"
+#include "commands/tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {

@@ -1,11 +1,10 @@
 // The map checker's report: the game's map checks with the pursuit model's numbers.
-#include "map_report.h"
+#include "map_check/map_report.h"
 
 #include <cstdio>
 
 #include "platform/code_page_437.h"
 #include "play/enemies.h"
-#include "pursuit_model.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave::tools {

@@ -1,5 +1,5 @@
 // A map file in memory, read and written through the game's own map reader and atomic write.
-#include "map_image.h"
+#include "maps/map_image.h"
 
 #include <algorithm>
 

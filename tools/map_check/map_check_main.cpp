@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "tool_commands.h"
+#include "commands/tool_commands.h"
 
 int main(int argc, char** argv) {
     return glyphcave::tools::runMapCheck({argv + 1, argv + argc}, std::cout, std::cerr);

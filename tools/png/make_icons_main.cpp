@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "png_render.h"
+#include "png/png_render.h"
 #include "shell/colours.h"
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
-#include "tool_commands.h"
+#include "commands/tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cave_bot_trials.h"
+#include "cave_bot/cave_bot_trials.h"
 
 namespace glyphcave::tools {
 

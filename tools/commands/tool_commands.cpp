@@ -1,13 +1,13 @@
-#include "tool_commands.h"
+#include "commands/tool_commands.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
 #include "cave/cave_generator.h"
-#include "map_image.h"
-#include "map_report.h"
-#include "picture_maker.h"
+#include "maps/map_image.h"
+#include "map_check/map_report.h"
+#include "pictures/picture_maker.h"
 #include "shell/file_access.h"
 
 namespace glyphcave::tools {

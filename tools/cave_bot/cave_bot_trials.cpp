@@ -1,4 +1,4 @@
-#include "cave_bot_trials.h"
+#include "cave_bot/cave_bot_trials.h"
 
 #include <sys/mman.h>
 #include <sys/wait.h>

@@ -2,10 +2,10 @@
 #include <iostream>
 #include <string>
 
-#include "cave_bot_chart.h"
-#include "cave_bot_trials.h"
+#include "cave_bot/cave_bot_chart.h"
+#include "cave_bot/cave_bot_trials.h"
 #include "levels/map_folder.h"
-#include "map_image.h"
+#include "maps/map_image.h"
 #include "play/cave_bot.h"
 
 namespace {

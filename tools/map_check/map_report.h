@@ -7,7 +7,7 @@
 
 #include "levels/map_check.h"
 #include "levels/pursuit_model.h"
-#include "map_image.h"
+#include "maps/map_image.h"
 
 namespace glyphcave::tools {
 

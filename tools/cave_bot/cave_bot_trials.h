@@ -6,7 +6,7 @@
 #include <string>
 
 #include "levels/level_store.h"
-#include "map_image.h"
+#include "maps/map_image.h"
 #include "play/cave_bot.h"
 
 namespace glyphcave::tools {

@@ -1,10 +1,10 @@
-#include "cave_bot_chart.h"
+#include "cave_bot/cave_bot_chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "png_render.h"
+#include "png/png_render.h"
 #include "shell/colours.h"
 #include "shell/text_screen.h"
 
