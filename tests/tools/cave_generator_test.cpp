@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "levels/wall_joining.h"
-#include "map_fixtures.h"
 #include "map_check/map_report.h"
+#include "map_fixtures.h"
 
 namespace glyphcave::tools {
 namespace {

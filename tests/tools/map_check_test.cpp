@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "map_fixtures.h"
 #include "levels/seeded_random.h"
+#include "map_fixtures.h"
 
 namespace glyphcave::tools {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/tool_commands.h"
 #include "levels/level_store.h"
 #include "map_fixtures.h"
 #include "records/score_board.h"
@@ -14,7 +15,6 @@
 #include "shell/pictures.h"
 #include "shell/title_menu.h"
 #include "support/shell_fixture.h"
-#include "commands/tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {

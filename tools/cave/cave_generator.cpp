@@ -8,12 +8,12 @@
 #include "cave/cave_ground.h"
 #include "cave/cave_schedule.h"
 #include "cave/cave_shapes.h"
+#include "levels/pursuit_model.h"
+#include "levels/seeded_random.h"
 #include "levels/wall_joining.h"
 #include "map_check/map_report.h"
 #include "play/enemies.h"
-#include "levels/pursuit_model.h"
 #include "shell/glyph_tables.h"
-#include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
 

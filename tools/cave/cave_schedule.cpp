@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "map_check/map_report.h"
 #include "levels/seeded_random.h"
+#include "map_check/map_report.h"
 
 namespace glyphcave::tools {
 

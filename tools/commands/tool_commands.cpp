@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "cave/cave_generator.h"
-#include "maps/map_image.h"
 #include "map_check/map_report.h"
+#include "maps/map_image.h"
 #include "pictures/picture_maker.h"
 #include "shell/file_access.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/tool_commands.h"
 #include "png/png_render.h"
 #include "shell/colours.h"
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
-#include "commands/tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {

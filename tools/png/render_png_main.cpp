@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "commands/tool_commands.h"
 #include "levels/level_store.h"
 #include "platform/headless/headless.h"
 #include "play/enemies.h"
@@ -18,7 +19,6 @@
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 #include "shell/title_menu.h"
-#include "commands/tool_commands.h"
 
 namespace glyphcave::tools {
 namespace {
