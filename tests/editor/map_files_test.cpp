@@ -12,6 +12,7 @@
 #include "editor/recovery.h"
 #include "editor_fixture.h"
 #include "shell/file_faults.h"
+#include "support/not_under_node.h"
 
 namespace glyphcave {
 namespace {
@@ -262,6 +263,7 @@ TEST_F(MapFilesTest, ASaveElsewhereSinceTheMapWasOpenedIsNotWrittenOverUnasked) 
 // A map file longer than a map (here 4 GB, mostly a hole) opens with a warning; Ctrl+S asks
 // before it cuts the file to a map's length, and N keeps every byte.
 TEST_F(MapFilesTest, ALongMapIsCutOnlyWhenThePlayerSaysSo) {
+    NOT_UNDER_NODE("a file of 4 GB, past what a 32-bit build reads");
     writeFile("maps/huge.map", randomBytes(MAP_FILE_BYTES, 7));
     ASSERT_EQ(truncate("maps/huge.map", 4LL << 30), 0);
     ASSERT_TRUE(openMap("maps/huge.map", "huge"));
@@ -346,6 +348,7 @@ int saveAsNobodyInAReadOnlyMapsFolder(const std::filesystem::path& folder, bool 
 }
 
 TEST_F(MapFilesTest, AWritableMapInAReadOnlyMapsFolderIsSavedWithACopyKeptFirst) {
+    NOT_UNDER_NODE("a child process that becomes another user");
     const std::string original = randomBytes(MAP_FILE_BYTES, 8);
     for (bool folderWritable : {true, false}) {
         SCOPED_TRACE(folderWritable);

@@ -15,6 +15,7 @@
 
 #include "shell/glyph_tables.h"
 #include "support/level_builder.h"
+#include "support/not_under_node.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
@@ -168,6 +169,7 @@ TEST_F(LevelStoreTest, MissingFileInAnExistingFolderIsCreatedEmptyAndReadAsZeros
 }
 
 TEST_F(LevelStoreTest, UnopenablePathsClearTheTilesAndKeepThePlayerStarts) {
+    NOT_UNDER_NODE("a named pipe");
     ASSERT_EQ(mkfifo((folder / "pipe.map").c_str(), 0644), 0);
     fs::create_directory(folder / "folder.map");
     const std::string paths[] = {

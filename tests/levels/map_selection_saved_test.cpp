@@ -17,6 +17,7 @@
 #include "shell/colours.h"
 #include "support/game_folder_fixture.h"
 #include "support/map_fixture.h"
+#include "support/not_under_node.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -132,6 +133,7 @@ TEST_F(SavedGameOfferTest, YContinuesTheSavedGameAndNKeepsIt) {
 // superuser, who may remove any file; its status is 0 as expected, 1 not, 2 when it could not
 // become nobody.
 TEST_F(SavedGameOfferTest, ASavedGameThatCannotBeRemovedIsNotTakenUp) {
+    NOT_UNDER_NODE("a child process that becomes another user");
     namespace fs = std::filesystem;
     const std::string saved = saveOn(DEFAULT_MAP_PATH);
     fs::permissions(work.folder, fs::perms(0755));

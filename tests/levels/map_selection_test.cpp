@@ -17,6 +17,7 @@
 #include "shell/glyph_tables.h"
 #include "support/game_folder_fixture.h"
 #include "support/map_fixture.h"
+#include "support/not_under_node.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -264,6 +265,7 @@ TEST_F(MapSelectionTest, ThePromptListsTheMaps) {
 }
 
 TEST_F(MapSelectionTest, AFolderOrAPipeInPlaceOfAMapDoesNotHang) {
+    NOT_UNDER_NODE("a named pipe");
     std::filesystem::create_directory("maps/folder.map");
     ASSERT_EQ(mkfifo("maps/pipe.map", 0644), 0);  // nobody writes it: a blocking open would hang
     for (const char* path : {"maps/folder.map", "maps/pipe.map"}) {

@@ -12,6 +12,7 @@
 #include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/glyph_tables.h"
+#include "support/not_under_node.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -194,6 +195,7 @@ TEST_F(FinishGameTest, ACloseAtTheNamePromptEntersTheNameTypedSoFar) {
 // Another game holds the board's lock for longer than any fixed wait: this game waits it out,
 // says so below the end picture after a second, and then ranks into what the other wrote.
 TEST_F(FinishGameTest, AGameWaitsForTheBoardAsLongAsAnotherHoldsIt) {
+    NOT_UNDER_NODE("a child process that waits for the lock");
     const int lock = lockFolderOf(SCORE_BOARD_PATH);
     ASSERT_GE(lock, 0);
     std::fflush(nullptr);

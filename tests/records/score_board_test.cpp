@@ -14,6 +14,7 @@
 #include "play/game_state.h"
 #include "shell/file_access.h"
 #include "shell/file_faults.h"
+#include "support/not_under_node.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
@@ -161,6 +162,7 @@ TEST_F(ScoreBoardTest, ReadsFilesAsTheyCome) {
 }
 
 TEST_F(ScoreBoardTest, AMissingOrStrangeFileReadsAsAnEmptyBoard) {
+    NOT_UNDER_NODE("a named pipe");
     setBoard({{9, "old", 1, 9}, {9, "old", 1, 9}, {9, "old", 1, 9}});
     readScoreBoard();
     for (const ScoreEntry& entry : scoreBoard.entries) {
@@ -232,6 +234,7 @@ TEST_F(ScoreBoardTest, AResultIsRankedIntoTheBoardOnDiskNow) {
 // Two games ending at once: the second waits for the first's lock, then reads what the first
 // wrote. Here the test holds the lock, and a game in another process ends meanwhile.
 TEST_F(ScoreBoardTest, TheBoardIsRewrittenUnderALock) {
+    NOT_UNDER_NODE("a child process that waits for the lock");
     writeFile(SCORE_BOARD_PATH, BOB_BOARD);
     readScoreBoard();
     const int lock = lockFolderOf(SCORE_BOARD_PATH);

@@ -18,6 +18,7 @@
 #include "shell/file_faults.h"
 #include "shell/title_menu.h"
 #include "support/map_fixture.h"
+#include "support/not_under_node.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -114,6 +115,7 @@ TEST_F(FileTest, NoDataOrMapsFolder) {
 }
 
 TEST_F(FileTest, FoldersPipesAndDevicesWhereAPictureOrAMapIsExpected) {
+    NOT_UNDER_NODE("named pipes");
     for (const Unreadable& kind : UNREADABLE) {
         SCOPED_TRACE(kind.what);
         std::filesystem::remove_all("data");
@@ -144,6 +146,7 @@ TEST_F(FileTest, FoldersPipesAndDevicesWhereAPictureOrAMapIsExpected) {
 // A file of gigabytes, mostly a hole: a reader that took more than its own bytes would take
 // minutes and the memory of the machine.
 TEST_F(FileTest, HugeFilesAreReadOnlyAsFarAsTheirFormatReaches) {
+    NOT_UNDER_NODE("a file of 4 GB, past what a 32-bit build reads");
     std::string map = test::openCaveMap(15, 15);
     writeFile("maps/huge.map", map + std::string(1 << 20, 'x'));
     ASSERT_EQ(truncate("maps/huge.map", 4LL << 30), 0);
@@ -232,6 +235,7 @@ int endGameAsNobodyInAReadOnlyDataFolder(const std::filesystem::path& folder,
 // A board the player may not write stays as it was, and the game goes on with the board kept in
 // memory.
 TEST_F(FileTest, AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn) {
+    NOT_UNDER_NODE("a child process that becomes another user");
     const std::string oldBoard = "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n";
     writeFile(SCORE_BOARD_PATH, oldBoard);
     std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0644));
@@ -245,6 +249,7 @@ TEST_F(FileTest, AReadOnlyDataFolderKeepsTheOldBoardAndTheGameGoesOn) {
 // once a copy of its old bytes is kept in the player's folder; the copy goes when the new board
 // is down.
 TEST_F(FileTest, AWritableBoardInAReadOnlyDataFolderIsWrittenInPlace) {
+    NOT_UNDER_NODE("a child process that becomes another user");
     writeFile(SCORE_BOARD_PATH,
               "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n" + std::string(100, ' '));
     std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
@@ -257,6 +262,7 @@ TEST_F(FileTest, AWritableBoardInAReadOnlyDataFolderIsWrittenInPlace) {
 // With nowhere to keep a copy of the old board, it is not written over at all: an error halfway
 // through a write in place would leave neither board.
 TEST_F(FileTest, AWritableBoardWithNowhereToKeepACopyStaysAsItWas) {
+    NOT_UNDER_NODE("a child process that becomes another user");
     const std::string oldBoard = "500,\"BOB\",0,3\r\n0,\"\",0,0\r\n0,\"\",0,0\r\n";
     writeFile(SCORE_BOARD_PATH, oldBoard);
     std::filesystem::permissions(SCORE_BOARD_PATH, std::filesystem::perms(0666));
@@ -269,6 +275,7 @@ TEST_F(FileTest, AWritableBoardWithNowhereToKeepACopyStaysAsItWas) {
 // The board is rewritten again and again by a separate process, killed at random moments: the
 // file on disk is always one whole board, never a mix, a truncation or nothing.
 TEST_F(FileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewBoard) {
+    NOT_UNDER_NODE("a child process to kill");
     auto boardBytes = [](int32_t score, const std::string& name) {
         resetScoreBoardForTest();
         rankResult(score, name, 91);
@@ -312,6 +319,7 @@ TEST_F(FileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewBoard) {
 // The same kills when the board is written over in place, as in a data folder that takes no new
 // file: the board on disk is one whole board, or a copy of the board it held is kept beside it.
 TEST_F(FileTest, AWriteInPlaceKilledAtAnyMomentLeavesABoardOrACopyOfIt) {
+    NOT_UNDER_NODE("a child process to kill");
     auto boardBytes = [](int32_t score, const std::string& name) {
         resetScoreBoardForTest();
         rankResult(score, name, 91);

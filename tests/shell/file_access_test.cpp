@@ -10,6 +10,7 @@
 
 #include "shell/file_faults.h"
 
+#include "support/not_under_node.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
@@ -95,6 +96,7 @@ TEST_F(FileAccessTest, AFileWrittenOverAndRemovedIsGone) {
 }
 
 TEST_F(FileAccessTest, WhatIsNoRegularFileIsNotReplaced) {
+    NOT_UNDER_NODE("a named pipe");
     fs::create_directories("data/folder/inside");
     ASSERT_EQ(mkfifo("data/pipe", 0644), 0);
     for (const char* path : {"data/folder", "data/pipe"}) {
@@ -110,6 +112,7 @@ TEST_F(FileAccessTest, WhatIsNoRegularFileIsNotReplaced) {
 // to anyone but root) makes the write go over the file itself. Whatever fails or is killed on
 // the way, the file holds the old bytes or the new, or the result names a kept copy of the old.
 TEST_F(FileAccessTest, AWriteInPlaceKeepsTheOldBytesUntilTheNewAreDown) {
+    NOT_UNDER_NODE("glibc's words for EIO, \"Input/output error\"");
     const std::string oldBytes(5000, 'o');
     const std::string newBytes(3000, 'n');
     struct Case {
@@ -186,6 +189,7 @@ TEST_F(FileAccessTest, TheCopyOfTheOldBytesFindsAPlaceOrTheWriteIsRefused) {
 // A file with other hard links is written in place, so every name shows the new bytes; a file
 // replaced keeps its owner and group.
 TEST_F(FileAccessTest, AWriteKeepsHardLinksAndTheOwner) {
+    NOT_UNDER_NODE("hard links and owners");
     writeFile("data/board", "old");
     fs::create_hard_link("data/board", "maps/board");
     ASSERT_TRUE(writeFileAtomically("data/board", "new"));
@@ -209,6 +213,7 @@ TEST_F(FileAccessTest, AWriteKeepsHardLinksAndTheOwner) {
 // write in place, in the working directory; the next write of that file removes it, and those
 // of any writer that is gone, but never a live writer's or another file's.
 TEST_F(FileAccessTest, TheNextWriteRemovesWhatKilledWritersLeft) {
+    NOT_UNDER_NODE("a child process");
     std::fflush(nullptr);
     const pid_t gone = fork();
     if (gone == 0) {
@@ -247,6 +252,7 @@ TEST_F(FileAccessTest, TheNextWriteRemovesWhatKilledWritersLeft) {
 // A read that fails is an error, never the end of the file: not at the first read, not after
 // some bytes came.
 TEST_F(FileAccessTest, AReadErrorIsAnErrorWhereverItComes) {
+    NOT_UNDER_NODE("glibc's words for EIO, \"Input/output error\"");
     writeFile("data/board", "500,\"BOB\",0,3\r\n");
     for (int nth : {1, 2}) {
         SCOPED_TRACE(nth);

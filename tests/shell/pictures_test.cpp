@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/colours.h"
+#include "support/not_under_node.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -117,6 +118,7 @@ TEST_F(PicturesTest, LoadReadsTheFileAsText) {
 }
 
 TEST_F(PicturesTest, WhatCannotBeReadLeavesTheBufferAsItWas) {
+    NOT_UNDER_NODE("a named pipe");
     std::vector<uint8_t> plain = plainPicture();
     loadArt(write(plain));
     fs::create_directory(folder / "folder.asc");
