@@ -1,23 +1,23 @@
 // Backing up the player's folder (board, saved games, maps, recovery files) as one tar file, and
 // restoring it: a restore asks first, and refuses a file that is not such a backup.
-(function(exports) {
+((exports) => {
     'use strict';
-    var BLOCK = 512;
+    const BLOCK = 512;
     // The first entry of every backup, so that any other tar file is told apart.
-    var MARK = 'glyphcave-backup.txt';
-    var MARK_TEXT = 'The files of a Glyph Cave player, as its page backs them up.\n';
-    var NOT_A_BACKUP = 'This file is not a backup of Glyph Cave files; nothing was changed.';
+    const MARK = 'glyphcave-backup.txt';
+    const MARK_TEXT = 'The files of a Glyph Cave player, as its page backs them up.\n';
+    const NOT_A_BACKUP = 'This file is not a backup of Glyph Cave files; nothing was changed.';
 
     function ascii(text) {
-        var bytes = new Uint8Array(text.length);
-        for (var i = 0; i < text.length; ++i) {
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) {
             bytes[i] = text.charCodeAt(i) & 0xff;
         }
         return bytes;
     }
 
     function text(bytes, from, length) {
-        var end = from;
+        let end = from;
         while (end < from + length && bytes[end] !== 0) {
             ++end;
         }
@@ -25,7 +25,7 @@
     }
 
     function octal(value, width) {
-        var digits = value.toString(8);
+        const digits = value.toString(8);
         return '0'.repeat(Math.max(0, width - 1 - digits.length)) + digits;
     }
 
@@ -35,13 +35,13 @@
         if (!/^[\x20-\x7e]{1,99}$/.test(name) || name.indexOf('\\') >= 0) {
             return false;
         }
-        return name.split('/').every(function(part) {
+        return name.split('/').every((part) => {
             return part !== '' && part !== '.' && part !== '..';
         });
     }
 
     function header(name, size, seconds) {
-        var block = new Uint8Array(BLOCK);
+        const block = new Uint8Array(BLOCK);
         block.set(ascii(name), 0);
         block.set(ascii('0000644\0'), 100);
         block.set(ascii('0000000\0'), 108);
@@ -51,8 +51,8 @@
         block.set(ascii('        '), 148);
         block[156] = 48;  // '0': a regular file
         block.set(ascii('ustar\0' + '00'), 257);
-        var sum = 0;
-        for (var i = 0; i < BLOCK; ++i) {
+        let sum = 0;
+        for (let i = 0; i < BLOCK; ++i) {
             sum += block[i];
         }
         block.set(ascii(octal(sum, 7) + '\0'), 148);
@@ -61,16 +61,16 @@
 
     // The tar file of `files` ([{name, bytes}]), the mark first.
     function makeBackup(files, seconds) {
-        var all = [{name: MARK, bytes: ascii(MARK_TEXT)}].concat(files.filter(function(file) {
+        const all = [{name: MARK, bytes: ascii(MARK_TEXT)}].concat(files.filter((file) => {
             return goodName(file.name) && file.name !== MARK;
         }));
-        var size = 2 * BLOCK;
-        all.forEach(function(file) {
+        let size = 2 * BLOCK;
+        all.forEach((file) => {
             size += BLOCK + Math.ceil(file.bytes.length / BLOCK) * BLOCK;
         });
-        var tar = new Uint8Array(size);
-        var at = 0;
-        all.forEach(function(file) {
+        const tar = new Uint8Array(size);
+        let at = 0;
+        all.forEach((file) => {
             tar.set(header(file.name, file.bytes.length, seconds | 0), at);
             tar.set(file.bytes, at + BLOCK);
             at += BLOCK + Math.ceil(file.bytes.length / BLOCK) * BLOCK;
@@ -84,36 +84,36 @@
 
     // The files in a backup as {files: [{name, bytes}]}, or {error} saying why it is refused.
     function readBackup(tar) {
-        var files = [];
-        var at = 0;
+        const files = [];
+        let at = 0;
         while (true) {
             if (at + BLOCK > tar.length) {
                 return refused('it ends inside an entry');
             }
-            var block = tar.subarray(at, at + BLOCK);
-            if (block.every(function(b) { return b === 0; })) {
+            const block = tar.subarray(at, at + BLOCK);
+            if (block.every((b) => b === 0)) {
                 break;
             }
             if (text(block, 257, 5) !== 'ustar') {
                 return refused('it is no tar file');
             }
-            var sum = 0;
-            for (var i = 0; i < BLOCK; ++i) {
+            let sum = 0;
+            for (let i = 0; i < BLOCK; ++i) {
                 sum += i >= 148 && i < 156 ? 32 : block[i];
             }
-            var stored = text(block, 148, 8).trim();
+            const stored = text(block, 148, 8).trim();
             if (!/^[0-7]+$/.test(stored) || parseInt(stored, 8) !== sum) {
                 return refused('an entry is damaged');
             }
-            var sizeText = text(block, 124, 12).trim();
+            const sizeText = text(block, 124, 12).trim();
             if (!/^[0-7]{1,11}$/.test(sizeText)) {
                 return refused('an entry has no size');
             }
-            var size = parseInt(sizeText, 8);
-            var prefix = text(block, 345, 155);
-            var name = (prefix ? prefix + '/' : '') + text(block, 0, 100);
-            var type = String.fromCharCode(block[156]);
-            var start = at + BLOCK;
+            const size = parseInt(sizeText, 8);
+            const prefix = text(block, 345, 155);
+            const name = (prefix ? prefix + '/' : '') + text(block, 0, 100);
+            const type = String.fromCharCode(block[156]);
+            const start = at + BLOCK;
             if (start + size > tar.length) {
                 return refused('it ends inside a file');
             }
@@ -140,55 +140,66 @@
                                                 : (window.playerBackup = {}));
 
 // The page's two menu items; only in the game's page.
-function backUpFiles() {
-    var files = Module.playerFiles.all().map(function(name) {
-        return {name: name, bytes: Module.playerFiles.read(name)};
-    });
-    var tar = playerBackup.makeBackup(files, Date.now() / 1000);
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([tar], {type: 'application/x-tar'}));
-    link.download = 'glyphcave-backup-' + new Date().toISOString().substring(0, 10) + '.tar';
-    link.click();
-    setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
-    note(files.length + ' files backed up in ' + link.download);
-}
+if (typeof window === 'object') {
+    (() => {
+        'use strict';
+        const {note} = glyphcavePage;
 
-function restoreChosen(event) {
-    var file = event.target.files[0];
-    event.target.value = '';
-    if (!file) {
-        return;
-    }
-    if (Module.playerFiles.lent) {
-        note('Close the map editor before you restore your files.');
-        return;
-    }
-    file.arrayBuffer().then(function(buffer) {
-        var backup = playerBackup.readBackup(new Uint8Array(buffer));
-        if (backup.error) {
-            note(backup.error);
-            window.alert(backup.error);
-            return;
+        function backUpFiles() {
+            const files = Module.playerFiles.all()
+                .map((name) => ({name, bytes: Module.playerFiles.read(name)}));
+            const tar = playerBackup.makeBackup(files, Date.now() / 1000);
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(new Blob([tar], {type: 'application/x-tar'}));
+            link.download = `glyphcave-backup-${new Date().toISOString().substring(0, 10)}.tar`;
+            link.click();
+            setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+            note(`${files.length} files backed up in ${link.download}`);
         }
-        var names = backup.files.map(function(f) { return f.name; });
-        var question = 'Restore ' + names.length + ' files from ' + file.name + '? ' +
-                       'Files of the same name here (your board, saved games, maps) are ' +
-                       'replaced, and the game starts again.';
-        if (!window.confirm(question)) {
-            note('Nothing was restored.');
-            return;
-        }
-        // A name taken by a folder here (or the other way round) cannot be written.
-        Promise.resolve().then(function() {
-            return Module.playerFiles.writeAll(backup.files);
-        }).then(function(kept) {
-            if (!kept) {
-                note('The browser did not keep the restored files.');
+
+        function restoreChosen(event) {
+            const file = event.target.files[0];
+            event.target.value = '';
+            if (!file) {
                 return;
             }
-            location.reload();
-        }, function(error) {
-            note('The files could not be restored: ' + error);
+            if (Module.playerFiles.lent) {
+                note('Close the map editor before you restore your files.');
+                return;
+            }
+            file.arrayBuffer().then((buffer) => {
+                const backup = playerBackup.readBackup(new Uint8Array(buffer));
+                if (backup.error) {
+                    note(backup.error);
+                    window.alert(backup.error);
+                    return;
+                }
+                const question = `Restore ${backup.files.length} files from ${file.name}? ` +
+                                 'Files of the same name here (your board, saved games, maps) ' +
+                                 'are replaced, and the game starts again.';
+                if (!window.confirm(question)) {
+                    note('Nothing was restored.');
+                    return;
+                }
+                // A name taken by a folder here (or the other way round) cannot be written.
+                Promise.resolve()
+                    .then(() => Module.playerFiles.writeAll(backup.files))
+                    .then((kept) => {
+                        if (!kept) {
+                            note('The browser did not keep the restored files.');
+                            return;
+                        }
+                        location.reload();
+                    }, (error) => note(`The files could not be restored: ${error}`));
+            });
+        }
+
+        document.addEventListener('DOMContentLoaded', () => {
+            document.getElementById('backup').addEventListener('click', backUpFiles);
+            document.getElementById('restore').addEventListener('click', () => {
+                document.getElementById('restoreFile').click();
+            });
+            document.getElementById('restoreFile').addEventListener('change', restoreChosen);
         });
-    });
+    })();
 }

@@ -2,32 +2,34 @@
 // game takes at the moment, a text field where it asks for a line, and swipes on the playfield.
 // Each control holds its key down for as long as a finger stays on it, through the game's own
 // held keys (Module._glyphcaveTouchKey); typed text goes in as typed characters.
-(function() {
-    var HIDDEN_SETTING = 'glyphcave-touch-controls';
-    var SWIPE_PX = 24;
-    var TAP_KEY_MS = 60;
-    var LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49, R: 19, K: 37, C: 46};
-    var ENTER = 28;
-    var held = {};        // pointer id -> the scan code its finger holds
-    var heldCount = {};   // scan code -> how many fingers hold it
-    var sentLine = '';    // what the text field has typed into the game's line so far
-    var shown = false;
+(() => {
+    'use strict';
+    const bridge = Module.glyphcave;
+    const HIDDEN_SETTING = 'glyphcave-touch-controls';
+    const SWIPE_PX = 24;
+    const TAP_KEY_MS = 60;
+    const LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49, R: 19, K: 37, C: 46};
+    const ENTER = 28;
+    const held = {};        // pointer id -> the scan code its finger holds
+    const heldCount = {};   // scan code -> how many fingers hold it
+    let sentLine = '';    // what the text field has typed into the game's line so far
+    let shown = false;
 
     function touchKey(scan, down) {
-        if (window.Module && Module._glyphcaveTouchKey && !Module.glyphcaveEnded) {
+        if (Module._glyphcaveTouchKey && !bridge.ended) {
             Module._glyphcaveTouchKey(scan, down ? 1 : 0);
         }
     }
 
     function typeCharacter(code) {
-        if (window.Module && Module._glyphcaveTypeCharacter) {
+        if (Module._glyphcaveTypeCharacter) {
             Module._glyphcaveTypeCharacter(code);
         }
     }
 
     function strike(scan) {
         touchKey(scan, true);
-        setTimeout(function() { touchKey(scan, false); }, TAP_KEY_MS);
+        setTimeout(() => touchKey(scan, false), TAP_KEY_MS);
     }
 
     function press(pointer, scan, control) {
@@ -43,7 +45,7 @@
     // A finger lifted lets its key go, also where its control has gone meanwhile (a letter's
     // button goes as soon as the game takes the letter).
     function letGo(pointer) {
-        var scan = held[pointer];
+        const scan = held[pointer];
         if (scan === undefined) {
             return;
         }
@@ -51,7 +53,7 @@
         heldCount[scan] -= 1;
         if (heldCount[scan] === 0) {
             touchKey(scan, false);
-            document.querySelectorAll('.touch button.held').forEach(function(control) {
+            document.querySelectorAll('.touch button.held').forEach((control) => {
                 if (control.dataset.heldScan === String(scan)) {
                     control.classList.remove('held');
                 }
@@ -61,7 +63,7 @@
 
     // A control that holds `scan` while a finger stays on it; a finger sliding off lets it go.
     function holdingControl(control, scan) {
-        control.addEventListener('pointerdown', function(event) {
+        control.addEventListener('pointerdown', (event) => {
             event.preventDefault();
             showControls();
             // Touch pointers are captured by the control they start on; let go, the control
@@ -71,10 +73,10 @@
             }
             press(event.pointerId, scan, control);
         });
-        control.addEventListener('pointerleave', function(event) { letGo(event.pointerId); });
-        control.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+        control.addEventListener('pointerleave', (event) => { letGo(event.pointerId); });
+        control.addEventListener('contextmenu', (event) => { event.preventDefault(); });
         // A control reached by the keyboard or a screen reader's activation strikes its key.
-        control.addEventListener('click', function(event) {
+        control.addEventListener('click', (event) => {
             if (event.detail === 0) {
                 strike(scan);
             }
@@ -83,20 +85,20 @@
 
     // A swipe on the playfield is one step its way.
     function watchSwipes(canvas) {
-        var starts = {};
-        canvas.addEventListener('pointerdown', function(event) {
+        const starts = {};
+        canvas.addEventListener('pointerdown', (event) => {
             if (event.pointerType === 'touch') {
                 starts[event.pointerId] = [event.clientX, event.clientY];
             }
         });
-        canvas.addEventListener('pointerup', function(event) {
-            var start = starts[event.pointerId];
+        canvas.addEventListener('pointerup', (event) => {
+            const start = starts[event.pointerId];
             delete starts[event.pointerId];
             if (!start) {
                 return;
             }
-            var dx = event.clientX - start[0];
-            var dy = event.clientY - start[1];
+            const dx = event.clientX - start[0];
+            const dy = event.clientY - start[1];
             if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PX) {
                 return;
             }
@@ -106,13 +108,13 @@
                 strike(dy > 0 ? 80 : 72);
             }
         });
-        canvas.addEventListener('pointercancel', function(event) {
+        canvas.addEventListener('pointercancel', (event) => {
             delete starts[event.pointerId];
         });
     }
 
     function button(label, ariaLabel, onPress) {
-        var control = document.createElement('button');
+        const control = document.createElement('button');
         control.type = 'button';
         control.textContent = label;
         control.setAttribute('aria-label', ariaLabel);
@@ -123,33 +125,33 @@
     // The letters the game takes now ("S:save and leave" gives a button "S: save and leave"),
     // the names it offers for a line, and the text field for the line itself.
     function showAsking(asking) {
-        var letters = document.getElementById('letters');
-        var picks = document.getElementById('picks');
-        var line = document.getElementById('line');
+        const letters = document.getElementById('letters');
+        const picks = document.getElementById('picks');
+        const line = document.getElementById('line');
         letters.textContent = '';
         picks.textContent = '';
-        var what = asking ? asking.what : 'keys';
+        const what = asking ? asking.what : 'keys';
         if (what === 'letters') {
-            asking.choices.forEach(function(choice) {
-                var letter = choice.charAt(0).toUpperCase();
-                var meaning = choice.substring(2);
-                var label = meaning ? letter + ': ' + meaning : letter;
+            asking.choices.forEach((choice) => {
+                const letter = choice.charAt(0).toUpperCase();
+                const meaning = choice.substring(2);
+                const label = meaning ? letter + ': ' + meaning : letter;
                 if (LETTER_SCANS[letter]) {
-                    letters.appendChild(button(label, label, function(control) {
+                    letters.appendChild(button(label, label, (control) => {
                         holdingControl(control, LETTER_SCANS[letter]);
                     }));
                 }
             });
         }
         if (what === 'line') {
-            asking.choices.forEach(function(name) {
-                picks.appendChild(button(name, name, function(control) {
-                    control.addEventListener('click', function() { typeLine(name); });
+            asking.choices.forEach((name) => {
+                picks.appendChild(button(name, name, (control) => {
+                    control.addEventListener('click', () => typeLine(name));
                 }));
             });
         }
         document.body.classList.toggle('zoomed', shown && what === 'play');
-        var wantsLine = what === 'line';
+        const wantsLine = what === 'line';
         if (line.hidden === wantsLine) {
             line.hidden = !wantsLine;
             line.value = '';
@@ -166,10 +168,10 @@
 
     // A name picked from the list: typed over what the field had typed, then Enter.
     function typeLine(text) {
-        for (var i = 0; i < sentLine.length; ++i) {
+        for (let i = 0; i < sentLine.length; ++i) {
             typeCharacter(8);
         }
-        Array.from(text).forEach(function(character) { typeCharacter(character.codePointAt(0)); });
+        Array.from(text).forEach((character) => { typeCharacter(character.codePointAt(0)); });
         sentLine = '';
         document.getElementById('line').value = '';
         strike(ENTER);
@@ -178,24 +180,24 @@
     // The field holds the line as the phone's keyboard edits it: what changed since the last
     // look is rubbed out and typed again in the game's line.
     function lineEdited(field) {
-        var now = Array.from(field.value);
-        var before = Array.from(sentLine);
-        var same = 0;
+        const now = Array.from(field.value);
+        const before = Array.from(sentLine);
+        let same = 0;
         while (same < now.length && same < before.length && now[same] === before[same]) {
             ++same;
         }
-        for (var i = same; i < before.length; ++i) {
+        for (let i = same; i < before.length; ++i) {
             typeCharacter(8);
         }
-        for (var j = same; j < now.length; ++j) {
+        for (let j = same; j < now.length; ++j) {
             typeCharacter(now[j].codePointAt(0));
         }
         sentLine = field.value;
     }
 
     function watchLine(field) {
-        field.addEventListener('input', function() { lineEdited(field); });
-        field.addEventListener('keydown', function(event) {
+        field.addEventListener('input', () => lineEdited(field));
+        field.addEventListener('keydown', (event) => {
             // A keyboard's Enter reaches the game itself, before the field hears it.
             if (event.key === 'Enter' && !event.isComposing && !event.defaultPrevented) {
                 event.preventDefault();
@@ -207,9 +209,7 @@
     }
 
     function fitAfterChange() {
-        if (window.fitCanvas) {
-            window.fitCanvas();
-        }
+        glyphcavePage.fitCanvas();
     }
 
     function controlsWanted() {
@@ -224,11 +224,11 @@
         shown = on;
         document.body.classList.toggle('touching', on);
         document.body.classList.toggle('zoomed', false);
-        document.querySelectorAll('.touch').forEach(function(part) { part.hidden = !on; });
+        document.querySelectorAll('.touch').forEach((part) => { part.hidden = !on; });
         document.getElementById('controls').textContent =
             on ? 'Hide touch controls' : 'Show touch controls';
         if (on) {
-            showAsking(window.Module && Module.glyphcaveAsking);
+            showAsking(bridge.asking);
         }
         fitAfterChange();
     }
@@ -240,7 +240,7 @@
     }
 
     function toggleControls() {
-        var on = !shown;
+        const on = !shown;
         try {
             localStorage.setItem(HIDDEN_SETTING, on ? 'shown' : 'hidden');
         } catch (error) {
@@ -249,31 +249,32 @@
         setShown(on);
     }
 
-    window.touchControlsShown = function() { return shown; };
+    // For the tests: whether the controls are shown.
+    window.touchControls = {shown: () => shown};
 
-    Module.onAsking = function(asking) {
+    bridge.onAsking = (asking) => {
         if (shown) {
             showAsking(asking);
         }
     };
 
-    document.addEventListener('DOMContentLoaded', function() {
-        document.querySelectorAll('#dpad button, #keys button').forEach(function(control) {
+    document.addEventListener('DOMContentLoaded', () => {
+        document.querySelectorAll('#dpad button, #keys button').forEach((control) => {
             holdingControl(control, Number(control.dataset.scan));
         });
-        ['pointerup', 'pointercancel'].forEach(function(type) {
-            window.addEventListener(type, function(event) { letGo(event.pointerId); }, true);
+        ['pointerup', 'pointercancel'].forEach((type) => {
+            window.addEventListener(type, (event) => { letGo(event.pointerId); }, true);
         });
         watchSwipes(document.getElementById('canvas'));
         watchLine(document.getElementById('line'));
         document.getElementById('controls').addEventListener('click', toggleControls);
         // A touch anywhere shows the controls; a mouse or a keyboard never does.
-        window.addEventListener('pointerdown', function(event) {
+        window.addEventListener('pointerdown', (event) => {
             if (event.pointerType === 'touch') {
                 showControls();
             }
         }, true);
-        var coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+        const coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
         setShown(coarse && controlsWanted());
     });
 })();

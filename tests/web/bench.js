@@ -7,6 +7,7 @@ const path = require('path');
 const zlib = require('zlib');
 const {launch, serve, freshProfile} = require('./browser');
 const {phoneRows} = require('./phone_figures');
+const {countOnPage} = require('./page_counters');
 
 const options = {seconds: 5};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -55,26 +56,27 @@ async function main() {
     const rows = [];
     try {
         const page = await browser.newPage();
+        await countOnPage(page);
         await page.setViewport({width: 1024, height: 800});
         const firsts = [];
         for (let i = 0; i < 5; ++i) {
             await page.goto(`${server.url}?timing`, {waitUntil: 'load'});
-            await page.waitForFunction(() => Module.glyphcaveFirstPaint > 0, {timeout: 20000});
-            firsts.push(await page.evaluate(() => Module.glyphcaveFirstPaint));
+            await page.waitForFunction(() => pageCounters.firstPaint > 0, {timeout: 20000});
+            firsts.push(await page.evaluate(() => pageCounters.firstPaint));
         }
         await sleep(1000);
         const menu = await busyShare(page);
         // The title screen drawn whole and presented, once per Space, and painted.
-        const atMenu = await page.evaluate(() => ({runMs: Module.glyphcaveRunMs,
-                                                   paints: Module.glyphcavePaints,
-                                                   paintMs: Module.glyphcavePaintMs}));
+        const atMenu = await page.evaluate(() => ({runMs: pageCounters.runMs,
+                                                   paints: pageCounters.paints,
+                                                   paintMs: pageCounters.paintMs}));
         const PRESSES = 12;
         for (let i = 0; i < PRESSES; ++i) {
             await strike(page, ' ');
         }
-        const afterMenu = await page.evaluate(() => ({runMs: Module.glyphcaveRunMs,
-                                                      paints: Module.glyphcavePaints,
-                                                      paintMs: Module.glyphcavePaintMs}));
+        const afterMenu = await page.evaluate(() => ({runMs: pageCounters.runMs,
+                                                      paints: pageCounters.paints,
+                                                      paintMs: pageCounters.paintMs}));
         const titleMs = (afterMenu.runMs - atMenu.runMs) / PRESSES +
                         (afterMenu.paintMs - atMenu.paintMs) / (afterMenu.paints - atMenu.paints);
 
@@ -88,17 +90,17 @@ async function main() {
         await sleep(1000);
         const play = await busyShare(page);
 
-        const before = await page.evaluate(() => ({runs: Module.glyphcaveRuns,
-                                                   runMs: Module.glyphcaveRunMs,
-                                                   paints: Module.glyphcavePaints,
-                                                   paintMs: Module.glyphcavePaintMs}));
+        const before = await page.evaluate(() => ({runs: pageCounters.runs,
+                                                   runMs: pageCounters.runMs,
+                                                   paints: pageCounters.paints,
+                                                   paintMs: pageCounters.paintMs}));
         await page.keyboard.down(' ');
         const whip = await busyShare(page);
         await page.keyboard.up(' ');
-        const after = await page.evaluate(() => ({runs: Module.glyphcaveRuns,
-                                                  runMs: Module.glyphcaveRunMs,
-                                                  paints: Module.glyphcavePaints,
-                                                  paintMs: Module.glyphcavePaintMs}));
+        const after = await page.evaluate(() => ({runs: pageCounters.runs,
+                                                  runMs: pageCounters.runMs,
+                                                  paints: pageCounters.paints,
+                                                  paintMs: pageCounters.paintMs}));
         await sleep(300);
         // Escape and Q, a name, then QUIT: the game writes its timing log as it ends.
         await strike(page, 'Escape');
@@ -110,7 +112,7 @@ async function main() {
             await strike(page, ' ');
         }
         await strike(page, 'Enter');
-        await page.waitForFunction(() => Module.glyphcaveEnded === true, {timeout: 10000});
+        await page.waitForFunction(() => Module.glyphcave.ended === true, {timeout: 10000});
         const trace = await page.evaluate(
             () => new TextDecoder().decode(Module.playerFiles.read('timing.trace')));
         const gaps = [];
@@ -130,9 +132,9 @@ async function main() {
 
         const game = gzipped(['glyphcave.wasm', 'glyphcave.js']);
         const editor = gzipped(['map_edit.wasm', 'map_edit.js']);
-        const pages = gzipped(['index.html', 'editor.html', 'page.js', 'game.js', 'editor.js',
-                               'touch.js', 'backup.js', 'glyphcave.css', 'manifest.webmanifest',
-                               'sw.js']);
+        const pages = gzipped(['index.html', 'editor.html', 'bridge.js', 'page.js', 'game.js',
+                               'editor.js', 'touch.js', 'backup.js', 'glyphcave.css',
+                               'manifest.webmanifest', 'sw.js']);
         const data = gzipped(['glyphcave.data']);
         const pct = (share) => `${(100 * share).toFixed(2)} %`;
         const passMs = (after.runMs - before.runMs) / (after.runs - before.runs);

@@ -9,6 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const {launch, serve, freshProfile, canvasPicture} = require('./browser');
 const screen = require('./screen');
+const {countOnPage} = require('./page_counters');
 
 const options = {browser: 'chromium', randomSeconds: Number(process.env.GLYPHCAVE_RANDOM_SECONDS
                                                              || 60)};
@@ -26,19 +27,21 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // One browser on one kept profile, its game page and every error any page of it reported.
 const session = {browser: null, page: null, profile: freshProfile(), url: '', errors: []};
 
-function watch(page) {
+// Keeps the errors of `page` and counts its paints (page_counters.js), from its next navigation.
+async function watch(page) {
     page.on('pageerror', (error) => session.errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
         if (message.type() === 'error' || /Aborted|RuntimeError|exception/i.test(message.text())) {
             session.errors.push(`console: ${message.text()}`);
         }
     });
+    await countOnPage(page);
 }
 
 async function openBrowser() {
     session.browser = await launch(options.browser, session.profile);
     session.page = (await session.browser.pages())[0] || await session.browser.newPage();
-    watch(session.page);
+    await watch(session.page);
     await session.page.setViewport({width: 1024, height: 800});
     await openGame();
 }
@@ -46,7 +49,7 @@ async function openBrowser() {
 // Navigates (or reloads) and waits for the game's first picture.
 async function openGame() {
     await session.page.goto(session.url, {waitUntil: 'load'});
-    await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+    await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                        {timeout: 20000});
 }
 
@@ -158,7 +161,7 @@ function readPlayerFile(target, name) {
 // The deepest wait so far must leave Asyncify's saved stack more than half free.
 async function checkSleepRoom(target, what) {
     const {deepest, room} = await target.evaluate(
-        () => ({deepest: Module.glyphcaveDeepestSleep, room: Module.glyphcaveSleepRoom}));
+        () => ({deepest: pageCounters.deepestSleep, room: pageCounters.sleepRoom}));
     console.log(`#   the deepest wait ${what} saved ${deepest} of ${room} bytes of stack`);
     if (!(deepest > 0) || deepest * 2 > room) {
         throw new Error(`the wait ${what} saved ${deepest} bytes, too near the ${room} there are`);
@@ -504,7 +507,7 @@ test('QUIT ends the game with a page that says so; Play again starts it anew', a
         await waitForScreen(`item ${k} highlighted`, menuAt(k));
     }
     await strike('Enter');
-    await session.page.waitForFunction(() => Module.glyphcaveEnded === true, {timeout: 10000});
+    await session.page.waitForFunction(() => Module.glyphcave.ended === true, {timeout: 10000});
     const page = await session.page.evaluate(() => ({
         canvasHidden: document.getElementById('canvas').hidden,
         text: document.getElementById('ended').innerText,
@@ -513,7 +516,7 @@ test('QUIT ends the game with a page that says so; Play again starts it anew', a
         throw new Error(`after QUIT the page shows ${JSON.stringify(page)}`);
     }
     await Promise.all([session.page.waitForNavigation(), session.page.click('#again')]);
-    await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+    await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                        {timeout: 20000});
     await waitForScreen('the title again', menuAt(0));
 });
@@ -577,13 +580,13 @@ test('a game sent with Y from the page its board serves is kept and listed besid
     const gamePage = session.page;
     try {
         session.page = await session.browser.newPage();
-        watch(session.page);
+        await watch(session.page);
         await session.page.setViewport({width: 1024, height: 800});
         await session.page.goto(board.url + '/', {waitUntil: 'load'});
-        await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+        await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                            {timeout: 20000});
         // The page's own site answers as a board, so the page takes part in it.
-        await session.page.waitForFunction(() => Module.glyphcaveBoardAddress() !== '',
+        await session.page.waitForFunction(() => Module.glyphcave.boardAddress() !== '',
                                            {timeout: 20000});
         const file = path.join(session.profile, 'stepout.map');
         fs.writeFileSync(file, exitNextToStartMap());
@@ -644,7 +647,7 @@ test(`${options.randomSeconds} s of random keys end in no page error`, async () 
     const end = Date.now() + options.randomSeconds * 1000;
     let ends = 0;
     while (Date.now() < end) {
-        if (await session.page.evaluate(() => !!Module.glyphcaveEnded)) {
+        if (await session.page.evaluate(() => !!Module.glyphcave.ended)) {
             ++ends;
             await openGame();  // QUIT's page: start again
         }

@@ -21,7 +21,7 @@ function addTests(h) {
         await session.page.goto('about:blank');
         session.page.url();  // nothing of the old page is waited for
         await session.page.goto(session.url + fragment, {waitUntil: 'load'});
-        await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+        await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                            {timeout: 20000});
     }
 

@@ -21,8 +21,8 @@ set(NODE_TEST_LINK_OPTIONS
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/README.md@${CMAKE_SOURCE_DIR}/README.md"
     # The recorded games that pin the rules, played here as on the desktop.
     "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/tests/play/replays@${CMAKE_SOURCE_DIR}/tests/play/replays"
-    # The browser build's mend of Emscripten's rename, so the file system is the page's.
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/replaced_files.js")
+    # The browser build's wrapper of Emscripten's rename, so the file system is the page's.
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/file_writes.js")
 
 # The test program `target`, made to run under Node as one test of its name.
 function(add_node_test target)

@@ -1,5 +1,6 @@
-// The page's scripts that work without a game: the backup's tar files, and the service worker
-// of a built site run against a stand-in for the browser's caches and network.
+// The page's scripts that work without a game: the backup's tar files, the shipped files put in
+// the player's folder, and the service worker of a built site run against a stand-in for the
+// browser's caches and network.
 //   node --test tests/web/page_scripts_test.js   (GLYPHCAVE_SITE: the site, build/web/site)
 'use strict';
 const test = require('node:test');
@@ -10,6 +11,7 @@ const os = require('os');
 const path = require('path');
 const vm = require('vm');
 const backup = require('../../web/backup');
+const shippedFiles = require('../../web/shipped_files');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = path.resolve(ROOT, process.env.GLYPHCAVE_SITE || 'build/web/site');
@@ -97,6 +99,62 @@ test('what is no backup, or a damaged one, is refused with the reason', () => {
         assert.strictEqual(read.files, null, what);
         assert.match(read.error, /^This file is not a backup of Glyph Cave files/, what);
         assert.match(read.error, reason, what);
+    }
+});
+
+// A stand-in for Emscripten's FS holding `files` ({path: text}); folders are what paths imply.
+function memoryFs(files) {
+    const held = new Map(Object.entries(files).map(([name, text]) => [name, bytes(text)]));
+    const isFolder = (folder) => [...held.keys()].some((name) => name.startsWith(`${folder}/`));
+    const DIR = 0o40000;
+    return {
+        held,
+        analyzePath: (name) => ({exists: held.has(name) || isFolder(name)}),
+        readdir: (folder) => ['.', '..', ...new Set([...held.keys()]
+            .filter((name) => name.startsWith(`${folder}/`))
+            .map((name) => name.substring(folder.length + 1).split('/')[0]))],
+        stat: (name) => ({mode: held.has(name) ? 0o100644 : DIR}),
+        isDir: (mode) => (mode & DIR) !== 0,
+        readFile(name, how) {
+            if (!held.has(name)) {
+                throw new Error(`no file ${name}`);
+            }
+            const data = held.get(name);
+            return how && how.encoding === 'utf8' ? Buffer.from(data).toString('utf8') : data;
+        },
+        writeFile: (name, data) => held.set(name, typeof data === 'string' ? bytes(data) : data),
+        mkdirTree: () => {},
+    };
+}
+
+test('shipped files: new ones appear, untouched old copies are replaced, the player\'s own stay',
+     () => {
+    // The first start with this build ships every file; a later build ships new contents.
+    const first = memoryFs({'/shipped/maps/old.map': 'old v1', '/shipped/data/KM.asc': 'art v1'});
+    assert.deepStrictEqual(shippedFiles.install(first, '/player').sort(),
+                           ['/player/.shipped', '/player/data/KM.asc', '/player/maps/old.map']);
+    const manifest = Buffer.from(first.held.get('/player/.shipped')).toString();
+    const player = (files) => Object.fromEntries(Object.entries(files).map(([name, text]) =>
+        [`/player/${name}`, text]));
+    const cases = [
+        ['a new file', {}, 'maps/new.map', 'new v2', true],
+        ['an old copy never changed', {'maps/old.map': 'old v1'}, 'maps/old.map', 'old v2', true],
+        ['an old copy the player changed', {'maps/old.map': 'mine'}, 'maps/old.map', 'old v2',
+         false],
+        ['the player\'s own file of that name', {'maps/own.map': 'mine'}, 'maps/own.map',
+         'shipped', false],
+    ];
+    for (const [what, had, name, shipped, replaced] of cases) {
+        const fs = memoryFs({...player(had), '/player/.shipped': manifest,
+                             [`/shipped/${name}`]: shipped});
+        const before = had[name];
+        const written = shippedFiles.install(fs, '/player');
+        const now = Buffer.from(fs.held.get(`/player/${name}`)).toString();
+        assert.strictEqual(now, replaced ? shipped : before, what);
+        assert.strictEqual(written.includes(`/player/${name}`), replaced, what);
+        // What the folder holds now is known for the next build: shipped again, nothing moves.
+        const again = shippedFiles.install(fs, '/player');
+        assert.deepStrictEqual(again, [], `${what}, started again`);
     }
 });
 

@@ -2,6 +2,7 @@
 // the touch controls shown, and the time from a finger let go of a control to the canvas
 // painted anew.
 'use strict';
+const {countOnPage} = require('./page_counters');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -20,11 +21,12 @@ async function busyShare(page, seconds) {
 // Rows of [what, measured, goal] for the bench's table.
 async function phoneRows(browser, url, seconds) {
     const page = await browser.newPage();
+    await countOnPage(page);
     try {
         await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
                                 hasTouch: true});
         await page.goto(url, {waitUntil: 'load'});
-        await page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+        await page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                    {timeout: 20000});
         const space = await page.evaluate(() => {
             const r = document.querySelector('button[aria-label^="Space"]').getBoundingClientRect();
@@ -41,14 +43,10 @@ async function phoneRows(browser, url, seconds) {
             window.addEventListener('pointerup', () => {
                 window.touchTimes.push({up: performance.now(), shown: 0, painted: 0});
             }, true);
-            const paintedBefore = Module.onPicture;
-            Module.onPicture = function() {
+            pageCounters.onPaint = () => {
                 const last = window.touchTimes[window.touchTimes.length - 1];
                 if (last && !last.painted) {
                     last.painted = performance.now();
-                }
-                if (paintedBefore) {
-                    paintedBefore();
                 }
             };
         });

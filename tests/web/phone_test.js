@@ -8,6 +8,7 @@ const fs = require('fs');
 const path = require('path');
 const {launch, serve, freshProfile, canvasPicture} = require('./browser');
 const screen = require('./screen');
+const {countOnPage} = require('./page_counters');
 const backup = require('../../web/backup');
 
 const options = {browser: 'chromium'};
@@ -30,7 +31,7 @@ function phone(size, deviceScaleFactor = 3) {
 
 async function openGame() {
     await session.page.goto(session.server.url, {waitUntil: 'load'});
-    await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+    await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                        {timeout: 20000});
 }
 
@@ -86,9 +87,9 @@ async function controlCentre(label) {
 // it has one (Firefox's emulation, which also loads the page anew when it starts or stops
 // emulating a phone).
 async function showControls() {
-    await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0 &&
-                                             window.touchControlsShown, {timeout: 20000});
-    if (!await session.page.evaluate(() => touchControlsShown())) {
+    await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0 &&
+                                             window.touchControls, {timeout: 20000});
+    if (!await session.page.evaluate(() => touchControls.shown())) {
         const box = await (await session.page.$('#canvas')).boundingBox();
         await session.page.touchscreen.tap(box.x + 5, box.y + 5);
     }
@@ -299,7 +300,7 @@ test('a restore asks first, refuses what is no backup and puts a backup\'s files
     if (answers.join() !== 'alert,confirm') {
         throw new Error(`the page asked ${answers.join()}`);
     }
-    await session.page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+    await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                        {timeout: 20000});
 });
 
@@ -482,6 +483,7 @@ async function main() {
     try {
         session.browser = await launch(options.browser, session.profile);
         session.page = (await session.browser.pages())[0] || await session.browser.newPage();
+        await countOnPage(session.page);
         session.page.on('pageerror', (error) => session.errors.push(`page error: ${error.message}`));
         for (const {name, run} of tests.filter((t) => t.name.includes(options.only || ''))) {
             session.errors = [];

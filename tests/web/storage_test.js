@@ -9,10 +9,10 @@ module.exports = function addStorageTests(t) {
     // A second page of the same browser on the game, its first picture drawn.
     async function newGamePage() {
         const page = await session.browser.newPage();
-        watch(page);
+        await watch(page);
         await page.setViewport({width: 1024, height: 800});
         await page.goto(session.url, {waitUntil: 'load'});
-        await page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+        await page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                    {timeout: 20000});
         return page;
     }
@@ -144,7 +144,7 @@ module.exports = function addStorageTests(t) {
 
     test('a browser that keeps no files says so on the page, and the game plays', async () => {
         const page = await session.browser.newPage();
-        watch(page);
+        await watch(page);
         try {
             await page.evaluateOnNewDocument(() => {
                 Object.defineProperty(window, 'indexedDB', {configurable: true, get() {
@@ -154,7 +154,7 @@ module.exports = function addStorageTests(t) {
                 }});
             });
             await page.goto(session.url, {waitUntil: 'load'});
-            await page.waitForFunction(() => window.Module && Module.glyphcavePaints > 0,
+            await page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
                                        {timeout: 20000});
             const note = await page.evaluate(() => document.getElementById('note').textContent);
             if (!note.includes('keeps no files') || !note.includes('SecurityError')) {

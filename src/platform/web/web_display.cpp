@@ -29,41 +29,26 @@ Display display;
 
 // clang-format off
 EM_JS(bool, openCanvas, (int width, int height), {
-    var canvas = document.getElementById('canvas');
+    const canvas = document.getElementById('canvas');
     if (!canvas) {
         err('glyphcave: the page has no canvas to play on');
         return false;
     }
     canvas.width = width;
     canvas.height = height;
-    Module.glyphcaveContext = canvas.getContext('2d', {alpha: false});
-    return !!Module.glyphcaveContext;
+    Module.glyphcave.context = canvas.getContext('2d', {alpha: false});
+    return !!Module.glyphcave.context;
 });
 
-// `copyMs`: how long the copy into canvas order took; with the paint, summed for the figures.
-EM_JS(void, paintCanvas, (const uint32_t* rgba, int width, int height, int firstRow, int rows,
-                         double copyMs), {
-    var started = performance.now();
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.glyphcaveContext.putImageData(new ImageData(bytes, width, height), 0, 0, 0, firstRow,
-                                         width, rows);
-    Module.glyphcavePaintMs = (Module.glyphcavePaintMs || 0) + copyMs + performance.now() - started;
-    Module.glyphcavePaints = (Module.glyphcavePaints || 0) + 1;
-    if (!Module.glyphcaveFirstPaint) {
-        Module.glyphcaveFirstPaint = performance.now();
-    }
-    if (Module.onPicture) {
-        Module.onPicture();
-    }
+EM_JS(void, paintCanvas, (const uint32_t* rgba, int width, int height, int firstRow, int rows), {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.glyphcave.context.putImageData(new ImageData(bytes, width, height), 0, 0, 0, firstRow,
+                                          width, rows);
 });
 
+// The page's own switch (page.js), which its button uses too.
 EM_JS(void, switchFullScreen, (), {
-    var stage = document.getElementById('stage') || document.getElementById('canvas');
-    if (document.fullscreenElement) {
-        document.exitFullscreen().catch(function() {});
-    } else if (stage.requestFullscreen) {
-        stage.requestFullscreen().catch(function() {});
-    }
+    Module.glyphcave.toggleFullScreen();
 });
 // clang-format on
 
@@ -97,13 +82,11 @@ EM_BOOL paintFrame(double, void*) {
     display.frameAsked = false;
     if (display.changed && display.pixels) {
         display.changed = false;
-        double started = emscripten_get_now();
         int first = 0;
         int last = 0;
         copyToCanvas(first, last);
         if (first <= last) {
-            paintCanvas(display.rgba, SURFACE_WIDTH, SURFACE_HEIGHT, first, last - first + 1,
-                        emscripten_get_now() - started);
+            paintCanvas(display.rgba, SURFACE_WIDTH, SURFACE_HEIGHT, first, last - first + 1);
         }
     }
     return EM_FALSE;

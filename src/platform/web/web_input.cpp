@@ -44,33 +44,30 @@ bool listening = false;
 double lastWake = 0;
 
 // clang-format off
-// `ranMs`: how long the game ran since it last woke, summed for the page's figures.
-EM_JS(void, sleepInBrowser, (double milliseconds, double ranMs), {
-    Module.glyphcaveRunMs = (Module.glyphcaveRunMs || 0) + ranMs;
-    Module.glyphcaveRuns = (Module.glyphcaveRuns || 0) + 1;
-    Asyncify.handleSleep(function(wakeUp) {
-        var done = false;
-        var timer = 0;
-        var finish = function() {
+EM_JS(void, sleepInBrowser, (double milliseconds), {
+    Asyncify.handleSleep((wakeUp) => {
+        let done = false;
+        let timer = 0;
+        const finish = () => {
             if (done) {
                 return;
             }
             done = true;
-            Module.glyphcaveWake = null;
+            Module.glyphcave.wake = null;
             clearTimeout(timer);
-            resumeGame(wakeUp, 0);
+            Module.glyphcave.resume(wakeUp, 0);
         };
         // Whole milliseconds up: a timer that fires early makes the game wait again for the
         // rest, which the browser stretches to 4 ms for timers set from timers.
         if (milliseconds >= 0) {
             timer = setTimeout(finish, Math.ceil(milliseconds));
         }
-        Module.glyphcaveWake = finish;
+        Module.glyphcave.wake = finish;
     });
 });
 
 EM_JS(void, wakeSoon, (), {
-    var wake = Module.glyphcaveWake;
+    const wake = Module.glyphcave.wake;
     if (wake) {
         queueMicrotask(wake);
     }
@@ -78,7 +75,7 @@ EM_JS(void, wakeSoon, (), {
 
 // The page asks the program to keep its work when the tab goes while this is set.
 EM_JS(void, announceHeldClose, (bool held), {
-    Module.glyphcaveHoldsClose = held;
+    Module.glyphcave.holdsClose = held;
 });
 
 EM_JS(bool, pageHasFocus, (), {
@@ -256,7 +253,7 @@ void pushKeyEvent(const KeyEvent& event) {
 }
 
 void sleepUntilWoken(double milliseconds) {
-    sleepInBrowser(milliseconds, emscripten_get_now() - lastWake);
+    sleepInBrowser(milliseconds);
     lastWake = emscripten_get_now();
 }
 

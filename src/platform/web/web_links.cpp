@@ -18,38 +18,41 @@ constexpr int TOO_LONG_LENGTH = -2;
 // module for takeStreamResult; the sleep's value is its length, -2 past the limit, or -1 on a
 // failure.
 EM_JS(int, runDeflateStream, (int pack, const uint8_t* input, int size, int limit), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        var done = function(result, failure) {
-            Module.glyphcaveStreamResult = result;
-            resumeGame(wakeUp, result ? result.length : failure);
+    return Asyncify.handleSleep((wakeUp) => {
+        const done = (result, failure) => {
+            Module.glyphcave.streamResult = result;
+            Module.glyphcave.resume(wakeUp, result ? result.length : failure);
         };
         try {
-            var Stream = pack ? CompressionStream : DecompressionStream;
-            var stream = new Stream('deflate-raw');
-            var writer = stream.writable.getWriter();
-            writer.write(HEAPU8.slice(input, input + size)).catch(function() {});
-            writer.close().catch(function() {});
-            var reader = stream.readable.getReader();
-            var parts = [];
-            var total = 0;
-            var next = function() {
-                reader.read().then(function(step) {
+            const Stream = pack ? CompressionStream : DecompressionStream;
+            const stream = new Stream('deflate-raw');
+            const writer = stream.writable.getWriter();
+            writer.write(HEAPU8.slice(input, input + size)).catch(() => {});
+            writer.close().catch(() => {});
+            const reader = stream.readable.getReader();
+            const parts = [];
+            let total = 0;
+            const next = () => {
+                reader.read().then((step) => {
                     if (step.done) {
-                        var whole = new Uint8Array(total);
-                        var at = 0;
-                        parts.forEach(function(part) { whole.set(part, at); at += part.length; });
+                        const whole = new Uint8Array(total);
+                        let at = 0;
+                        parts.forEach((part) => {
+                            whole.set(part, at);
+                            at += part.length;
+                        });
                         done(whole);
                         return;
                     }
                     parts.push(step.value);
                     total += step.value.length;
                     if (!pack && total > limit) {
-                        reader.cancel().catch(function() {});
+                        reader.cancel().catch(() => {});
                         done(null, -2);
                         return;
                     }
                     next();
-                }, function() { done(null, -1); });
+                }, () => done(null, -1));
             };
             next();
         } catch (error) {
@@ -59,39 +62,39 @@ EM_JS(int, runDeflateStream, (int pack, const uint8_t* input, int size, int limi
 });
 
 EM_JS(void, takeStreamResult, (uint8_t* output), {
-    HEAPU8.set(Module.glyphcaveStreamResult, output);
-    Module.glyphcaveStreamResult = null;
+    HEAPU8.set(Module.glyphcave.streamResult, output);
+    Module.glyphcave.streamResult = null;
 });
 
 // The game's page shows the link too, so it can be copied by hand where the browser keeps the
 // clipboard to itself; the editor's frame hands it to the game's page for that.
 EM_JS(void, putTextOnClipboard, (const char* text), {
-    var link = UTF8ToString(text);
+    const link = UTF8ToString(text);
     try {
-        navigator.clipboard.writeText(link).catch(function() {});
+        navigator.clipboard.writeText(link).catch(() => {});
     } catch (error) {
     }
     if (window.parent !== window) {
-        var origin = location.protocol === 'file:' ? '*' : location.origin;
+        const origin = location.protocol === 'file:' ? '*' : location.origin;
         window.parent.postMessage({glyphcaveLink: link}, origin);
-    } else if (window.glyphcaveShowLink) {
-        window.glyphcaveShowLink(link);
+    } else if (Module.glyphcave.showLink) {
+        Module.glyphcave.showLink(link);
     }
 });
 
 // The game's page, also from the editor's frame: the game's address is its parent's, or for a
 // page of another origin (opened from a file) its own folder's index.html.
 EM_JS(char*, gamePageAddress, (), {
-    var address;
+    let address;
     try {
         address = window.parent.location.href;
     } catch (error) {
-        var own = location.href.split('#')[0].split('?')[0];
+        const own = location.href.split('#')[0].split('?')[0];
         address = own.substring(0, own.lastIndexOf('/') + 1) + 'index.html';
     }
     address = address.split('#')[0];
-    var size = lengthBytesUTF8(address) + 1;
-    var text = _malloc(size);
+    const size = lengthBytesUTF8(address) + 1;
+    const text = _malloc(size);
     stringToUTF8(address, text, size);
     return text;
 });

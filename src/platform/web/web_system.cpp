@@ -19,17 +19,17 @@ EM_JS(double, secondsSinceEpoch, (), {
 // Browsers let a page sound only after a user's gesture; before that a beep is silent.
 EM_JS(void, soundTone, (), {
     try {
-        var Context = window.AudioContext || window.webkitAudioContext;
+        const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) {
             return;
         }
-        var audio = Module.glyphcaveAudio || (Module.glyphcaveAudio = new Context());
+        const audio = Module.glyphcave.audio || (Module.glyphcave.audio = new Context());
         if (audio.state !== 'running') {
-            audio.resume().catch(function() {});
+            audio.resume().catch(() => {});
             return;
         }
-        var tone = audio.createOscillator();
-        var volume = audio.createGain();
+        const tone = audio.createOscillator();
+        const volume = audio.createGain();
         tone.type = 'square';
         tone.frequency.value = 800;
         volume.gain.value = 0.08;
@@ -43,22 +43,23 @@ EM_JS(void, soundTone, (), {
 
 // The page runs the program and resolves with its exit status; -1 when it has no such program.
 EM_JS(int, runInPage, (const char* path), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        var run = Module.glyphcaveRunProgram;
-        if (!run) {
+    return Asyncify.handleSleep((wakeUp) => {
+        const bridge = Module.glyphcave;
+        if (!bridge.runProgram) {
             wakeUp(-1);
             return;
         }
-        Promise.resolve(run(UTF8ToString(path))).then(
-            function(status) { resumeGame(wakeUp, typeof status === 'number' ? status : -1); },
-            function() { resumeGame(wakeUp, -1); });
+        const resume = bridge.resume;
+        Promise.resolve(bridge.runProgram(UTF8ToString(path))).then(
+            (status) => resume(wakeUp, typeof status === 'number' ? status : -1),
+            () => resume(wakeUp, -1));
     });
 });
 // Under the lock every tab shares for the file, with another tab's last write of it taken up.
 EM_JS(void, takeSharedFile, (const char* path), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        Module.playerFiles.lockFile(UTF8ToString(path)).then(
-            function() { resumeGame(wakeUp, 0); }, function() { resumeGame(wakeUp, 0); });
+    return Asyncify.handleSleep((wakeUp) => {
+        const woken = () => Module.glyphcave.resume(wakeUp, 0);
+        Module.playerFiles.lockFile(UTF8ToString(path)).then(woken, woken);
     });
 });
 
@@ -71,30 +72,34 @@ EM_JS(void, giveSharedFileBack, (const char* path), {
 // `outSize` bytes, its length in `outLength`), and its status comes back, 0 when unreached.
 EM_JS(int, askBoardInPage, (const char* url, const char* method, const uint8_t* body, int bodySize,
                             char* out, int outSize, int* outLength, int waitSeconds), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        var request = {method: UTF8ToString(method), mode: 'cors', credentials: 'omit'};
+    return Asyncify.handleSleep((wakeUp) => {
+        const resume = Module.glyphcave.resume;
+        const request = {method: UTF8ToString(method), mode: 'cors', credentials: 'omit'};
         if (request.method === 'POST') {
             request.body = HEAPU8.slice(body, body + bodySize);
             request.headers = {'Content-Type': 'application/octet-stream'};
         }
-        var status = 0;
-        var timer = setTimeout(function() { status = -1; resumeGame(wakeUp, 0); }, waitSeconds * 1000);
-        fetch(UTF8ToString(url), request).then(function(response) {
+        let status = 0;
+        const timer = setTimeout(() => {
+            status = -1;
+            resume(wakeUp, 0);
+        }, waitSeconds * 1000);
+        fetch(UTF8ToString(url), request).then((response) => {
             status = response.status;
             return response.arrayBuffer();
-        }).then(function(buffer) {
+        }).then((buffer) => {
             if (status < 0) {
                 return;
             }
             clearTimeout(timer);
-            var bytes = new Uint8Array(buffer).subarray(0, outSize);
+            const bytes = new Uint8Array(buffer).subarray(0, outSize);
             HEAPU8.set(bytes, out);
             HEAP32[outLength >> 2] = bytes.length;
-            resumeGame(wakeUp, status);
-        }).catch(function() {
+            resume(wakeUp, status);
+        }).catch(() => {
             if (status >= 0) {
                 clearTimeout(timer);
-                resumeGame(wakeUp, 0);
+                resume(wakeUp, 0);
             }
         });
     });
@@ -102,7 +107,7 @@ EM_JS(int, askBoardInPage, (const char* url, const char* method, const uint8_t* 
 
 // The board the page names (its own site, or the player's setting); "" for none.
 EM_JS(void, pageBoardInPage, (char* out, int outSize), {
-    var address = (Module.glyphcaveBoardAddress && Module.glyphcaveBoardAddress()) || "";
+    const address = Module.glyphcave.boardAddress() || "";
     stringToUTF8(address, out, outSize);
 });
 // clang-format on

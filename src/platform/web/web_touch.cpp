@@ -12,15 +12,15 @@ namespace glyphcave {
 namespace {
 
 // clang-format off
-// Module.glyphcaveAsking is {what: 'keys'|'title'|'play'|'letters'|'line', choices: [...]};
-// the page's controls redraw on Module.onAsking.
+// Module.glyphcave.asking is {what: 'keys'|'title'|'play'|'letters'|'line', choices: [...]};
+// the page's controls redraw on Module.glyphcave.onAsking.
 EM_JS(void, tellPageAsking, (int asking, const char* choices), {
-    var names = ['keys', 'title', 'play', 'letters', 'line'];
-    var text = UTF8ToString(choices);
-    Module.glyphcaveAsking = {what: names[asking] || 'keys',
-                              choices: text ? text.split('|') : []};
-    if (Module.onAsking) {
-        Module.onAsking(Module.glyphcaveAsking);
+    const names = ['keys', 'title', 'play', 'letters', 'line'];
+    const text = UTF8ToString(choices);
+    const bridge = Module.glyphcave;
+    bridge.asking = {what: names[asking] || 'keys', choices: text ? text.split('|') : []};
+    if (bridge.onAsking) {
+        bridge.onAsking(bridge.asking);
     }
 });
 // clang-format on
