@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/file_writes.h"
+
 namespace glyphcave {
 
 // What reading the start of a file found. Made by readFileStart; owned by the caller.
@@ -40,16 +42,6 @@ bool makeFolder(const std::string& path);
 // Translates file bytes the way a text-mode read does: CR LF reads as LF, and a byte 26 ends
 // the data. At most `limit` bytes come out.
 std::vector<uint8_t> textModeBytes(const std::vector<uint8_t>& raw, size_t limit);
-
-// How a write ended. True when the file holds the new bytes.
-struct WriteResult {
-    bool written;
-    std::string reason;      // when not written: why, in the system's words
-    std::string oldBytesAt;  // when not written and the file itself was changed: where a copy of
-                             // its old bytes is kept; empty when the file on disk is unchanged
-    int error = 0;           // when not written: the errno value behind the reason, if any
-    explicit operator bool() const { return written; }
-};
 
 // Writes `bytes` to the file at `path`: to a temporary file beside it, synced, renamed over it,
 // and the folder synced, so a kill or a crash leaves the old bytes or the new. A symbolic link is

@@ -1,5 +1,5 @@
-// file_writes.h -- the pieces of file_access's atomic write: temporary and kept names, what
-// killed writers left, and the write in place that keeps a copy of the old bytes first
+// file_writes.h -- how a write ended, and the pieces of file_access's atomic write: temporary and
+// kept names, what killed writers left, and the write in place that keeps a copy of the old bytes
 #pragma once
 
 #include <sys/types.h>
@@ -7,9 +7,17 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/file_access.h"
-
 namespace glyphcave {
+
+// How a write ended. True when the file holds the new bytes.
+struct WriteResult {
+    bool written;
+    std::string reason;      // when not written: why, in the system's words
+    std::string oldBytesAt;  // when not written and the file itself was changed: where a copy of
+                             // its old bytes is kept; empty when the file on disk is unchanged
+    int error = 0;           // when not written: the errno value behind the reason, if any
+    explicit operator bool() const { return written; }
+};
 
 // Bytes in one file name on the file systems the game meets.
 inline constexpr size_t FILE_NAME_LIMIT = 255;
