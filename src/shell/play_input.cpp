@@ -6,12 +6,10 @@
 #include <string>
 
 #include "shell/driven_play.h"
-#include "shell/keyboard.h"
+#include "shell/key_codes.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {
-
-PlayInput playInput;
 
 namespace {
 
@@ -304,14 +302,6 @@ void waitInPlay(double untilSeconds) {
 
 bool playCloseRequested() {
     return timed() && !drivenPlay.on ? playInput.closeCame : closeRequested();
-}
-
-bool playPresented() {
-    return !drivenPlay.on && (playInput.mode != InputMode::REPLAYING || playInput.drawn);
-}
-
-bool playDrawn() {
-    return drivenPlay.on || playInput.mode != InputMode::REPLAYING || playInput.drawn;
 }
 
 void startRecording(InputLog& log) {

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "shell/font.h"
-#include "shell/play_input.h"
+#include "shell/input_state.h"
 
 namespace glyphcave {
 
