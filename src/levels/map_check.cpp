@@ -9,7 +9,7 @@
 #include <deque>
 #include <memory>
 
-#include "play/enemies.h"
+#include "levels/enemy_rules.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave {

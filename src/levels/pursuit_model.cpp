@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "levels/seeded_random.h"
-#include "play/enemies.h"
+#include "levels/enemy_rules.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave {
