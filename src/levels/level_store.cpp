@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "levels/map_folder.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave {
@@ -122,7 +121,7 @@ void setPlayerCell(int level, int row, int col) {
 
 bool loadMap(const std::string& path, std::string* reason) {
     std::memset(levelStore.tiles, 0, sizeof levelStore.tiles);
-    const MapFileRead map = readMapFile(path, true);
+    const FileRead map = readFileStart(path, MAP_FILE_BYTES, true);
     if (!map.read) {
         if (reason != nullptr) {
             *reason = map.reason;

@@ -1,4 +1,4 @@
-// Where maps live, how a name becomes a path, and the one reader of map files.
+// Where maps live, how a name becomes a path, and reading a map file with what its length means.
 #include "levels/map_folder.h"
 
 #include <string_view>
