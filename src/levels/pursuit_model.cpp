@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "levels/seeded_random.h"
 #include "levels/enemy_rules.h"
+#include "levels/seeded_random.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave {
