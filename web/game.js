@@ -1,9 +1,8 @@
-// The game's page: the game on the canvas, the player's files, the map editor in a frame, and
-// the page shown when the game has ended.
+// The game's page: the game on the canvas, the map editor in a frame over it, the bar's menu,
+// and the page shown when the game has ended.
 (() => {
     'use strict';
     const bridge = Module.glyphcave;
-    const {note} = glyphcavePage;
 
     function gameEnded() {
         Module.playerFiles.save().finally(() => {
@@ -12,16 +11,6 @@
             document.getElementById('again').focus();
             bridge.ended = true;
         });
-    }
-
-    function refreshFiles() {
-        const select = document.getElementById('files');
-        select.textContent = '';
-        for (const name of Module.playerFiles.list()) {
-            const option = document.createElement('option');
-            option.textContent = name;
-            select.appendChild(option);
-        }
     }
 
     // EDIT MAP: the editor is its own program, so it runs as its own page over the game's
@@ -48,7 +37,7 @@
                     document.body.classList.remove('editing');
                     Module.playerFiles.load().then(() => {
                         Module.playerFiles.lent = false;
-                        refreshFiles();
+                        filesMenu.refresh();
                         window.focus();
                         document.getElementById('canvas').focus();
                         resolve(event.data.glyphcaveEditorEnded | 0);
@@ -63,70 +52,12 @@
         });
     }
 
-    function downloadChosen() {
-        const name = document.getElementById('files').value;
-        if (!name) {
-            return;
-        }
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob([Module.playerFiles.read(name)]));
-        link.download = name.substring(name.lastIndexOf('/') + 1);
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }
-
-    const MAP_NAME_RULE = 'a map is NAME.map, NAME of letters, digits, - and _';
-
-    // The name made a map's name: "My Cave (1).map", as a browser names a second download, is
-    // My_Cave_1.map, cut to the length the game takes; '' when nothing of it is left.
-    function legalMapName(name) {
-        let stem = name.replace(/\.map$/i, '').replace(/[^A-Za-z0-9_-]+/g, '_')
-            .replace(/^_+|_+$/g, '');
-        while (stem && !Module.playerFiles.mapNameOf(`${stem}.map`)) {
-            stem = stem.substring(0, stem.length - 1);
-        }
-        return stem ? `${stem}.map` : '';
-    }
-
-    function uploadChosen(event) {
-        const file = event.target.files[0];
-        event.target.value = '';
-        if (!file) {
-            return;
-        }
-        if (/\.replay$/.test(file.name)) {
-            file.arrayBuffer()
-                .then((buffer) => Module.playerFiles.addReplay(new Uint8Array(buffer)))
-                .then(() => {
-                    note(`${file.name} is replays/opened.replay: O on the title screen watches it`);
-                    refreshFiles();
-                });
-            return;
-        }
-        let name = file.name;
-        if (!Module.playerFiles.mapNameOf(name)) {
-            const legal = legalMapName(name);
-            if (!legal || !window.confirm(`"${name}" is not a map's name: ${MAP_NAME_RULE}. ` +
-                                          `Keep it as ${legal}?`)) {
-                note(MAP_NAME_RULE);
-                return;
-            }
-            name = legal;
-        }
-        file.arrayBuffer()
-            .then((buffer) => Module.playerFiles.addMap(name, new Uint8Array(buffer)))
-            .then((kept) => {
-                note(kept ? `${name} is in maps/: LOAD MAP plays it` : MAP_NAME_RULE);
-                refreshFiles();
-            });
-    }
-
     Object.assign(Module, {
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
         onExit: () => gameEnded(),
         locateFile: glyphcavePage.locateBuildFile,
-        postRun: [refreshFiles],
+        postRun: [filesMenu.refresh],
     });
     Object.assign(bridge, {
         role: 'game',
@@ -146,9 +77,6 @@
             event.target.blur();
             glyphcavePage.toggleFullScreen();
         });
-        document.getElementById('download').addEventListener('click', downloadChosen);
-        document.getElementById('files').addEventListener('focus', refreshFiles);
-        document.getElementById('upload').addEventListener('change', uploadChosen);
         document.getElementById('again').addEventListener('click', () => location.reload());
         const items = document.getElementById('items');
         const menu = document.getElementById('menu');

@@ -6,7 +6,8 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(PAGES index.html editor.html)
-set(PLAIN bridge.js page.js game.js links.js board.js editor.js touch.js backup.js glyphcave.css manifest.webmanifest)
+set(PLAIN bridge.js page.js files_menu.js game.js links.js board.js editor.js touch.js backup.js
+    glyphcave.css manifest.webmanifest)
 set(BUILT glyphcave.js glyphcave.wasm glyphcave.data map_edit.js map_edit.wasm)
 set(ICONS icons/glyphcave-192.png icons/glyphcave-512.png)
 

@@ -132,8 +132,8 @@ async function main() {
 
         const game = gzipped(['glyphcave.wasm', 'glyphcave.js']);
         const editor = gzipped(['map_edit.wasm', 'map_edit.js']);
-        const pages = gzipped(['index.html', 'editor.html', 'bridge.js', 'page.js', 'game.js',
-                               'editor.js', 'touch.js', 'backup.js', 'glyphcave.css',
+        const pages = gzipped(['index.html', 'editor.html', 'bridge.js', 'page.js', 'files_menu.js',
+                               'game.js', 'editor.js', 'touch.js', 'backup.js', 'glyphcave.css',
                                'manifest.webmanifest', 'sw.js']);
         const data = gzipped(['glyphcave.data']);
         const pct = (share) => `${(100 * share).toFixed(2)} %`;

@@ -15,28 +15,28 @@ constexpr int TOO_LONG_LENGTH = -2;
 // Packs or unpacks `size` bytes at `input` (`pack` 1 or 0); the result stays in the module
 // until taken by takeResult. Returns its length, -2 past the limit, or -1 on a failure.
 EM_JS(int, runNodeZlib, (int pack, const uint8_t* input, int size, int limit), {
-    var zlib = require('zlib');
-    var data = HEAPU8.slice(input, input + size);
+    const zlib = require('zlib');
+    const data = HEAPU8.slice(input, input + size);
     try {
         if (pack) {
-            Module.glyphcaveZlibResult = zlib.deflateRawSync(data, {level: 9, memLevel: 9});
+            Module.zlibResult = zlib.deflateRawSync(data, {level: 9, memLevel: 9});
         } else {
             // Node stops at the stream's end and passes over what follows; a link may not.
-            var unpacked = zlib.inflateRawSync(data, {maxOutputLength: limit + 1, info: true});
+            const unpacked = zlib.inflateRawSync(data, {maxOutputLength: limit + 1, info: true});
             if (unpacked.engine.bytesWritten !== size) {
                 return -1;
             }
-            Module.glyphcaveZlibResult = unpacked.buffer;
+            Module.zlibResult = unpacked.buffer;
         }
     } catch (error) {
         return error.code === 'ERR_BUFFER_TOO_LARGE' ? -2 : -1;
     }
-    return Module.glyphcaveZlibResult.length;
+    return Module.zlibResult.length;
 });
 
 EM_JS(void, takeResult, (uint8_t* output), {
-    HEAPU8.set(Module.glyphcaveZlibResult, output);
-    Module.glyphcaveZlibResult = null;
+    HEAPU8.set(Module.zlibResult, output);
+    Module.zlibResult = null;
 });
 // clang-format on
 
