@@ -2,6 +2,8 @@
 // the map checks and the map tools share
 #pragma once
 
+#include <cstdint>
+
 namespace glyphcave {
 
 inline constexpr int ENEMY_SLOTS = 51;
@@ -10,6 +12,15 @@ inline constexpr int SPAWN_BAND = 3;
 // Enemies start in rows and columns 1..30 only.
 inline constexpr int ENEMY_START_FIRST = 1;
 inline constexpr int ENEMY_START_LAST = 30;
+
+// Where the enemy of each slot stands and its glyph. A killed enemy is parked at row 0, column 0
+// and keeps its glyph; there is no alive flag, so a parked slot takes part in every test like
+// any other.
+struct EnemyTable {
+    uint8_t enemyCol[ENEMY_SLOTS];
+    uint8_t enemyRow[ENEMY_SLOTS];
+    uint8_t enemyGlyph[ENEMY_SLOTS];
+};
 
 // Where an enemy may start, as far as the position goes: rows and columns
 // ENEMY_START_FIRST..ENEMY_START_LAST, more than SPAWN_BAND rows and more than SPAWN_BAND

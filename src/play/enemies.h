@@ -7,15 +7,9 @@
 
 namespace glyphcave {
 
-// The enemies of the current level, slots 0..50. All zero at start and never cleared: every
-// placement rewrites each slot's position and glyph; between placements pursuit and the whip
-// move them. A killed enemy is parked at row 0, column 0 and keeps its glyph; there is no alive
-// flag, so a parked slot takes part in every test like any other.
-struct EnemyTable {
-    uint8_t enemyCol[ENEMY_SLOTS];
-    uint8_t enemyRow[ENEMY_SLOTS];
-    uint8_t enemyGlyph[ENEMY_SLOTS];
-};
+// The enemies of the current level, slots 0..50 (EnemyTable, enemy_rules.h). All zero at start
+// and never cleared: every placement rewrites each slot's position and glyph; between placements
+// pursuit and the whip move them.
 extern EnemyTable enemyTable;
 
 // Gives every slot, 0 to 50 in turn, a random glyph and then random candidate cells (column,

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "records/game_figures.h"
+
 namespace glyphcave {
 
 inline constexpr uint8_t START_WHIPS = 20;
-inline constexpr uint8_t MAX_WHIPS = 100;
 inline constexpr int32_t EXIT_BONUS = 100;
-inline constexpr uint8_t FINAL_LEVEL = 91;
 inline constexpr double ENEMY_STEP_SECONDS = 0.5;
 inline constexpr double WHIP_FRAME_SECONDS = 0.01;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "levels/level_store.h"
-#include "play/game_state.h"
+#include "records/game_figures.h"
 #include "shell/file_access.h"
 
 namespace glyphcave {

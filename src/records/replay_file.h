@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play/enemies.h"
+#include "levels/enemy_rules.h"
 #include "records/sha256.h"
 #include "shell/play_input.h"
 
