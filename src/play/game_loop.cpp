@@ -14,9 +14,7 @@
 #include "play/level_start.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"
-#include "records/replay_keeping.h"
 #include "records/saved_game.h"
-#include "records/score_board.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"
@@ -301,31 +299,6 @@ bool playPass() {
 
 void runPlayLoop() {
     while (playPass()) {
-    }
-}
-
-void playGame() {
-    playGameFrom(1, 0, START_WHIPS);
-}
-
-void playGameFrom(uint8_t level, int32_t score, uint8_t whips) {
-    holdCloseRequests();
-    beginRecordedPart(level, score, whips);
-    setUpGameOn(level, score, whips);
-    askFor(Asking::PLAY);
-    runPlayLoop();
-    endRecordedPart();
-    askFor(Asking::KEYS);
-    if (playEnd == PlayEnd::CLOSED && !saveGame()) {
-        std::fprintf(stderr, "glyphcave: the game on %s could not be saved in %s\n",
-                     arrival.mapPath.c_str(), savedGamePath(arrival.mapPath).c_str());
-    } else if (playEnd != PlayEnd::OVER) {
-        keepSavedReplay();  // the continued game's replay goes on from it
-    }
-    // A close request that came meanwhile ends the program here.
-    releaseCloseRequests();
-    if (playEnd == PlayEnd::OVER) {
-        finishGame();
     }
 }
 

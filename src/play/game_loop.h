@@ -11,14 +11,6 @@ namespace glyphcave {
 enum class PlayEnd : uint8_t { GOES_ON, OVER, LEFT, CLOSED };
 extern PlayEnd playEnd;
 
-// Runs one whole game on the map in the level store: playGameFrom level 1 with score 0 and
-// START_WHIPS whips. Needs work page 1 and visible page 0.
-void playGame();
-// Runs one game from the start of `level`: holds close requests, setUpGameOn, runPlayLoop;
-// on a close request saves the game and ends the program (releaseCloseRequests); after a
-// game that is over, finishGame; after one saved and left, returns at once.
-void playGameFrom(uint8_t level, int32_t score, uint8_t whips);
-
 // Starts a game: setUpGameOn level 1, score 0, START_WHIPS whips.
 void setUpGame();
 // Starts a game on a level: a focus loss from before forgotten, nothing seen, white on black,

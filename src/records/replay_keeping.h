@@ -25,16 +25,10 @@ struct GameRecording {
 };
 extern GameRecording gameRecording;
 
-// Starts recording a part of the game that setUpGameOn(level, score, whips) is about to start,
-// with the player's keyboard fresh: the continuation of the replay taken up by takeUpSavedReplay
-// when it belongs to this map and ended saved at these figures, otherwise a new replay.
-void beginRecordedPart(uint8_t level, int32_t score, uint8_t whips);
-// Ends the part when its play loop ends: its end time; saved games end as SAVED with the figures
-// on arrival, games over with the end they reached (the name comes with keepEndedReplay).
-void endRecordedPart();
-
 // Where a saved game's replay is kept: beside its saved game, ".replay" for ".sav".
 std::string savedReplayPath(const std::string& mapPath);
+// Writes a replay file by writeFileAtomically; false when it cannot.
+bool writeReplay(const std::string& path, const Replay& replay);
 // After a save: writes the replay so far beside the saved game. False when it cannot.
 bool keepSavedReplay();
 // Before a saved game is continued: reads its replay (if any, and readable) for
@@ -42,14 +36,6 @@ bool keepSavedReplay();
 void takeUpSavedReplay(const std::string& mapPath);
 // A game over: the name goes into its replay, which is written to LAST_REPLAY_PATH.
 void keepEndedReplay(const std::string& name);
-
-// Where board entry `entry` (0..2) keeps its replay: beside the board, "data/score-1.replay" for
-// the best.
-std::string boardReplayPath(int entry);
-// Called by recordResult under the board's lock once the board is written: the replays of the
-// entries below `rank` (0..2; -1 when the result did not enter) move down with them, and the
-// replay of the game just ended takes `rank`'s place (when it has none, the place has none).
-void keepBoardReplay(int rank);
 
 // Tests only: nothing recorded.
 void resetReplayKeepingForTest();

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "play/game_state.h"
-#include "play/level_start.h"
 #include "records/field_reader.h"
+#include "records/game_figures.h"
 #include "records/replay_keeping.h"
-#include "records/world_board.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/file_access.h"
-#include "shell/keyboard.h"
-#include "shell/line_editor.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 
@@ -25,7 +21,6 @@ ScoreBoard scoreBoard;
 
 namespace {
 
-constexpr int NAME_PROMPT_COLUMN = 40;
 // How long the board's lock is waited for before the player is told.
 constexpr double WAIT_UNTOLD_SECONDS = 1.0;
 
@@ -140,47 +135,28 @@ std::string storedName(const std::string& name) {
     return stored;
 }
 
-void finishGame() {
-    clearScreen();
-    loadArt(gameFinished() ? WON_PICTURE_PATH : DIED_PICTURE_PATH);
-    setPages(0, 0);
-    clearScreen();
-    // Keys pressed during play must not turn up in the name.
-    while (!readKey().empty()) {
+std::string boardReplayPath(int entry) {
+    const std::string board = SCORE_BOARD_PATH;
+    const size_t dot = board.rfind('.');
+    return board.substr(0, dot) + "-" + std::to_string(entry + 1) + ".replay";
+}
+
+void keepBoardReplay(int rank) {
+    GameRecording& g = gameRecording;
+    if (rank < 0 || rank >= SCORE_ENTRIES) {
+        g.ended = false;
+        return;
     }
-    setColor(RED);
-    locate(1, NAME_PROMPT_COLUMN);
-    printText("PLEASE ENTER YOUR NAME?", END_LINE);
-    locate(2, NAME_PROMPT_COLUMN);
-    // Closing the window at the prompt enters the name typed so far, and the program ends once
-    // the board is written.
-    holdCloseRequests();
-    std::string name = storedName(typedName(readLine(">")));
-    keepEndedReplay(name);
-    if (closeRequested()) {
-        // The window is going: the result is written and the program ends, nothing more drawn.
-        recordResult(gameState.score, name, gameState.level, gameFinished());
-        releaseCloseRequests();
+    for (int entry = SCORE_ENTRIES - 1; entry > rank; --entry) {
+        const std::string above = boardReplayPath(entry - 1);
+        if (std::rename(above.c_str(), boardReplayPath(entry).c_str()) != 0) {
+            std::remove(boardReplayPath(entry).c_str());  // the entry that moved down had none
+        }
     }
-    while (isKeyDown(KEY_ENTER)) {
-        pauseIfIdle();
+    if (!g.ended || !writeReplay(boardReplayPath(rank), g.replay)) {
+        std::remove(boardReplayPath(rank).c_str());
     }
-    setColor(WHITE);
-    drawArt();
-    double shownUntil = secondsNow() + END_PICTURE_SECONDS;
-    setPages(1, 0);
-    clearScreen();
-    // Recording the result hands the replay to the board beside it and closes it.
-    const bool replayed = gameRecording.ended;
-    recordResult(gameState.score, name, gameState.level, gameFinished());
-    releaseCloseRequests();
-    loadArt(TITLE_PICTURE_PATH);
-    if (replayed) {
-        offerEndedGame();
-    }
-    // The board is written before the wait, so closing the window now loses nothing. A key
-    // that cuts the picture short must not move the menu's highlight or choose an item.
-    waitForKeyStroke(shownUntil, ALL_KEYS_LET_GO);
+    g.ended = false;
 }
 
 void resetScoreBoardForTest() {

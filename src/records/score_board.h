@@ -1,4 +1,4 @@
-// score_board.h -- the three best results, their file, and the end of a game
+// score_board.h -- the three best results, their file and the replays beside it
 #pragma once
 
 #include <cstdint>
@@ -70,12 +70,13 @@ void rankResult(int32_t score, const std::string& name, uint8_t level, bool fini
 // from the file keeps its quotes until it is written.
 std::string storedName(const std::string& name);
 
-// Shows the end picture, takes the player's name, records the result by recordResult and puts the
-// title picture back; then keeps the end picture shown for END_PICTURE_SECONDS, or until a key is
-// pressed and released, and discards the keys pressed meanwhile. A close request during the name
-// entry takes the name as typed so far; the program ends once the board is written. Called by
-// playGame when its loop ends, with work page 1 and visible page 0; leaves them so.
-void finishGame();
+// Where board entry `entry` (0..2) keeps its replay: beside the board, "data/score-1.replay" for
+// the best.
+std::string boardReplayPath(int entry);
+// Called by recordResult under the board's lock once the board is written: the replays of the
+// entries below `rank` (0..2; -1 when the result did not enter) move down with them, and the
+// replay of the game just ended takes `rank`'s place (when it has none, the place has none).
+void keepBoardReplay(int rank);
 
 // Tests only: the empty board again.
 void resetScoreBoardForTest();

@@ -9,11 +9,10 @@
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 #include "shell/timing_trace.h"
-#include "shell/title_menu.h"
 
 namespace glyphcave {
 
-void startProgram() {
+void prepareProgram() {
     // The game clock starts near zero every run, so it would give every run the same enemies.
     seedRandom(seedSeconds());
     openTimingTrace();
@@ -27,7 +26,6 @@ void startProgram() {
     setPages(1, 0);
     openTextScreen();
     fillGlyphTables();
-    runMenu();
 }
 
 }  // namespace glyphcave

@@ -1,11 +1,11 @@
-// start_up.h -- the program's entry: random seed, display, text grid, glyph tables, then the menu
+// start_up.h -- the program's start: random seed, display, text grid, glyph tables
 #pragma once
 
 namespace glyphcave {
 
 // Seeds the random source from a reading that differs run to run, opens the display in a window
 // and then full screen, sets work page 1 and visible page 0, lays the text grid over it, fills
-// the glyph tables and enters the menu. Never returns; the menu ends the program.
-[[noreturn]] void startProgram();
+// the glyph tables. Called by startProgram (game_flow.h), which then enters the menu.
+void prepareProgram();
 
 }  // namespace glyphcave

@@ -1,21 +1,14 @@
-// The title screen and the menu loop on Space and Enter.
+// The title screen and the highlighted menu.
 #include "shell/title_menu.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "levels/map_selection.h"
-#include "levels/opened_link.h"
-#include "platform/platform.h"
-#include "play/replay_watch.h"
-#include "records/replay_keeping.h"
+#include "levels/map_folder.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
-#include "records/world_board.h"
-#include "shell/clock_random.h"
 #include "shell/colours.h"
-#include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 
@@ -59,36 +52,6 @@ void drawSavedGames() {
     }
 }
 
-// The title's keys that watch a replay: the last game's, a board entry's, the one opened last.
-struct WatchKey {
-    uint8_t scanCode;
-    const char* path;
-    int entry;  // the board entry whose replay it is, or -1 for `path`
-};
-constexpr WatchKey WATCH_KEYS[] = {{KEY_W, LAST_REPLAY_PATH, -1},
-                                   {KEY_1, "", 0},
-                                   {KEY_2, "", 1},
-                                   {KEY_3, "", 2},
-                                   {KEY_O, OPENED_REPLAY_PATH, -1}};
-
-// Keys act on release, so holding one gives a single step.
-void waitForRelease(int scanCode) {
-    while (isKeyDown(scanCode)) {
-        pauseIfIdle();
-    }
-}
-
-void showNoEditor() {
-    setColor(WHITE, BLACK);
-    clearScreen();
-    printText(NO_EDITOR_TEXT, END_NONE);
-    presentPage();
-    const double until = secondsNow() + NO_EDITOR_SECONDS;
-    while (secondsNow() < until) {
-        pauseIfIdle(until);
-    }
-}
-
 }  // namespace
 
 void showMenu(int selection) {
@@ -129,74 +92,6 @@ void drawTitleScreen() {
         printSigned(entry.score, END_LINE);
     }
     drawSavedGames();
-}
-
-void runMenu() {
-    clearScreen();
-    loadArt(TITLE_PICTURE_PATH);
-    readScoreBoard();
-    readSavedGames();
-    int selection = MENU_PLAY;
-    showMenu(selection);
-    // A link or map file the game was started with is opened from the title screen, and the
-    // menu comes back as after LOAD MAP.
-    if (openRequested()) {
-        readSavedGames();
-        selection = MENU_LOAD;
-        showMenu(selection);
-    }
-    // A replay the game was started to watch (--watch FILE), then the menu as it was.
-    if (watchRequested()) {
-        showMenu(selection);
-    }
-    while (true) {
-        for (const WatchKey& watch : WATCH_KEYS) {
-            if (isKeyDown(watch.scanCode)) {
-                waitForRelease(watch.scanCode);
-                watchReplayFile(watch.entry < 0 ? watch.path : boardReplayPath(watch.entry));
-                showMenu(selection);
-            }
-        }
-        if (isKeyDown(KEY_SPACE)) {
-            waitForRelease(KEY_SPACE);
-            selection = (selection + 1) % MENU_ITEMS;
-            showMenu(selection);
-        }
-        if (isKeyDown(KEY_B)) {
-            waitForRelease(KEY_B);
-            if (showWorldBoardOfLastMap()) {
-                showMenu(selection);
-            }
-        }
-        if (isKeyDown(KEY_ENTER)) {
-            waitForRelease(KEY_ENTER);
-            switch (selection) {
-                case MENU_PLAY:
-                    playDefaultMap();
-                    readSavedGames();
-                    selection = MENU_PLAY;
-                    showMenu(selection);
-                    break;
-                case MENU_LOAD:
-                    loadNamedMap();
-                    readSavedGames();
-                    selection = MENU_LOAD;
-                    showMenu(selection);
-                    break;
-                case MENU_EDIT:
-                    // Its exit status tells the menu nothing, and nothing is redrawn; an editor
-                    // that cannot start at all is said so, as a missing map is.
-                    if (runAndWait(MAP_EDITOR_PATH) < 0) {
-                        showNoEditor();
-                        showMenu(selection);
-                    }
-                    break;
-                default:
-                    std::exit(0);
-            }
-        }
-        pauseIfIdle();
-    }
 }
 
 }  // namespace glyphcave

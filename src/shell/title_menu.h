@@ -1,4 +1,5 @@
 // title_menu.h -- the title screen with the score board, and the menu that leads everywhere
+// (runMenu, game_flow.h)
 #pragma once
 
 namespace glyphcave {
@@ -28,14 +29,6 @@ inline constexpr const char* MAP_EDITOR_PATH = "map_edit.exe";
 // Shown in row 1 of a black page for NO_EDITOR_SECONDS when EDIT MAP finds no editor to start.
 inline constexpr const char* NO_EDITOR_TEXT = "NO MAP EDITOR HERE";
 inline constexpr double NO_EDITOR_SECONDS = 1.5;
-
-// The program's home, entered once by start-up with work page 1 and visible page 0: loads the
-// title picture, the score board and the list of saved games (again after each game), opens
-// what the command line asked to open (openRequested), then Space moves the highlight and Enter
-// carries out the item. Never returns; QUIT ends the program with status 0. EDIT MAP waits for the
-// editor and redraws nothing, unless the editor cannot start: then NO_EDITOR_TEXT, and the menu
-// again.
-[[noreturn]] void runMenu();
 
 // Draws the title picture, the instructions, the score board and the maps of savedGames
 // ("Saved: NAME on level N", PLAY MAP for the default map, from row 36 on) on the work page,

@@ -10,6 +10,7 @@
 
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
+#include "play/game_flow.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
 #include "records/saved_game.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "levels/level_store.h"
+#include "play/game_flow.h"
 #include "records/field_reader.h"
 #include "records/score_board.h"
 #include "shell/colours.h"

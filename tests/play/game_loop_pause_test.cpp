@@ -3,6 +3,7 @@
 
 #include "platform/headless/headless.h"
 #include "play/game_loop.h"
+#include "play/game_flow.h"
 #include "play/game_loop_fixture.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"

@@ -6,6 +6,7 @@
 
 #include "levels/level_store.h"
 #include "platform/headless/headless.h"
+#include "play/game_flow.h"
 #include "play/game_loop.h"
 #include "play/playfield_view.h"
 #include "records/saved_game.h"

@@ -12,6 +12,7 @@
 #include "play/game_loop.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
+#include "play/part_recording.h"
 #include "play/replay_playback.h"
 #include "play/replay_watch.h"
 #include "records/replay_keeping.h"

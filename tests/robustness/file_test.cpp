@@ -12,6 +12,7 @@
 
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
+#include "play/game_flow.h"
 #include "play/game_state.h"
 #include "records/field_reader.h"
 #include "records/score_board.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "play/game_flow.h"
 #include "shell/clock_random.h"
 #include "shell/title_menu.h"
 #include "support/shell_fixture.h"

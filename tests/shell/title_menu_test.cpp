@@ -9,6 +9,7 @@
 #include "levels/level_store.h"
 #include "levels/map_selection.h"
 #include "platform/platform.h"
+#include "play/game_flow.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"

@@ -14,6 +14,7 @@
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
+#include "play/game_flow.h"
 #include "shell/title_menu.h"
 #include "support/screen_reader.h"
 
