@@ -62,7 +62,7 @@ bool stepTowards(const ArrowKey& arrow) {
             playEnd = PlayEnd::OVER;
             return false;
         }
-        noteArrival();
+        noteGameArrival();
     }
     level = gameState.level;
     int row = playerRowOn(level) + arrow.rowStep;
@@ -235,6 +235,10 @@ double nextPassDue() {
 
 }  // namespace
 
+void noteGameArrival() {
+    noteArrival(gameState.level, gameState.score, gameState.whips);
+}
+
 void setUpGame() {
     setUpGameOn(1, 0, START_WHIPS);
 }
@@ -249,7 +253,7 @@ void setUpGameOn(uint8_t level, int32_t score, uint8_t whips) {
     gameState.whips = whips;
     gameState.score = score;
     startLevel(level);
-    noteArrival();
+    noteGameArrival();
 }
 
 bool playPass() {

@@ -18,6 +18,8 @@ void setUpGame();
 // score, the figures noted as those on arrival (noteArrival), the playfield drawn. A whip spin
 // under way carries on.
 void setUpGameOn(uint8_t level, int32_t score, uint8_t whips);
+// Notes the game state's level, score and whips as those on arrival (noteArrival, saved_game.h).
+void noteGameArrival();
 // One pass of the play loop: the arrows (each acted on after its release), the whip trigger,
 // P, Pause and Escape (each acted on after its release) and a loss of the window's focus, the
 // whip clock, the enemy clock, the contact test. P, Pause and a focus loss pause the game until

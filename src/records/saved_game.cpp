@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "levels/level_store.h"
-#include "levels/map_selection.h"
-#include "play/game_state.h"
+#include "levels/map_folder.h"
+#include "records/game_figures.h"
 #include "shell/file_access.h"
 #include "shell/file_writes.h"
 
@@ -144,10 +144,10 @@ void choosePlayedMap(const std::string& path) {
     arrival.mapChecksum = mapChecksum(readMapFile(path, false).bytes);
 }
 
-void noteArrival() {
-    arrival.level = gameState.level;
-    arrival.score = gameState.score;
-    arrival.whips = gameState.whips;
+void noteArrival(uint8_t level, int32_t score, uint8_t whips) {
+    arrival.level = level;
+    arrival.score = score;
+    arrival.whips = whips;
 }
 
 std::string savedGamePath(const std::string& mapPath) {

@@ -49,8 +49,8 @@ uint64_t mapChecksum(const std::vector<uint8_t>& bytes);
 // Makes the map file at `path` the one a save belongs to: its path and the checksum of its
 // first MAP_FILE_BYTES bytes (what loadMap reads). An unreadable file sums as empty.
 void choosePlayedMap(const std::string& path);
-// Takes level, score and whips of the game state as those on arrival.
-void noteArrival();
+// Takes a game's level, score and whips on arriving at a level as those on arrival.
+void noteArrival(uint8_t level, int32_t score, uint8_t whips);
 
 // Where the saved game of the map at `mapPath` is kept: "saves/default.sav" for the default
 // map, "saves/NAME.map.sav" for "maps/NAME.map" (with "/", "%" and control bytes of NAME as %XX),

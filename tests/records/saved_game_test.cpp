@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "levels/level_store.h"
+#include "play/game_loop.h"
 #include "play/game_state.h"
 #include "support/work_folder.h"
 
@@ -140,7 +141,7 @@ TEST_F(SavedGameTest, AMapOfTheLongestNameHasItsGameSaved) {
             choosePlayedMap(map);
             gameState = GameState{};
             gameState.level = last == 'a' ? 12 : 13;
-            noteArrival();
+            noteGameArrival();
             ASSERT_TRUE(saveGame()) << length;
             EXPECT_LE(std::filesystem::path(savedGamePath(map)).filename().string().size(), 255u);
             maps.push_back(map);
@@ -170,7 +171,7 @@ TEST_F(SavedGameTest, ASavedGameIsFoundForItsMapOnly) {
     gameState.level = 37;
     gameState.score = 3400;
     gameState.whips = 3;
-    noteArrival();
+    noteGameArrival();
     gameState.score = 3500;  // later on the level: not saved
     ASSERT_TRUE(saveGame());
     SavedGame expected = {"maps/tutorial.map", arrival.mapChecksum, 37, 3400, 3};
@@ -232,7 +233,7 @@ TEST_F(SavedGameTest, TheMapsSumIsFixedAndTellsTwoCellsSwapped) {
     choosePlayedMap("maps/cave.map");
     EXPECT_EQ(arrival.mapChecksum, 0xa7c30413e8864a7du);
     gameState.level = 12;
-    noteArrival();
+    noteGameArrival();
     ASSERT_TRUE(saveGame());
     std::swap(map[static_cast<size_t>(mapTileOffset(3, 4, 1))],
               map[static_cast<size_t>(mapTileOffset(3, 5, 1))]);
@@ -248,12 +249,12 @@ TEST_F(SavedGameTest, ASaveThatCannotBeWrittenSaysSo) {
     test::writeFile("maps/x.map", "");
     choosePlayedMap("maps/x.map");
     gameState.level = 5;
-    noteArrival();
+    noteGameArrival();
     test::writeFile("saves", "a file where the folder should be");
     EXPECT_FALSE(saveGame());
     std::filesystem::remove("saves");
     gameState.level = FINAL_LEVEL;  // no level to take up again
-    noteArrival();
+    noteGameArrival();
     EXPECT_FALSE(saveGame());
     EXPECT_FALSE(test::fileExists("saves/x.map.sav"));
 }
