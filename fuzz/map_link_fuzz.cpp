@@ -8,9 +8,9 @@
 #include "fuzz_support.h"
 #include "levels/level_store.h"
 #include "levels/map_link.h"
+#include "platform/headless/headless.h"
 #include "play/game_flow.h"
 #include "play/opened_link.h"
-#include "platform/headless/headless.h"
 #include "shell/clock_random.h"
 #include "shell/text_screen.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "play/game_flow.h"
 #include "play/opened_link.h"
 #include "play/replay_commands.h"
 #include "play/replay_watch.h"
-#include "play/game_flow.h"
 
 int main(int argc, char** argv) {
     if (glyphcave::isReplayCommand(argc, argv) && std::strcmp(argv[1], "--verify") == 0) {

@@ -95,7 +95,6 @@ void showNoSuchMapBelowTheName() {
     setPages(1, 0);
 }
 
-
 bool loadNamedMapFile(const std::string& path) {
     printText("made ite here", END_LINE);
     presentPage();

@@ -27,7 +27,6 @@ bool writeReplay(const std::string& path, const Replay& replay) {
     return static_cast<bool>(writeFileAtomically(path, std::string(bytes.begin(), bytes.end())));
 }
 
-
 std::string savedReplayPath(const std::string& mapPath) {
     std::string path = savedGamePath(mapPath);
     const std::string extension = SAVED_GAME_EXTENSION;

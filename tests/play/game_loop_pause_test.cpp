@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "platform/headless/headless.h"
-#include "play/game_loop.h"
 #include "play/game_flow.h"
+#include "play/game_loop.h"
 #include "play/game_loop_fixture.h"
 #include "play/playfield_view.h"
 #include "play/whip.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "levels/level_store.h"
-#include "play/game_state.h"
 #include "play/game_flow.h"
+#include "play/game_state.h"
 #include "play/level_start.h"
 #include "records/score_board.h"
 #include "shell/colours.h"

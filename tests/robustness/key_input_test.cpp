@@ -1,8 +1,8 @@
 #include <string>
 
 #include "levels/level_store.h"
-#include "play/game_loop.h"
 #include "play/game_flow.h"
+#include "play/game_loop.h"
 #include "play/game_state.h"
 #include "records/score_board.h"
 #include "shell/clock_random.h"

@@ -11,10 +11,10 @@
 
 #include "platform/code_page_437.h"
 #include "platform/headless/headless.h"
+#include "play/game_flow.h"
 #include "shell/font.h"
 #include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
-#include "play/game_flow.h"
 #include "shell/title_menu.h"
 #include "support/screen_reader.h"
 
