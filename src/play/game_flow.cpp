@@ -113,9 +113,11 @@ enum class SavedGameChoice : uint8_t { NEW_GAME, CONTINUE, NEITHER };
 
 // Makes the map at `path` the one being played and offers its saved game in row `row` of the
 // visible page, on a black page first when `onBlack`; the saved game taken up is in `game`, and
-// its file is gone.
-SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, SavedGame& game) {
+// its file, the map's save name `taken`, is gone.
+SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, SavedGame& game,
+                                int& taken) {
     choosePlayedMap(path);
+    taken = offeredSaveNumber(path);
     SavedGameFound found = findSavedGame(path, arrival.mapChecksum, game);
     if (found != SavedGameFound::NONE && onBlack) {
         setColor(WHITE, BLACK);
@@ -150,9 +152,9 @@ SavedGameChoice chooseSavedGame(const std::string& path, int row, bool onBlack, 
     return SavedGameChoice::CONTINUE;
 }
 
-void playChosenGame(SavedGameChoice choice, const SavedGame& game) {
+void playChosenGame(SavedGameChoice choice, const SavedGame& game, int taken) {
     if (choice == SavedGameChoice::CONTINUE) {
-        takeUpSavedReplay(game.mapPath);
+        takeUpSavedReplay(game.mapPath, taken);
         playGameFrom(game.level, game.score, game.whips);
     } else {
         playGame();
@@ -257,7 +259,8 @@ void playDefaultMap() {
         return;
     }
     SavedGame game{};
-    SavedGameChoice choice = chooseSavedGame(DEFAULT_MAP_PATH, 1, true, game);
+    int taken = 0;
+    SavedGameChoice choice = chooseSavedGame(DEFAULT_MAP_PATH, 1, true, game, taken);
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
@@ -267,7 +270,7 @@ void playDefaultMap() {
         showNoSuchMapOnBlack();
         return;
     }
-    playChosenGame(choice, game);
+    playChosenGame(choice, game, taken);
 }
 
 void playMapAt(const std::string& path) {
@@ -278,7 +281,8 @@ void playMapAt(const std::string& path) {
         return;
     }
     SavedGame game{};
-    SavedGameChoice choice = chooseSavedGame(path, 1, true, game);
+    int taken = 0;
+    SavedGameChoice choice = chooseSavedGame(path, 1, true, game, taken);
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
@@ -287,7 +291,7 @@ void playMapAt(const std::string& path) {
         showNoSuchMapOnBlack();
         return;
     }
-    playChosenGame(choice, game);
+    playChosenGame(choice, game, taken);
 }
 
 void loadNamedMap() {
@@ -316,7 +320,8 @@ void loadNamedMap() {
         return;
     }
     SavedGame game{};
-    SavedGameChoice choice = chooseSavedGame(path, 2, false, game);
+    int taken = 0;
+    SavedGameChoice choice = chooseSavedGame(path, 2, false, game, taken);
     if (choice == SavedGameChoice::NEITHER) {
         return;
     }
@@ -324,7 +329,7 @@ void loadNamedMap() {
         showNoSuchMapBelowTheName();
         return;
     }
-    playChosenGame(choice, game);
+    playChosenGame(choice, game, taken);
 }
 
 void playGame() {

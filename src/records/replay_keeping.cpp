@@ -28,7 +28,11 @@ bool writeReplay(const std::string& path, const Replay& replay) {
 }
 
 std::string savedReplayPath(const std::string& mapPath) {
-    std::string path = savedGamePath(mapPath);
+    return savedReplayPath(mapPath, 1);
+}
+
+std::string savedReplayPath(const std::string& mapPath, int number) {
+    std::string path = savedGamePath(mapPath, number);
     const std::string extension = SAVED_GAME_EXTENSION;
     if (path.size() < extension.size()) {
         return "";
@@ -37,7 +41,11 @@ std::string savedReplayPath(const std::string& mapPath) {
 }
 
 bool keepSavedReplay() {
-    const std::string path = savedReplayPath(gameRecording.replay.mapPath);
+    const std::string& mapPath = gameRecording.replay.mapPath;
+    // The saved game just written is where a save of it goes now: every name before holds a
+    // better game.
+    const int number = mapPath == arrival.mapPath ? saveNumberFor(arrival) : 1;
+    const std::string path = savedReplayPath(mapPath, number);
     if (path.empty()) {
         return false;
     }
@@ -46,8 +54,12 @@ bool keepSavedReplay() {
 }
 
 void takeUpSavedReplay(const std::string& mapPath) {
+    takeUpSavedReplay(mapPath, 1);
+}
+
+void takeUpSavedReplay(const std::string& mapPath, int number) {
     GameRecording& g = gameRecording;
-    const std::string path = savedReplayPath(mapPath);
+    const std::string path = savedReplayPath(mapPath, number);
     std::string error;
     g.hasTakenUp = !path.empty() && readReplayFile(path, g.takenUp, error);
     if (!path.empty()) {

@@ -27,13 +27,18 @@ extern GameRecording gameRecording;
 
 // Where a saved game's replay is kept: beside its saved game, ".replay" for ".sav".
 std::string savedReplayPath(const std::string& mapPath);
+// The same beside the map's save name `number` (savedGamePath).
+std::string savedReplayPath(const std::string& mapPath, int number);
 // Writes a replay file by writeFileAtomically; false when it cannot.
 bool writeReplay(const std::string& path, const Replay& replay);
-// After a save: writes the replay so far beside the saved game. False when it cannot.
+// After a save: writes the replay so far beside the saved game just written (saveNumberFor of
+// `arrival`). False when it cannot.
 bool keepSavedReplay();
 // Before a saved game is continued: reads its replay (if any, and readable) for
 // beginRecordedPart and removes the file, as the saved game itself is taken up once.
 void takeUpSavedReplay(const std::string& mapPath);
+// The same for the replay beside the map's save name `number`.
+void takeUpSavedReplay(const std::string& mapPath, int number);
 // A game over: the name goes into its replay, which is written to LAST_REPLAY_PATH.
 void keepEndedReplay(const std::string& name);
 

@@ -151,9 +151,18 @@ void noteArrival(uint8_t level, int32_t score, uint8_t whips) {
 }
 
 std::string savedGamePath(const std::string& mapPath) {
+    return savedGamePath(mapPath, 1);
+}
+
+std::string savedGamePath(const std::string& mapPath, int number) {
+    if (number < 1 || number > SAVE_NAMES) {
+        return "";
+    }
+    const std::string saveEnding =
+        (number > 1 ? "-" + std::to_string(number) : std::string()) + SAVED_GAME_EXTENSION;
     std::string folder = std::string(SAVES_FOLDER) + "/";
     if (mapPath == DEFAULT_MAP_PATH) {
-        return folder + "default" + SAVED_GAME_EXTENSION;
+        return folder + "default" + saveEnding;
     }
     std::string_view path = mapPath;
     std::string_view prefix = MAP_FOLDER;
@@ -163,7 +172,39 @@ std::string savedGamePath(const std::string& mapPath) {
         return "";
     }
     // The name keeps its ".map", which the default map's file lacks.
-    return folder + shortenedName(fileNamePart(path.substr(prefix.size())), SAVED_GAME_EXTENSION);
+    return folder + shortenedName(fileNamePart(path.substr(prefix.size())), saveEnding);
+}
+
+int offeredSaveNumber(const std::string& mapPath) {
+    for (int number = 1; number <= SAVE_NAMES; ++number) {
+        const std::string path = savedGamePath(mapPath, number);
+        if (path.empty()) {
+            return 0;
+        }
+        if (isRegularFile(path)) {
+            return number;
+        }
+    }
+    return 0;
+}
+
+int saveNumberFor(const SavedGame& game) {
+    for (int number = 1; number <= SAVE_NAMES; ++number) {
+        const std::string path = savedGamePath(game.mapPath, number);
+        if (path.empty()) {
+            return 0;
+        }
+        std::string text;
+        bool present = false;
+        SavedGame kept;
+        const bool better = readSavedFile(path, text, present) && parseSavedGame(text, kept) &&
+                            kept.mapPath == game.mapPath &&
+                            kept.mapChecksum == game.mapChecksum && kept.level > game.level;
+        if (!better) {
+            return number;
+        }
+    }
+    return 0;
 }
 
 std::string savedGameText(const SavedGame& game) {
@@ -208,11 +249,14 @@ bool parseSavedGame(std::string_view text, SavedGame& game) {
 }
 
 bool saveGame() {
-    std::string path = savedGamePath(arrival.mapPath);
     SavedGame check;
     std::string text = savedGameText(arrival);
     // Figures out of range (a game state set by hand) would write a file that never reads back.
-    if (path.empty() || !parseSavedGame(text, check)) {
+    if (savedGamePath(arrival.mapPath).empty() || !parseSavedGame(text, check)) {
+        return false;
+    }
+    std::string path = savedGamePath(arrival.mapPath, saveNumberFor(arrival));
+    if (path.empty()) {
         return false;
     }
     makeFolder(SAVES_FOLDER);
@@ -220,7 +264,7 @@ bool saveGame() {
 }
 
 SavedGameFound findSavedGame(const std::string& mapPath, uint64_t checksum, SavedGame& game) {
-    std::string path = savedGamePath(mapPath);
+    std::string path = savedGamePath(mapPath, std::max(offeredSaveNumber(mapPath), 1));
     std::string text;
     bool present = false;
     if (path.empty()) {
@@ -238,7 +282,7 @@ SavedGameFound findSavedGame(const std::string& mapPath, uint64_t checksum, Save
 }
 
 bool removeSavedGame(const std::string& mapPath) {
-    std::string path = savedGamePath(mapPath);
+    std::string path = savedGamePath(mapPath, std::max(offeredSaveNumber(mapPath), 1));
     return !path.empty() && (std::remove(path.c_str()) == 0 || errno == ENOENT);
 }
 
@@ -254,9 +298,13 @@ void readSavedGames() {
         bool present = false;
         SavedGame game{};
         // Only a file where the game would look for its map's save counts.
-        if (readSavedFile(folder + name, text, present) && parseSavedGame(text, game) &&
-            savedGamePath(game.mapPath) == folder + name) {
-            savedGames.games.push_back(game);
+        if (readSavedFile(folder + name, text, present) && parseSavedGame(text, game)) {
+            for (int number = 1; number <= SAVE_NAMES; ++number) {
+                if (savedGamePath(game.mapPath, number) == folder + name) {
+                    savedGames.games.push_back(game);
+                    break;
+                }
+            }
         }
     }
 }

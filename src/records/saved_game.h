@@ -15,6 +15,8 @@ inline constexpr const char* SAVED_GAME_EXTENSION = ".sav";
 inline constexpr const char* SAVED_GAME_HEADING = "GLYPH CAVE SAVED GAME";
 inline constexpr uint8_t FIRST_SAVED_LEVEL = 1;
 inline constexpr uint8_t LAST_SAVED_LEVEL = 90;
+// The names a map's saved games may have: savedGamePath and the next ones, -2 to -9.
+inline constexpr int SAVE_NAMES = 9;
 // Bytes of a saved game file that are read; a longer one is no file the game wrote.
 inline constexpr size_t SAVED_GAME_FILE_LIMIT = 1 << 14;
 
@@ -56,6 +58,17 @@ void noteArrival(uint8_t level, int32_t score, uint8_t whips);
 // map, "saves/NAME.map.sav" for "maps/NAME.map" (with "/", "%" and control bytes of NAME as %XX),
 // so no two maps share a file; "" for any other path.
 std::string savedGamePath(const std::string& mapPath);
+// The map's save name `number` (1..SAVE_NAMES): savedGamePath for 1, then the map's next save
+// names, "-2" to "-9" before ".sav" ("saves/default-2.sav", "saves/NAME.map-2.sav"); "" for any
+// other path or number. A save never replaces a better one: it takes the next name instead.
+std::string savedGamePath(const std::string& mapPath, int number);
+// The save name that is offered and taken up first: the first of the map's names that holds a
+// regular file; 0 when none does.
+int offeredSaveNumber(const std::string& mapPath);
+// The save name a save of `game` takes: the first of its map's names that holds no game of this
+// map (as its checksum stands) on a higher level, so a game saved on level 1 after N at the
+// continue question keeps the level-37 game beside it; 0 when each of them holds a better one.
+int saveNumberFor(const SavedGame& game);
 
 // The file's text: the heading, then "map: ", "checksum: " (16 hex digits), "level: ",
 // "score: " and "whips: " lines, each ended by LF.
@@ -66,16 +79,16 @@ std::string savedGameText(const SavedGame& game);
 // outside 1..90, whips above MAX_WHIPS, a score above the largest int32_t.
 bool parseSavedGame(std::string_view text, SavedGame& game);
 
-// Writes `arrival` to its file through writeFileAtomically, making the folder saves/ first
-// when it is missing. False when no map is chosen, its path has no saved game file, or the
-// write fails.
+// Writes `arrival` to its file (saveNumberFor) through writeFileAtomically, making the folder
+// saves/ first when it is missing. False when no map is chosen, its path has no saved game file,
+// each of the map's save names holds a better game, or the write fails.
 bool saveGame();
-// Looks for the saved game of the map at `mapPath` whose file now sums to `checksum`: NONE when
-// there is no file; READY with the game in `game`; MAP_CHANGED when the checksum differs (the
+// Looks for the saved game of the map at `mapPath` whose file now sums to `checksum`, in the file
+// offeredSaveNumber names: NONE when there is no file; READY with the game in `game`; MAP_CHANGED when the checksum differs (the
 // game is in `game` all the same); BROKEN when the file cannot be read as a saved game of this
 // map. Nothing is changed on disk.
 SavedGameFound findSavedGame(const std::string& mapPath, uint64_t checksum, SavedGame& game);
-// Deletes the saved game file of the map; true when it is gone afterwards.
+// Deletes the map's saved game file that findSavedGame reads; true when it is gone afterwards.
 bool removeSavedGame(const std::string& mapPath);
 // Fills savedGames from the readable files of saves/; an unreadable one is left out.
 void readSavedGames();

@@ -212,5 +212,35 @@ TEST_F(SavedGameOfferTest, AChangedMapOrABrokenFileIsReportedAndKept) {
     }
 }
 
+// N at the offer, then a close on level 1: the better game stays under the map's save name and
+// the new one is kept beside it under the next; the next offer is still the better one, and
+// once that is taken up, the other is offered.
+TEST_F(SavedGameOfferTest, ALowerSaveAfterNKeepsTheBetterGameBesideIt) {
+    const std::string saved = saveOn(DEFAULT_MAP_PATH);
+    chooseItem(false);
+    headless::queueKeyStroke(KEY_N, 'n', 2.0);
+    headless::requestClose(2.5);
+    EXPECT_THROW(playDefaultMap(), headless::ProgramClosed);
+    EXPECT_EQ(test::readFile("saves/default.sav"), saved);
+    SavedGame kept{};
+    ASSERT_TRUE(parseSavedGame(test::readFile("saves/default-2.sav"), kept));
+    EXPECT_EQ(kept.level, 1);
+    EXPECT_EQ(kept.score, 0);
+    readSavedGames();
+    EXPECT_EQ(savedGames.games.size(), 2u);
+
+    for (const auto& [level, score] : {std::pair{37, 3400}, std::pair{1, 0}}) {
+        SCOPED_TRACE(level);
+        chooseItem(false);
+        headless::queueKeyStroke(KEY_Y, 'y', 2.0);
+        headless::setDeadline(2.3);
+        EXPECT_THROW(playDefaultMap(), headless::DeadlineReached);
+        EXPECT_EQ(gameState.level, level);
+        EXPECT_EQ(gameState.score, score);
+    }
+    EXPECT_FALSE(test::fileExists("saves/default.sav"));
+    EXPECT_FALSE(test::fileExists("saves/default-2.sav"));
+}
+
 }  // namespace
 }  // namespace glyphcave

@@ -245,6 +245,63 @@ TEST_F(SavedGameTest, TheMapsSumIsFixedAndTellsTwoCellsSwapped) {
     EXPECT_EQ(found.level, 12);
 }
 
+// A save never replaces a game of its map on a higher level: it takes the first of the map's
+// next save names that holds none, up to the ninth; the first name is offered and taken up first.
+TEST_F(SavedGameTest, ASaveNeverReplacesABetterGameOfItsMap) {
+    test::writeFile("maps/cave.map", std::string(MAP_FILE_BYTES, '\1'));
+    choosePlayedMap("maps/cave.map");
+    struct Case {
+        int level;
+        const char* file;  // where it goes, after the cases above it
+    };
+    const Case cases[] = {
+        {37, "saves/cave.map.sav"},
+        {1, "saves/cave.map-2.sav"},   // beside the better game
+        {5, "saves/cave.map-2.sav"},   // over the level-1 game
+        {37, "saves/cave.map.sav"},    // the same level replaces
+        {2, "saves/cave.map-3.sav"},
+    };
+    for (const Case& c : cases) {
+        noteArrival(static_cast<uint8_t>(c.level), 100, 3);
+        ASSERT_TRUE(saveGame()) << c.level;
+        SavedGame kept{};
+        ASSERT_TRUE(parseSavedGame(test::readFile(c.file), kept)) << c.level;
+        EXPECT_EQ(kept.level, c.level);
+    }
+    readSavedGames();
+    EXPECT_EQ(savedGames.games.size(), 3u);
+    for (const int level : {37, 5, 2}) {
+        SavedGame found{};
+        EXPECT_EQ(findSavedGame("maps/cave.map", arrival.mapChecksum, found),
+                  SavedGameFound::READY);
+        EXPECT_EQ(found.level, level);
+        EXPECT_TRUE(removeSavedGame("maps/cave.map"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("saves/cave.map-3.sav"));
+
+    // A game of the map as it was before a change is no better; with nine better games the save
+    // fails and replaces none.
+    noteArrival(37, 0, 3);
+    arrival.mapChecksum += 1;
+    ASSERT_TRUE(saveGame());
+    choosePlayedMap("maps/cave.map");
+    noteArrival(1, 0, 3);
+    ASSERT_TRUE(saveGame());
+    SavedGame found{};
+    EXPECT_EQ(findSavedGame("maps/cave.map", arrival.mapChecksum, found), SavedGameFound::READY);
+    EXPECT_EQ(found.level, 1);
+    for (int number = 1; number <= SAVE_NAMES; ++number) {
+        noteArrival(50, 0, 3);
+        test::writeFile(savedGamePath("maps/cave.map", number), savedGameText(arrival));
+    }
+    noteArrival(49, 0, 3);
+    EXPECT_FALSE(saveGame());
+    EXPECT_EQ(findSavedGame("maps/cave.map", arrival.mapChecksum, found), SavedGameFound::READY);
+    EXPECT_EQ(found.level, 50);
+    EXPECT_EQ(savedGamePath("maps/cave.map", SAVE_NAMES + 1), "");
+    EXPECT_EQ(savedGamePath("data/default.map", 2), "saves/default-2.sav");
+}
+
 TEST_F(SavedGameTest, ASaveThatCannotBeWrittenSaysSo) {
     test::writeFile("maps/x.map", "");
     choosePlayedMap("maps/x.map");
