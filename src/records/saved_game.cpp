@@ -198,8 +198,8 @@ int saveNumberFor(const SavedGame& game) {
         bool present = false;
         SavedGame kept;
         const bool better = readSavedFile(path, text, present) && parseSavedGame(text, kept) &&
-                            kept.mapPath == game.mapPath &&
-                            kept.mapChecksum == game.mapChecksum && kept.level > game.level;
+                            kept.mapPath == game.mapPath && kept.mapChecksum == game.mapChecksum &&
+                            kept.level > game.level;
         if (!better) {
             return number;
         }

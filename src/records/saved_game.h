@@ -84,9 +84,9 @@ bool parseSavedGame(std::string_view text, SavedGame& game);
 // each of the map's save names holds a better game, or the write fails.
 bool saveGame();
 // Looks for the saved game of the map at `mapPath` whose file now sums to `checksum`, in the file
-// offeredSaveNumber names: NONE when there is no file; READY with the game in `game`; MAP_CHANGED when the checksum differs (the
-// game is in `game` all the same); BROKEN when the file cannot be read as a saved game of this
-// map. Nothing is changed on disk.
+// offeredSaveNumber names: NONE when there is no file; READY with the game in `game`; MAP_CHANGED
+// when the checksum differs (the game is in `game` all the same); BROKEN when the file cannot be
+// read as a saved game of this map. Nothing is changed on disk.
 SavedGameFound findSavedGame(const std::string& mapPath, uint64_t checksum, SavedGame& game);
 // Deletes the map's saved game file that findSavedGame reads; true when it is gone afterwards.
 bool removeSavedGame(const std::string& mapPath);

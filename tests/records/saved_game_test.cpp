@@ -255,11 +255,11 @@ TEST_F(SavedGameTest, ASaveNeverReplacesABetterGameOfItsMap) {
         const char* file;  // where it goes, after the cases above it
     };
     const Case cases[] = {
-        {37, "saves/cave.map.sav"},
-        {1, "saves/cave.map-2.sav"},   // beside the better game
-        {5, "saves/cave.map-2.sav"},   // over the level-1 game
-        {37, "saves/cave.map.sav"},    // the same level replaces
-        {2, "saves/cave.map-3.sav"},
+        {37, "saves/cave.map.sav"},   // the first
+        {1, "saves/cave.map-2.sav"},  // beside the better game
+        {5, "saves/cave.map-2.sav"},  // over the level-1 game
+        {37, "saves/cave.map.sav"},   // the same level replaces
+        {2, "saves/cave.map-3.sav"},  // below both
     };
     for (const Case& c : cases) {
         noteArrival(static_cast<uint8_t>(c.level), 100, 3);
