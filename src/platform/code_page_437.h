@@ -54,6 +54,13 @@ inline constexpr int cp437FromUnicode(char32_t character) {
     return character == CP437_UNICODE[127] ? 127 : -1;
 }
 
+// The byte a typed `character` gives the game, or -1 when it gives none: no glyph shows it, or
+// its glyph is one of 1..31, which would read as a control code (a typed ♪ as Enter).
+inline constexpr int typedByteFor(char32_t character) {
+    int code = cp437FromUnicode(character);
+    return code >= 32 ? code : -1;
+}
+
 // Appends the UTF-8 form of one character (at most U+10FFFF).
 inline void appendUtf8(std::string& text, char32_t character) {
     if (character < 0x80) {

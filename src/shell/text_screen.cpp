@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/ring_picture.h"
 #include "shell/font.h"
 #include "shell/input_state.h"
 
@@ -17,7 +18,6 @@ TextScreen textScreen = {0, 0, 1, 1, 0xFFFFFF, 0x000000, false, 0};
 namespace {
 
 constexpr int ROW_PIXELS = CELL_HEIGHT * SURFACE_WIDTH;  // one row of cells
-constexpr int GRID_PIXELS = SCREEN_ROWS * ROW_PIXELS;
 
 // The pixels of both pages, 0x00RRGGBB. The 37 rows of cells lie in the first 592 pixel rows as
 // a ring, screen row 1 at ring row `pageTop`, so a scroll moves pageTop and clears the rows that
@@ -441,7 +441,7 @@ const uint32_t* pagePicture(int page) {
     // Turned in place so that screen row 1 comes first: the same picture, read without a copy
     // from now on.
     uint32_t* pixels = pagePixels[page];
-    std::rotate(pixels, pixels + top * ROW_PIXELS, pixels + GRID_PIXELS);
+    unwrapPicture(pixels, top * CELL_HEIGHT);
     pageTop[page] = 0;
     Ink& ink = pageInk[page];
     if (!inkEmpty(ink)) {

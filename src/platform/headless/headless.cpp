@@ -6,6 +6,9 @@
 #include <deque>
 #include <vector>
 
+#include "platform/close_hold.h"
+#include "platform/ring_picture.h"
+
 namespace glyphcave {
 namespace {
 
@@ -36,7 +39,7 @@ struct HeadlessState {
     int runs = 0;
     std::string clipboard;
     std::string pageAddress;
-    bool holdClose = false;
+    CloseHold close;
     double closeAt = -1;  // when the test's close request comes; -1 for never
     Asking asking = Asking::KEYS;
     std::string choices;
@@ -47,11 +50,14 @@ struct HeadlessState {
 
 HeadlessState state;
 
-// A close request that nothing holds ends the program, as the desktop's does.
-void endOnCloseRequest() {
-    if (!state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt) {
+// The test's close request comes once the clock reaches its time; one that nothing holds ends
+// the program, as the desktop's does.
+void takeCloseRequest() {
+    if (state.closeAt >= 0 && state.clock >= state.closeAt) {
         state.closeAt = -1;
-        throw headless::ProgramClosed{};
+        if (!keepCloseRequest(state.close)) {
+            throw headless::ProgramClosed{};
+        }
     }
 }
 
@@ -70,7 +76,7 @@ void showPicture(const uint32_t* pixels, int topLine) {
 }
 
 bool nextKeyEvent(KeyEvent& event) {
-    endOnCloseRequest();
+    takeCloseRequest();
     if (state.events.empty() || state.events.front().atSeconds > state.clock) {
         return false;
     }
@@ -104,7 +110,7 @@ void waitForEvent(double untilSeconds) {
     if (!state.mouseEvents.empty()) {
         next = std::min(next, state.mouseEvents.front().atSeconds);
     }
-    endOnCloseRequest();
+    takeCloseRequest();
     // A close request wakes the program like an event.
     if (state.closeAt > state.clock) {
         next = std::min(next, state.closeAt);
@@ -123,28 +129,32 @@ void waitForEvent(double untilSeconds) {
         throw headless::DeadlineReached{};
     }
     state.clock = next;
-    endOnCloseRequest();
+    takeCloseRequest();
 }
 
 void holdCloseRequests() {
-    state.holdClose = true;
+    state.close.held = true;
 }
 
 void releaseCloseRequests() {
-    if (state.holdClose) {
-        state.holdClose = false;
-        endOnCloseRequest();
+    if (state.close.held) {
+        takeCloseRequest();
+        if (endCloseHold(state.close)) {
+            throw headless::ProgramClosed{};
+        }
     }
 }
 
 bool closeRequested() {
-    return state.holdClose && state.closeAt >= 0 && state.clock >= state.closeAt;
+    if (state.close.held) {
+        takeCloseRequest();
+    }
+    return closeWaiting(state.close);
 }
 
 void dismissCloseRequest() {
-    if (closeRequested()) {
-        state.closeAt = -1;
-    }
+    closeRequested();
+    state.close.wanted = false;
 }
 
 void beep() {
@@ -213,6 +223,7 @@ void setDisplayOpen(bool open) {
 }
 
 void requestClose(double atSeconds) {
+    state.close.wanted = false;  // the one request of the test: a new time replaces the old
     state.closeAt = atSeconds < 0 ? state.clock : atSeconds;
 }
 
@@ -290,13 +301,9 @@ const uint32_t* shownPicture() {
     if (state.shown == nullptr) {
         return nullptr;
     }
-    // As the window shows it: the ring of grid rows from its top line on, the rest in place.
-    int top = std::clamp(state.shownTopLine, 0, GRID_LINES - 1);
-    const uint32_t* grid = state.shown;
-    std::copy(grid + top * SURFACE_WIDTH, grid + GRID_LINES * SURFACE_WIDTH, picture);
-    std::copy(grid, grid + top * SURFACE_WIDTH, picture + (GRID_LINES - top) * SURFACE_WIDTH);
-    std::copy(grid + GRID_LINES * SURFACE_WIDTH, grid + SURFACE_PIXELS,
-              picture + GRID_LINES * SURFACE_WIDTH);
+    // As the window shows it.
+    std::copy(state.shown, state.shown + SURFACE_PIXELS, picture);
+    unwrapPicture(picture, ringTopLine(state.shownTopLine));
     return picture;
 }
 int showCount() {

@@ -2,7 +2,8 @@
 #include "platform/sdl/picture_changes.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/ring_picture.h"
 
 namespace glyphcave::sdl {
 
@@ -18,20 +19,12 @@ int takeChanges(const uint32_t* picture, int topLine, PixelSpan (&changes)[BANDS
         PixelSpan changed{SURFACE_WIDTH, -1, -1, -1};
         int end = std::min(SURFACE_HEIGHT, (band + 1) * BAND_HEIGHT);
         for (int y = band * BAND_HEIGHT; y < end; ++y) {
-            const uint32_t* row = pictureRow(picture, topLine, y);
-            uint32_t* copy = presented + y * SURFACE_WIDTH;
-            if (std::memcmp(row, copy, SURFACE_WIDTH * sizeof *row) == 0) {
+            int left = 0;
+            int right = 0;
+            if (!takeRowChange(pictureRow(picture, topLine, y), presented + y * SURFACE_WIDTH, left,
+                               right)) {
                 continue;
             }
-            int left = 0;
-            while (row[left] == copy[left]) {
-                ++left;
-            }
-            int right = SURFACE_WIDTH - 1;
-            while (row[right] == copy[right]) {
-                --right;
-            }
-            std::memcpy(copy + left, row + left, (right - left + 1) * sizeof *row);
             changed.left = std::min(changed.left, left);
             changed.right = std::max(changed.right, right);
             changed.top = changed.top < 0 ? y : changed.top;

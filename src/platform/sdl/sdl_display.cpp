@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/ring_picture.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/picture_changes.h"
 #include "platform/sdl/sdl_shared.h"
@@ -468,7 +469,7 @@ bool displayOpen() {
 
 void showPicture(const uint32_t* pixels, int topLine) {
     screen.shown = pixels;
-    screen.shownTopLine = topLine >= 0 && topLine < GRID_LINES ? topLine : 0;
+    screen.shownTopLine = ringTopLine(topLine);
     screen.dirty = true;
 }
 

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/close_hold.h"
 #include "platform/code_page_437.h"
 #include "platform/event_ring.h"
+#include "platform/full_screen_key.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_shared.h"
@@ -39,10 +41,9 @@ struct Keys {
     Uint64 lastPump = 0;
     bool hadFocus = false;
     bool focusLost = false;
-    bool ctrlHeld = false;   // as of the last key event, so text sent with Ctrl is told apart
-    bool holdClose = false;  // close requests are reported instead of ending the program
-    bool closeWanted = false;
-    bool swallowed[SDL_NUM_SCANCODES] = {};             // keys whose press toggled full screen
+    bool ctrlHeld = false;  // as of the last key event, so text sent with Ctrl is told apart
+    CloseHold close;
+    FullScreenKeys<SDL_NUM_SCANCODES> fullScreen;
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
 
@@ -102,11 +103,9 @@ void hangUpAsQuit(int) {
 
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
 void quitProgram() {
-    if (keys.holdClose) {
-        keys.closeWanted = true;
-        return;
+    if (!keepCloseRequest(keys.close)) {
+        std::exit(0);
     }
-    std::exit(0);
 }
 
 // Text input arrives as UTF-8: every character that code page 437 has becomes a typed byte.
@@ -114,9 +113,8 @@ void typeText(const char* text) {
     const std::string_view bytes(text);
     for (size_t at = 0; at < bytes.size();) {
         char32_t character = 0;
-        // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
-        int code = nextUtf8(bytes, at, character) ? cp437FromUnicode(character) : -1;
-        if (code >= 32) {
+        int code = nextUtf8(bytes, at, character) ? typedByteFor(character) : -1;
+        if (code >= 0) {
             pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
         }
     }
@@ -136,13 +134,15 @@ void keyPressed(const SDL_KeyboardEvent& key) {
         return;
     }
     bool enter = position == SDL_SCANCODE_RETURN || position == SDL_SCANCODE_KP_ENTER;
-    if (enter && (key.keysym.mod & KMOD_ALT) && !key.repeat) {
-        keys.swallowed[position] = true;
-        sdl::toggleFullScreen();
-        return;
-    }
-    if (keys.swallowed[position]) {
-        return;  // the repeats of Alt+Enter
+    switch (fullScreenPress(keys.fullScreen, position, enter && (key.keysym.mod & KMOD_ALT),
+                            key.repeat != 0)) {
+        case KeyPress::SWITCH:
+            sdl::toggleFullScreen();
+            return;
+        case KeyPress::SWALLOWED:
+            return;
+        case KeyPress::FOR_GAME:
+            break;
     }
     uint8_t scan = sdl::pcScanCode(position);
     if (scan == sdl::NO_SCAN_CODE) {
@@ -179,8 +179,7 @@ void keyReleased(const SDL_KeyboardEvent& key) {
     if (position < 0 || position >= SDL_NUM_SCANCODES) {
         return;
     }
-    if (keys.swallowed[position]) {
-        keys.swallowed[position] = false;
+    if (fullScreenRelease(keys.fullScreen, position)) {
         return;
     }
     uint8_t scan = sdl::pcScanCode(position);
@@ -297,7 +296,7 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     sdl::presentIfDue();
     // The game stands still while the window has no focus, showing what it last drew.
-    while (keys.queue.count == 0 && keys.focusLost && !keys.closeWanted) {
+    while (keys.queue.count == 0 && keys.focusLost && !closeWaiting(keys.close)) {
         SDL_Event waited;
         if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
             handleEvent(waited);
@@ -330,7 +329,7 @@ void waitForEvent(double untilSeconds) {
     }
     // Mouse events that came since the last wait count once; unread ones do not keep waking it,
     // since the game never reads them. A close request held ends every wait.
-    if (keys.queue.count > 0 || mouse.arrived || keys.closeWanted) {
+    if (keys.queue.count > 0 || mouse.arrived || closeWaiting(keys.close)) {
         mouse.arrived = false;
         return;
     }
@@ -371,7 +370,7 @@ void waitForEvent(double untilSeconds) {
 }
 
 void holdCloseRequests() {
-    keys.holdClose = true;
+    keys.close.held = true;
     // SDL turns SIGTERM into a quit request, which wakes its waits; a hang-up goes the same way.
     // A hang-up ignored on purpose (nohup) stays ignored.
     struct sigaction current {};
@@ -384,19 +383,18 @@ void holdCloseRequests() {
 }
 
 void releaseCloseRequests() {
-    keys.holdClose = false;
-    if (keys.closeWanted) {
+    if (endCloseHold(keys.close)) {
         std::exit(0);
     }
 }
 
 // The request arrives with the events that the key and mouse reads take in.
 bool closeRequested() {
-    return keys.closeWanted;
+    return closeWaiting(keys.close);
 }
 
 void dismissCloseRequest() {
-    keys.closeWanted = false;
+    keys.close.wanted = false;
 }
 
 }  // namespace glyphcave

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/ring_picture.h"
 
 namespace glyphcave::sdl {
 
@@ -44,13 +45,6 @@ struct PixelSpan {
 
 // The output pixels whose colour comes from any picture pixel in `changed` (picture pixels).
 PixelSpan outputSpanFor(const SharpScale& scale, PixelSpan changed);
-
-// Row y (0..SURFACE_HEIGHT - 1, top first as shown) of a picture as showPicture takes it: its
-// first GRID_LINES rows a ring shown from `topLine`, the rows below in place.
-inline const uint32_t* pictureRow(const uint32_t* picture, int topLine, int y) {
-    int line = y < GRID_LINES ? (y + topLine) % GRID_LINES : y;
-    return picture + line * SURFACE_WIDTH;
-}
 
 // Draws the output pixels of `span` from `picture` (as pictureRow reads it, 0x00RRGGBB) into
 // `out`, whose row y starts at out + y * outPitch (pixels), 0x00RRGGBB.

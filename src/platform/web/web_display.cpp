@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/platform.h"
+#include "platform/ring_picture.h"
 #include "platform/web/web_shared.h"
 
 namespace glyphcave {
@@ -58,17 +58,19 @@ EM_JS(void, switchFullScreen, (), {
 void copyToCanvas(int& firstChanged, int& lastChanged) {
     firstChanged = SURFACE_HEIGHT;
     lastChanged = -1;
-    constexpr size_t ROW_BYTES = SURFACE_WIDTH * sizeof(uint32_t);
     for (int y = 0; y < SURFACE_HEIGHT; ++y) {
-        int source = y < GRID_LINES ? (display.topLine + y) % GRID_LINES : y;
-        const uint32_t* from = display.pixels + source * SURFACE_WIDTH;
-        uint32_t* last = display.lastShown + y * SURFACE_WIDTH;
-        if (display.painted && std::memcmp(from, last, ROW_BYTES) == 0) {
+        const uint32_t* from = pictureRow(display.pixels, display.topLine, y);
+        int left = 0;
+        int right = 0;
+        bool changed = takeRowChange(from, display.lastShown + y * SURFACE_WIDTH, left, right);
+        if (!display.painted) {
+            left = 0;  // the canvas holds nothing of the picture yet: every row, whole
+            right = SURFACE_WIDTH - 1;
+        } else if (!changed) {
             continue;
         }
-        std::memcpy(last, from, ROW_BYTES);
         uint32_t* to = display.rgba + y * SURFACE_WIDTH;
-        for (int x = 0; x < SURFACE_WIDTH; ++x) {
+        for (int x = left; x <= right; ++x) {
             uint32_t p = from[x];
             to[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
         }
@@ -110,7 +112,7 @@ void showPicture(const uint32_t* pixels, int topLine) {
         return;
     }
     display.pixels = pixels;
-    display.topLine = std::clamp(topLine, 0, GRID_LINES - 1);
+    display.topLine = ringTopLine(topLine);
     display.changed = true;
     if (!display.frameAsked) {
         display.frameAsked = true;

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/close_hold.h"
 #include "platform/code_page_437.h"
 #include "platform/event_ring.h"
+#include "platform/full_screen_key.h"
 #include "platform/platform.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_shared.h"
@@ -27,9 +29,8 @@ constexpr double BUSY_SECONDS = 0.05;
 struct Keys {
     EventRing<KeyEvent> queue;
     bool focusLost = false;
-    bool holdClose = false;  // the map editor reports close requests instead of ending
-    bool closeWanted = false;
-    bool swallowed[128] = {};  // keys whose press toggled full screen
+    CloseHold close;
+    FullScreenKeys<128> fullScreen;
 };
 
 // Mouse events waiting for the map editor. Kept for the run.
@@ -138,9 +139,8 @@ void typeKey(const EmscriptenKeyboardEvent& key, uint8_t scan) {
         }
         return;
     }
-    // Glyphs 1..31 would read as control codes (a typed ♪ as Enter): dropped.
-    int code = cp437FromUnicode(character);
-    if (code >= 32) {
+    int code = typedByteFor(character);
+    if (code >= 0) {
         pushEvent(KeyEventKind::TYPED_BYTE, static_cast<uint8_t>(code));
     }
 }
@@ -156,15 +156,14 @@ EM_BOOL keyPressed(int, const EmscriptenKeyboardEvent* key, void*) {
     if (keys.queue.count > EVENT_RING_SIZE - EVENT_ROOM) {
         return mine;
     }
-    if (scan == 28 && key->altKey) {
-        if (!key->repeat) {
-            keys.swallowed[scan] = true;
+    switch (fullScreenPress(keys.fullScreen, scan, scan == 28 && key->altKey, key->repeat != 0)) {
+        case KeyPress::SWITCH:
             web::toggleFullScreen();
-        }
-        return EM_TRUE;
-    }
-    if (keys.swallowed[scan]) {
-        return EM_TRUE;  // the repeats of Alt+Enter
+            return EM_TRUE;
+        case KeyPress::SWALLOWED:
+            return EM_TRUE;
+        case KeyPress::FOR_GAME:
+            break;
     }
     if (!key->repeat) {
         pushEvent(KeyEventKind::KEY_DOWN, scan);
@@ -178,8 +177,7 @@ EM_BOOL keyReleased(int, const EmscriptenKeyboardEvent* key, void*) {
     if (scan == web::NO_SCAN_CODE) {
         return EM_FALSE;
     }
-    if (keys.swallowed[scan]) {
-        keys.swallowed[scan] = false;
+    if (fullScreenRelease(keys.fullScreen, scan)) {
         return EM_TRUE;
     }
     pushEvent(KeyEventKind::KEY_UP, scan);
@@ -277,7 +275,7 @@ bool nextKeyEvent(KeyEvent& event) {
     web::yieldIfBusy();
     web::samplePads();
     // The game stands still while the page has no focus, showing what it last drew.
-    while (keys.queue.count == 0 && keys.focusLost && !keys.closeWanted) {
+    while (keys.queue.count == 0 && keys.focusLost && !closeWaiting(keys.close)) {
         web::sleepUntilWoken(-1);
         keys.focusLost = keys.focusLost && !pageHasFocus();
     }
@@ -290,27 +288,26 @@ bool nextMouseEvent(MouseEvent& event) {
 }
 
 void holdCloseRequests() {
-    keys.holdClose = true;
+    keys.close.held = true;
     announceHeldClose(true);
 }
 
 void releaseCloseRequests() {
-    if (!keys.holdClose) {
+    if (!keys.close.held) {
         return;
     }
-    keys.holdClose = false;
     announceHeldClose(false);
-    if (keys.closeWanted) {
+    if (endCloseHold(keys.close)) {
         std::exit(0);
     }
 }
 
 bool closeRequested() {
-    return keys.holdClose && keys.closeWanted;
+    return closeWaiting(keys.close);
 }
 
 void dismissCloseRequest() {
-    keys.closeWanted = false;
+    keys.close.wanted = false;
 }
 
 void waitForEvent(double untilSeconds) {
@@ -320,7 +317,7 @@ void waitForEvent(double untilSeconds) {
     }
     // Mouse events that came since the last wait count once; a held close request ends every
     // wait.
-    if (keys.queue.count > 0 || mouse.arrived || keys.closeWanted) {
+    if (keys.queue.count > 0 || mouse.arrived || closeWaiting(keys.close)) {
         mouse.arrived = false;
         web::yieldIfBusy();
         return;
@@ -347,7 +344,5 @@ void waitForEvent(double untilSeconds) {
 // keeps its unsaved work in its recovery file, the game saves the game being played. Called
 // from the page's script, never inside the program.
 extern "C" EMSCRIPTEN_KEEPALIVE void glyphcavePageClosing() {
-    if (glyphcave::keys.holdClose) {
-        glyphcave::keys.closeWanted = true;
-    }
+    glyphcave::keepCloseRequest(glyphcave::keys.close);
 }
