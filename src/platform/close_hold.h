@@ -33,4 +33,8 @@ inline bool closeWaiting(const CloseHold& hold) {
     return hold.held && hold.wanted;
 }
 
+// The hold of the desktop's and the browser's backends, which share closeRequested and
+// dismissCloseRequest over it (machine_close.cpp); the test backend keeps its own.
+extern CloseHold machineClose;
+
 }  // namespace glyphcave

@@ -42,7 +42,6 @@ struct Keys {
     bool hadFocus = false;
     bool focusLost = false;
     bool ctrlHeld = false;  // as of the last key event, so text sent with Ctrl is told apart
-    CloseHold close;
     FullScreenKeys<SDL_NUM_SCANCODES> fullScreen;
     SDL_Scancode keypadPending = SDL_SCANCODE_UNKNOWN;  // a keypad digit not yet typed
 };
@@ -103,7 +102,7 @@ void hangUpAsQuit(int) {
 
 // The game's files are always written whole (temporary file, then rename), so ending here is safe.
 void quitProgram() {
-    if (!keepCloseRequest(keys.close)) {
+    if (!keepCloseRequest(machineClose)) {
         std::exit(0);
     }
 }
@@ -296,7 +295,7 @@ bool nextKeyEvent(KeyEvent& event) {
     }
     sdl::presentIfDue();
     // The game stands still while the window has no focus, showing what it last drew.
-    while (keys.queue.count == 0 && keys.focusLost && !closeWaiting(keys.close)) {
+    while (keys.queue.count == 0 && keys.focusLost && !closeWaiting(machineClose)) {
         SDL_Event waited;
         if (SDL_WaitEventTimeout(&waited, FOCUS_WAIT_MS)) {
             handleEvent(waited);
@@ -329,7 +328,7 @@ void waitForEvent(double untilSeconds) {
     }
     // Mouse events that came since the last wait count once; unread ones do not keep waking it,
     // since the game never reads them. A close request held ends every wait.
-    if (keys.queue.count > 0 || mouse.arrived || closeWaiting(keys.close)) {
+    if (keys.queue.count > 0 || mouse.arrived || closeWaiting(machineClose)) {
         mouse.arrived = false;
         return;
     }
@@ -370,7 +369,7 @@ void waitForEvent(double untilSeconds) {
 }
 
 void holdCloseRequests() {
-    keys.close.held = true;
+    machineClose.held = true;
     // SDL turns SIGTERM into a quit request, which wakes its waits; a hang-up goes the same way.
     // A hang-up ignored on purpose (nohup) stays ignored.
     struct sigaction current {};
@@ -383,18 +382,9 @@ void holdCloseRequests() {
 }
 
 void releaseCloseRequests() {
-    if (endCloseHold(keys.close)) {
+    if (endCloseHold(machineClose)) {
         std::exit(0);
     }
-}
-
-// The request arrives with the events that the key and mouse reads take in.
-bool closeRequested() {
-    return closeWaiting(keys.close);
-}
-
-void dismissCloseRequest() {
-    keys.close.wanted = false;
 }
 
 }  // namespace glyphcave

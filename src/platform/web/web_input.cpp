@@ -29,7 +29,6 @@ constexpr double BUSY_SECONDS = 0.05;
 struct Keys {
     EventRing<KeyEvent> queue;
     bool focusLost = false;
-    CloseHold close;
     FullScreenKeys<128> fullScreen;
 };
 
@@ -275,7 +274,7 @@ bool nextKeyEvent(KeyEvent& event) {
     web::yieldIfBusy();
     web::samplePads();
     // The game stands still while the page has no focus, showing what it last drew.
-    while (keys.queue.count == 0 && keys.focusLost && !closeWaiting(keys.close)) {
+    while (keys.queue.count == 0 && keys.focusLost && !closeWaiting(machineClose)) {
         web::sleepUntilWoken(-1);
         keys.focusLost = keys.focusLost && !pageHasFocus();
     }
@@ -288,26 +287,18 @@ bool nextMouseEvent(MouseEvent& event) {
 }
 
 void holdCloseRequests() {
-    keys.close.held = true;
+    machineClose.held = true;
     announceHeldClose(true);
 }
 
 void releaseCloseRequests() {
-    if (!keys.close.held) {
+    if (!machineClose.held) {
         return;
     }
     announceHeldClose(false);
-    if (endCloseHold(keys.close)) {
+    if (endCloseHold(machineClose)) {
         std::exit(0);
     }
-}
-
-bool closeRequested() {
-    return closeWaiting(keys.close);
-}
-
-void dismissCloseRequest() {
-    keys.close.wanted = false;
 }
 
 void waitForEvent(double untilSeconds) {
@@ -317,7 +308,7 @@ void waitForEvent(double untilSeconds) {
     }
     // Mouse events that came since the last wait count once; a held close request ends every
     // wait.
-    if (keys.queue.count > 0 || mouse.arrived || closeWaiting(keys.close)) {
+    if (keys.queue.count > 0 || mouse.arrived || closeWaiting(machineClose)) {
         mouse.arrived = false;
         web::yieldIfBusy();
         return;
@@ -344,5 +335,5 @@ void waitForEvent(double untilSeconds) {
 // keeps its unsaved work in its recovery file, the game saves the game being played. Called
 // from the page's script, never inside the program.
 extern "C" EMSCRIPTEN_KEEPALIVE void glyphcavePageClosing() {
-    glyphcave::keepCloseRequest(glyphcave::keys.close);
+    glyphcave::keepCloseRequest(glyphcave::machineClose);
 }
