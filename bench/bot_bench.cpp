@@ -7,7 +7,6 @@
 #include "editor/bot_figures.h"
 #include "editor/editor_state.h"
 #include "levels/level_store.h"
-#include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {
@@ -15,7 +14,6 @@ namespace {
 
 void BM_BotPlaysOfALevel(benchmark::State& state) {
     resetTextScreenForTest();
-    fillGlyphTables();
     loadMap(std::string(PROJECT_SOURCE_DIR) + "/data/default.map");
     resetEditorForTest();
     editorState.mode = EditorMode::EDITING;

@@ -11,7 +11,6 @@
 #include "editor/enemy_overlay.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
-#include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {
@@ -21,7 +20,6 @@ namespace {
 // one whose overlay and model figures cost most.
 int loadBusiestLevel() {
     resetTextScreenForTest();
-    fillGlyphTables();
     loadMap(std::string(PROJECT_SOURCE_DIR) + "/data/default.map");
     int busiest = 1;
     int most = -1;

@@ -18,7 +18,6 @@ namespace {
 // An open 30 x 30 level, every cell of it seen, the player in the middle and 51 enemies.
 void openSeenLevel() {
     resetTextScreenForTest();
-    fillGlyphTables();
     std::vector<uint8_t> map(MAP_FILE_BYTES, 219);
     map[1] = 15;
     map[RECORD_SIZE + 1] = 15;

@@ -6,13 +6,11 @@
 #include "editor/recovery.h"
 #include "platform/platform.h"
 #include "shell/clock_random.h"
-#include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 
 int main(int argc, char** argv) {
     using namespace glyphcave;
     seedRandom(seedSeconds());
-    fillGlyphTables();
     if (!startEditor(argc, argv)) {
         std::fputs(
             "usage: map_edit.exe [NAME | NAME.map | -]\n"

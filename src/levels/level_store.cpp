@@ -42,11 +42,11 @@ void setTileAt(int row, int col, int level, uint8_t glyph) {
 }
 
 bool isFloor(int row, int col, int level) {
-    return onGrid(row, col, level) && tileAt(row, col, level) == TileGlyphs[FLOOR_ENTRY];
+    return onGrid(row, col, level) && tileAt(row, col, level) == FLOOR_GLYPH;
 }
 
 bool isExit(int row, int col, int level) {
-    return onGrid(row, col, level) && tileAt(row, col, level) == TileGlyphs[EXIT_ENTRY];
+    return onGrid(row, col, level) && tileAt(row, col, level) == EXIT_GLYPH;
 }
 
 bool seenAt(int row, int col, int level) {

@@ -59,7 +59,7 @@ bool onGrid(int row, int col, int level);
 uint8_t tileAt(int row, int col, int level);
 // Puts a glyph in a cell; ignored off the grid. Only the map editor and tests change tiles.
 void setTileAt(int row, int col, int level, uint8_t glyph);
-// Whether the cell holds the floor or the exit glyph of TileGlyphs; off the grid, neither.
+// Whether the cell holds the floor or the exit glyph; off the grid, neither.
 bool isFloor(int row, int col, int level);
 bool isExit(int row, int col, int level);
 // Whether any cell of the level holds the floor glyph; false for a level outside 0..90.

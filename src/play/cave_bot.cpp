@@ -18,7 +18,6 @@
 #include "records/saved_game.h"
 #include "shell/clock_random.h"
 #include "shell/driven_play.h"
-#include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/play_input.h"
 #include "shell/text_screen.h"
@@ -214,7 +213,6 @@ const char* botEndName(BotEnd end) {
 void prepareBotPlay() {
     setPages(1, 0);
     openTextScreen();
-    fillGlyphTables();
 }
 
 void endBotPlay() {

@@ -68,7 +68,7 @@ struct BotMove {
 };
 
 // Readies the shell for a program that only plays the bot (the bot command, the tests): pages,
-// text grid, glyph tables. Call once per process before any game; the editor has them already.
+// text grid. Call once per process before any game; the editor has them already.
 void prepareBotPlay();
 // Ends the bot's drive (driven_play.h): the player's keys, the machine's clock and presented
 // pages again. A game the bot starts drives again; the game's records stay as the bot left them.

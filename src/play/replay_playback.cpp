@@ -12,7 +12,6 @@
 #include "shell/clock_random.h"
 #include "shell/driven_play.h"
 #include "shell/file_access.h"
-#include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/play_input.h"
 #include "shell/text_screen.h"
@@ -48,7 +47,6 @@ bool endedAsRecorded(bool last, ReplayEnding ending) {
 void prepareReplayPlayback() {
     setPages(1, 0);
     openTextScreen();
-    fillGlyphTables();
 }
 
 void startReplayedPart(const Replay& replay, int part, const std::vector<uint8_t>& mapBytes,

@@ -29,7 +29,7 @@ struct PlaybackResult {
 };
 
 // Readies the shell for a program that plays replays without showing them (the game's --verify,
-// a board server, the tests): pages, text grid, glyph tables. Once per process.
+// a board server, the tests): pages, text grid. Once per process.
 void prepareReplayPlayback();
 
 // Plays every part of `replay` on `mapBytes` (the map file's bytes) with the game's own set-up

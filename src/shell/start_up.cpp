@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 #include "shell/clock_random.h"
-#include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 #include "shell/timing_trace.h"
 
@@ -25,7 +24,6 @@ void prepareProgram() {
     }
     setPages(1, 0);
     openTextScreen();
-    fillGlyphTables();
 }
 
 }  // namespace glyphcave

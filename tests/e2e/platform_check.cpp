@@ -150,7 +150,6 @@ int runCheck(const char* picturePath) {
     openDisplay(true);
     setPages(1, 0);
     openTextScreen();
-    fillGlyphTables();
 
     setColor(0x55FF55, 0x000080);
     clearScreen();

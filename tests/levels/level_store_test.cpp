@@ -37,7 +37,6 @@ std::vector<uint8_t> patternFile(size_t size) {
 
 struct LevelStoreTest : ::testing::Test {
     void SetUp() override {
-        fillGlyphTables();
         resetLevelStoreForTest();
         work.make();
         folder = work.folder;

@@ -16,8 +16,6 @@ std::vector<int> codes(const uint8_t (&table)[N]) {
 
 // The codes written out here, not taken from the list, so that a swapped entry shows.
 TEST(GlyphTablesTest, TablesHoldTheBuiltInCodesInOrder) {
-    std::fill(std::begin(TileGlyphs), std::end(TileGlyphs), 0);
-    fillGlyphTables();
     EXPECT_EQ(codes(TileGlyphs),
               (std::vector<int>{32,  201, 187, 200, 188, 186, 205, 204, 203, 185,
                                 202, 206, 208, 198, 210, 181, 249, 24,  25,  219}));
@@ -28,7 +26,6 @@ TEST(GlyphTablesTest, TablesHoldTheBuiltInCodesInOrder) {
 }
 
 TEST(GlyphTablesTest, NamedCodesAreTheirEntries) {
-    fillGlyphTables();
     const struct {
         int entry;
         uint8_t code;

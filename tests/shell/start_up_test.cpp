@@ -23,7 +23,6 @@ struct StartUpTest : test::ShellTest {
 };
 
 TEST_F(StartUpTest, SeedsFromTheRunAndOpensOnTheTitleScreen) {
-    std::fill(std::begin(TileGlyphs), std::end(TileGlyphs), 0);
     setPages(0, 1);
     headless::setSeedSeconds(1234567.9);
     headless::setDeadline(1);

@@ -35,7 +35,7 @@ void loadImage(const MapBytes& map);
 
 // Level store, game state, enemies, the game a save would keep all zero; random source seeded
 // with `seed`. Leaves the
-// shell (screen, keys, glyph tables) alone.
+// shell (screen, keys) alone.
 void resetPlayState(uint32_t seed = 1);
 
 }  // namespace glyphcave::test

@@ -1,4 +1,4 @@
-// shell_fixture.h -- a fresh text screen, keyboard, headless platform and glyph tables per test
+// shell_fixture.h -- a fresh text screen, keyboard, and headless platform per test
 #pragma once
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 
 #include "platform/headless/headless.h"
 #include "shell/driven_play.h"
-#include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/play_input.h"
@@ -22,7 +21,6 @@ inline void resetShell() {
     resetTextScreenForTest();
     resetKeyboardForTest();
     resetTitleArtForTest();
-    fillGlyphTables();
 }
 
 }  // namespace glyphcave::test

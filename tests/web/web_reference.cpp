@@ -13,7 +13,6 @@
 #include "platform/headless/headless.h"
 #include "play/game_flow.h"
 #include "shell/font.h"
-#include "shell/glyph_tables.h"
 #include "shell/text_screen.h"
 #include "shell/title_menu.h"
 #include "support/screen_reader.h"
@@ -40,7 +39,6 @@ int main(int argc, char** argv) {
     headless::setDeadline(1);
     setPages(1, 0);
     openTextScreen();
-    fillGlyphTables();
     try {
         runMenu();
     } catch (const headless::DeadlineReached&) {

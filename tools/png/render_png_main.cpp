@@ -15,7 +15,6 @@
 #include "records/score_board.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
-#include "shell/glyph_tables.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 #include "shell/title_menu.h"
@@ -36,11 +35,10 @@ bool regularFile(const std::string& path) {
     return false;
 }
 
-// As start-up leaves the screen: work page 1, visible page 0, white on black, glyph tables.
+// As start-up leaves the screen: work page 1, visible page 0, white on black.
 void openScreen() {
     setPages(1, 0);
     openTextScreen();
-    fillGlyphTables();
 }
 
 // The picture as drawArt shows it, or with --title the title screen as the menu first shows
