@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "levels/map_folder.h"
 #include "levels/map_selection.h"
 #include "play/game_state.h"
 #include "records/saved_game.h"
@@ -21,8 +22,8 @@ bool sameGame(const SavedGame& a, const SavedGame& b) {
 }
 
 void checkInRange(const SavedGame& game, const char* where) {
-    check(game.level >= FIRST_SAVED_LEVEL && game.level <= LAST_SAVED_LEVEL,
-          "a level read is one of 1..90", where);
+    check(game.level >= FIRST_LEVEL && game.level <= LAST_LEVEL, "a level read is one of 1..90",
+          where);
     check(game.whips <= MAX_WHIPS, "whips read are 0..100", where);
     check(game.score >= 0, "a score read is not negative", where);
     check(!game.mapPath.empty(), "a map path read is not empty", where);
@@ -41,11 +42,11 @@ SavedGame gameFromInput(FuzzInput& input) {
             c = '_';
         }
     }
-    game.mapPath = takeByte(input) % 4 == 0 ? "data/default.map" : "maps/" + name + ".map";
+    game.mapPath = takeByte(input) % 4 == 0 ? DEFAULT_MAP_PATH : mapPathOf(name);
     for (int i = 0; i < 8; ++i) {
         game.mapChecksum = game.mapChecksum << 8 | takeByte(input);
     }
-    game.level = static_cast<uint8_t>(FIRST_SAVED_LEVEL + takeBelow(input, LAST_SAVED_LEVEL));
+    game.level = static_cast<uint8_t>(FIRST_LEVEL + takeBelow(input, LAST_LEVEL));
     uint32_t score = 0;
     for (int i = 0; i < 4; ++i) {
         score = score << 8 | takeByte(input);

@@ -8,6 +8,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
+#include "levels/cell_sides.h"
 #include "levels/level_store.h"
 #include "levels/wall_joining.h"
 #include "shell/glyph_tables.h"
@@ -16,17 +17,14 @@ namespace glyphcave {
 
 namespace {
 
-constexpr int SIDE_ROW[4] = {-1, 0, 1, 0};
-constexpr int SIDE_COL[4] = {0, 1, 0, -1};
-
 int currentLevel() {
     return editorState.level;
 }
 
 void rejoinWallsBeside(int row, int col, int level) {
-    for (int side = 0; side < 4; ++side) {
-        const int r = row + SIDE_ROW[side];
-        const int c = col + SIDE_COL[side];
+    for (int side = 0; side < SIDE_COUNT; ++side) {
+        const int r = row + ROW_STEP[side];
+        const int c = col + COL_STEP[side];
         if (isWallGlyph(tileAt(r, c, level))) {
             changeTile(r, c, level, joinedWallAt(r, c, level));
         }
@@ -116,9 +114,9 @@ void fillAtCursor() {
     cells.cols.push_back(startCol);
     inRegion[startRow][startCol] = true;
     for (size_t next = 0; next < cells.rows.size(); ++next) {
-        for (int side = 0; side < 4; ++side) {
-            const int r = cells.rows[next] + SIDE_ROW[side];
-            const int c = cells.cols[next] + SIDE_COL[side];
+        for (int side = 0; side < SIDE_COUNT; ++side) {
+            const int r = cells.rows[next] + ROW_STEP[side];
+            const int c = cells.cols[next] + COL_STEP[side];
             if (onGrid(r, c, level) && !inRegion[r][c] && tileAt(r, c, level) == region) {
                 inRegion[r][c] = true;
                 cells.rows.push_back(r);
@@ -251,7 +249,7 @@ void cutSelection() {
 }
 
 void goToLevel(int level) {
-    const int shown = std::clamp(level, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    const int shown = std::clamp(level, FIRST_LEVEL, LAST_LEVEL);
     if (shown != editorState.level) {
         editorState.findingsScroll = 0;
     }

@@ -166,8 +166,8 @@ void promptKey(int code) {
                (code == keyCode(KEY_UP) || code == keyCode(KEY_DOWN))) {
         // Arrows page through the other map's levels, each drawn beside the list.
         const int typed = parseLevelNumber(s.promptText);
-        const int level = std::clamp(typed + (code == keyCode(KEY_DOWN) ? 1 : -1),
-                                     EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+        const int level =
+            std::clamp(typed + (code == keyCode(KEY_DOWN) ? 1 : -1), FIRST_LEVEL, LAST_LEVEL);
         s.promptText = std::to_string(level);
     } else if (code == BACKSPACE_BYTE) {
         if (!s.promptText.empty()) {
@@ -206,7 +206,7 @@ void overviewKey(int code) {
         }
     } else if (arrowStep(code, rows, cols)) {
         const int next = s.overviewLevel + rows + cols * OVERVIEW_ROWS;
-        if (next >= EDITOR_FIRST_LEVEL && next <= EDITOR_LAST_LEVEL) {
+        if (next >= FIRST_LEVEL && next <= LAST_LEVEL) {
             s.overviewLevel = next;
         }
     } else if (code == ENTER_BYTE) {

@@ -13,6 +13,7 @@
 #include "editor/map_files.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
+#include "levels/level_store.h"
 #include "levels/map_folder.h"
 #include "platform/platform.h"
 #include "shell/file_access.h"
@@ -22,7 +23,7 @@
 namespace glyphcave {
 
 bool startEditor(int argumentCount, const char* const* arguments) {
-    editorState.level = EDITOR_FIRST_LEVEL;
+    editorState.level = FIRST_LEVEL;
     chooseBrush(FLOOR_GLYPH);
     if (argumentCount <= 1 || (argumentCount == 2 && arguments[1][0] == '\0')) {
         openChooser();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/enemy_overlay.h"
+#include "levels/level_store.h"
 
 namespace glyphcave {
 
@@ -99,7 +100,7 @@ void tellUser(const std::string& text, bool isError) {
 
 void resetEditorForTest() {
     editorState = EditorState{};
-    editorState.level = EDITOR_FIRST_LEVEL;
+    editorState.level = FIRST_LEVEL;
     enemyOverlayShown = false;
 }
 

@@ -7,8 +7,6 @@
 
 namespace glyphcave {
 
-inline constexpr int EDITOR_FIRST_LEVEL = 1;
-inline constexpr int EDITOR_LAST_LEVEL = 90;
 inline constexpr int CURSOR_LEAP = 4;  // cells a Ctrl + arrow moves
 
 // What the keys act on at the moment.
@@ -72,7 +70,7 @@ struct EditorState {
     // changes it.
     std::string diskStamp;
     bool unsaved;              // changes since the map was opened or saved
-    int level;                 // EDITOR_FIRST_LEVEL..EDITOR_LAST_LEVEL
+    int level;                 // FIRST_LEVEL..LAST_LEVEL
     int cursorRow, cursorCol;  // 0..31
     uint8_t brushGlyph;        // what Space, fill and the mouse paint
     bool wallBrush;            // the wall brush: walls that join themselves

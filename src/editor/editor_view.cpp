@@ -476,7 +476,7 @@ bool drawImportedCard() {
     const EditorState& s = editorState;
     const int level = parseLevelNumber(s.promptText);
     if (s.mode != EditorMode::PROMPT || s.promptKind != PromptKind::IMPORT_LEVEL ||
-        level < EDITOR_FIRST_LEVEL || level > EDITOR_LAST_LEVEL) {
+        level < FIRST_LEVEL || level > LAST_LEVEL) {
         return false;
     }
     const LevelGrid grid = levelGridInBytes(s.importBytes, level);
@@ -490,12 +490,11 @@ bool drawImportedCard() {
 
 void drawOverview() {
     const int played = playedLevelCount();
-    putText(
-        1, 1,
-        "ALL LEVELS OF " + editorState.mapName + " (a game plays " +
-            (played == EDITOR_LAST_LEVEL ? std::string("all 90") : "levels 1.." + number(played)) +
-            "): arrows choose, Enter opens, Esc returns",
-        EDITOR_TITLE_COLOUR);
+    putText(1, 1,
+            "ALL LEVELS OF " + editorState.mapName + " (a game plays " +
+                (played == LAST_LEVEL ? std::string("all 90") : "levels 1.." + number(played)) +
+                "): arrows choose, Enter opens, Esc returns",
+            EDITOR_TITLE_COLOUR);
     putText(OVERVIEW_KEYS_ROW, 1,
             "Ctrl+Up / Ctrl+Down move the highlighted level one place, I imports a level over "
             "it, Ctrl+Z undoes",
@@ -504,13 +503,13 @@ void drawOverview() {
     LevelFigures figures[LEVEL_COUNT] = {};
     uint32_t colours[LEVEL_COUNT] = {};
     Verdict verdicts[LEVEL_COUNT] = {};
-    for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         const LevelSummary summary = levelSummaryOf(level);
         const Verdict verdict = summary.verdict;
         verdicts[level] = verdict;
         figures[level] = summary.figures;
         colours[level] = level > played ? EDITOR_FRAME_COLOUR : verdictColour(verdict);
-        const int index = level - EDITOR_FIRST_LEVEL;
+        const int index = level - FIRST_LEVEL;
         const int row = OVERVIEW_FIRST_ROW + index % 30;
         const int col = 2 + index / 30 * OVERVIEW_COLUMN_WIDTH;
         const bool chosen = level == editorState.overviewLevel;
@@ -521,7 +520,7 @@ void drawOverview() {
         putText(row, col + static_cast<int>(label.size()) + 1,
                 level > played ? std::string("not played") : verdictName(verdict), colours[level]);
     }
-    const int chosen = std::clamp(editorState.overviewLevel, EDITOR_FIRST_LEVEL, EDITOR_LAST_LEVEL);
+    const int chosen = std::clamp(editorState.overviewLevel, FIRST_LEVEL, LAST_LEVEL);
     if (!drawImportedCard()) {
         drawLevelCard(levelGridOf(chosen), "Level " + number(chosen), verdicts[chosen],
                       figures[chosen], chosen <= played);

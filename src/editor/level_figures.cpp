@@ -65,9 +65,9 @@ std::string figuresText(const LevelFigures& figures) {
            oneDecimal(figures.waitingArrivals) + "  Met " + oneDecimal(figures.walkingArrivals);
 }
 
-void drawArrivalsChart(int row, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
-                       int highlighted) {
-    for (int level = 1; level <= 90; ++level) {
+void drawArrivalsChart(int row, const LevelFigures (&figures)[LEVEL_COUNT],
+                       const uint32_t (&colours)[LEVEL_COUNT], int highlighted) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         const double arrivals = figures[level].waitingArrivals;
         const uint8_t glyph = arrivals <= 0   ? CHART_NONE
                               : arrivals <= 2 ? LIGHT_SHADE

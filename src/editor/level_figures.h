@@ -37,7 +37,7 @@ std::string figuresText(const LevelFigures& figures);
 // Draws on screen row `row` one column per level 1..90: how many enemies reach a waiting
 // player, '_' for none, then the shades 176, 177, 178 up to 2, 4 and 6 and a full block above,
 // in the colour of the level's verdict, the `highlighted` level's column on a grey background.
-void drawArrivalsChart(int row, const LevelFigures (&figures)[91], const uint32_t (&colours)[91],
-                       int highlighted);
+void drawArrivalsChart(int row, const LevelFigures (&figures)[LEVEL_COUNT],
+                       const uint32_t (&colours)[LEVEL_COUNT], int highlighted);
 
 }  // namespace glyphcave

@@ -42,7 +42,7 @@ void putLevel(const LevelCopy& copy, int level) {
 }
 
 bool isEditedLevel(int level) {
-    return level >= EDITOR_FIRST_LEVEL && level <= EDITOR_LAST_LEVEL;
+    return level >= FIRST_LEVEL && level <= LAST_LEVEL;
 }
 
 }  // namespace
@@ -55,8 +55,7 @@ bool isCopyRange(int first, int last) {
 
 int levelsHoldingWork(int first, int last) {
     int count = 0;
-    for (int level = std::max(first, EDITOR_FIRST_LEVEL);
-         level <= std::min(last, EDITOR_LAST_LEVEL); ++level) {
+    for (int level = std::max(first, FIRST_LEVEL); level <= std::min(last, LAST_LEVEL); ++level) {
         bool work = false;
         for (int row = 0; row < LEVEL_SIDE && !work; ++row) {
             for (int col = 0; col < LEVEL_SIDE && !work; ++col) {

@@ -54,7 +54,7 @@ void openChooser() {
     s.chooserPaths = mapPathsToChoose();
     // A new map never saved, whose changes wait in a recovery file, is listed too ("data/..."
     // sorts before "maps/...").
-    for (const std::string& path : recoveredOnlyMaps("maps")) {
+    for (const std::string& path : recoveredOnlyMaps()) {
         s.chooserPaths.insert(std::upper_bound(s.chooserPaths.begin(), s.chooserPaths.end(), path),
                               path);
     }

@@ -31,7 +31,7 @@ bool openMap(const std::string& path, const std::string& name) {
     s.fileLength = map.length;
     s.diskStamp = fileStampOf(path);
     s.unsaved = false;
-    s.level = EDITOR_FIRST_LEVEL;
+    s.level = FIRST_LEVEL;
     s.cursorRow = std::min(playerRowOn(s.level), LEVEL_SIDE - 1);
     s.cursorCol = std::min(playerColOn(s.level), LEVEL_SIDE - 1);
     endSelection();

@@ -35,7 +35,7 @@ std::string levelRanges(const std::vector<int>& levels) {
 
 std::string unplayableLevelsNote() {
     std::vector<int> empty, unplayable;
-    for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         const LevelCheck check = checkLevel(levelGridOf(level), level);
         if (check.floorCells == 0) {
             empty.push_back(level);
@@ -62,14 +62,14 @@ std::string savedMapMessage(const std::string& path) {
     // A short map: every level up to the last with floor plays, and all after it are empty.
     int last = 0;
     bool allPlay = true;
-    for (int level = EDITOR_FIRST_LEVEL; level <= EDITOR_LAST_LEVEL; ++level) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         const LevelCheck check = checkLevel(levelGridOf(level), level);
         if (check.floorCells > 0) {
             allPlay = allPlay && last == level - 1 && !isUnplayable(check);
             last = level;
         }
     }
-    if (allPlay && last > 0 && last < EDITOR_LAST_LEVEL) {
+    if (allPlay && last > 0 && last < LAST_LEVEL) {
         return "Saved " + path + ": a map of " + std::to_string(last) +
                (last == 1 ? " level" : " levels");
     }

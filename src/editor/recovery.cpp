@@ -171,10 +171,10 @@ bool recoveryWaiting(const std::string& mapPath) {
     return !waitingRecoveries(mapPath).empty();
 }
 
-std::vector<std::string> recoveredOnlyMaps(const std::string& folder) {
+std::vector<std::string> recoveredOnlyMaps() {
     const std::string ending = std::string(MAP_EXTENSION) + RECOVERY_ENDING;
     std::vector<std::string> maps;
-    for (const std::string& name : regularFileNames(folder)) {
+    for (const std::string& name : regularFileNames(MAP_FOLDER)) {
         // "NAME.map.recovered", or a numbered one beside it: ".recovered.2" ...
         const size_t at = name.rfind(ending);
         if (at == std::string::npos || at == 0) {
@@ -185,7 +185,7 @@ std::vector<std::string> recoveredOnlyMaps(const std::string& folder) {
                                 number.find_first_not_of("0123456789", 1) != std::string::npos)) {
             continue;
         }
-        const std::string map = folder + "/" + name.substr(0, at + strlen(MAP_EXTENSION));
+        const std::string map = mapPathOf(name.substr(0, at));
         if (!isFile(map) && std::find(maps.begin(), maps.end(), map) == maps.end()) {
             maps.push_back(map);
         }

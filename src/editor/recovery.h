@@ -26,9 +26,9 @@ std::string recoveryPathOf(const std::string& mapPath, int number = 1);
 std::vector<std::string> waitingRecoveries(const std::string& mapPath);
 // Whether a recovery file of the map is there to offer.
 bool recoveryWaiting(const std::string& mapPath);
-// The maps in `folder` ("maps") that have a recovery file but no map file of their own (never
+// The maps in the maps folder that have a recovery file but no map file of their own (never
 // saved), as "maps/NAME.map", in name order.
-std::vector<std::string> recoveredOnlyMaps(const std::string& folder);
+std::vector<std::string> recoveredOnlyMaps();
 
 // Writes the whole level store, as a map file, to the session's recovery file through the
 // atomic write; the first write of a session takes the first free number. False when it cannot

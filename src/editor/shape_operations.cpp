@@ -9,6 +9,7 @@
 #include "editor/edit_operations.h"
 #include "editor/editor_state.h"
 #include "editor/undo_history.h"
+#include "levels/cell_sides.h"
 #include "levels/level_store.h"
 #include "levels/wall_joining.h"
 #include "shell/glyph_tables.h"
@@ -20,9 +21,6 @@ namespace {
 struct LevelCell {
     int row, col, level;
 };
-
-constexpr int SIDE_ROW[4] = {-1, 0, 1, 0};
-constexpr int SIDE_COL[4] = {0, 1, 0, -1};
 
 size_t cellIndex(int row, int col, int level) {
     return static_cast<size_t>((level * LEVEL_SIDE + row) * LEVEL_SIDE + col);
@@ -210,8 +208,8 @@ void replaceGlyph(ReplaceScope scope) {
     if (scope == ReplaceScope::SELECTION) {
         selectionBounds(top, left, bottom, right);
     }
-    const int firstLevel = scope == ReplaceScope::ALL_LEVELS ? EDITOR_FIRST_LEVEL : s.level;
-    const int lastLevel = scope == ReplaceScope::ALL_LEVELS ? EDITOR_LAST_LEVEL : s.level;
+    const int firstLevel = scope == ReplaceScope::ALL_LEVELS ? FIRST_LEVEL : s.level;
+    const int lastLevel = scope == ReplaceScope::ALL_LEVELS ? LAST_LEVEL : s.level;
     auto replaces = [](uint8_t glyph) {
         return editorState.replaceAllWalls ? isWallGlyph(glyph)
                                            : glyph == editorState.replacedGlyph;
@@ -235,9 +233,9 @@ void replaceGlyph(ReplaceScope scope) {
     // The walls that are left join again around what was replaced, even where a wall gave way
     // to another wall glyph.
     for (const LevelCell& cell : cells) {
-        for (int side = 0; side < 4; ++side) {
-            const int r = cell.row + SIDE_ROW[side];
-            const int c = cell.col + SIDE_COL[side];
+        for (int side = 0; side < SIDE_COUNT; ++side) {
+            const int r = cell.row + ROW_STEP[side];
+            const int c = cell.col + COL_STEP[side];
             if (onGrid(r, c, cell.level) && !replaced[cellIndex(r, c, cell.level)] &&
                 isWallGlyph(tileAt(r, c, cell.level))) {
                 changeTile(r, c, cell.level, joinedWallAt(r, c, cell.level));

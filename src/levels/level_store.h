@@ -9,8 +9,11 @@
 
 namespace glyphcave {
 
-inline constexpr int LEVEL_COUNT = 91;  // slots 0..90; play uses 1..90
-inline constexpr int LEVEL_SIDE = 32;   // rows and columns 0..31
+// The levels a map plays, FIRST_LEVEL..LAST_LEVEL; the store keeps slot 0 as well.
+inline constexpr int FIRST_LEVEL = 1;
+inline constexpr int LAST_LEVEL = 90;
+inline constexpr int LEVEL_COUNT = LAST_LEVEL + 1;  // slots 0..90
+inline constexpr int LEVEL_SIDE = 32;               // rows and columns 0..31
 
 // True for a row and a column of a level, 0..31 each.
 constexpr bool insideLevel(int row, int col) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "levels/cell_sides.h"
 #include "levels/enemy_rules.h"
 #include "shell/glyph_tables.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr int CELLS = LEVEL_SIDE * LEVEL_SIDE;
 constexpr int OFF_GRID_START = CELLS;  // the one node that may lie outside the grid
 constexpr int NO_DIRECTION = 4;
-constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
-constexpr int COL_STEP[4] = {0, 1, 0, -1};
 constexpr int UNREACHED = INT_MAX;
 
 uint8_t tileOf(const LevelGrid& grid, int row, int col) {
@@ -62,7 +61,7 @@ void walkFromStart(const LevelGrid& grid, LevelCheck& check, Walk& walk) {
         const int here = queue.front();
         queue.pop_front();
         ++check.walkableCells;
-        for (int direction = 0; direction < 4; ++direction) {
+        for (int direction = 0; direction < SIDE_COUNT; ++direction) {
             const int row = walk.row[here] + ROW_STEP[direction];
             const int col = walk.col[here] + COL_STEP[direction];
             if (!insideLevel(row, col)) {

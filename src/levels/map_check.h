@@ -9,9 +9,6 @@
 
 namespace glyphcave {
 
-inline constexpr int FIRST_PLAYED_LEVEL = 1;
-inline constexpr int LAST_PLAYED_LEVEL = 90;
-
 // One level as the checks read it: its tiles and its player start (0..255, as the file gives
 // it). Made by whoever checks, from the level store or from a map of their own.
 struct LevelGrid {

@@ -45,6 +45,20 @@ std::string mapPathOf(const std::string& name) {
     return MAP_FOLDER + name + MAP_EXTENSION;
 }
 
+std::string mapNameOf(const std::string& path) {
+    std::string_view name = path;
+    std::string_view folder = MAP_FOLDER;
+    if (name.substr(0, folder.size()) != folder) {
+        return "";
+    }
+    name.remove_prefix(folder.size());
+    if (!endsWithMapEnding(name)) {
+        return "";
+    }
+    name.remove_suffix(MAP_ENDING.size());
+    return std::string(name);
+}
+
 std::string namedMapPath(const std::string& typed) {
     std::string_view name = typed;
     if (endsWithMapEnding(name)) {

@@ -16,6 +16,10 @@ inline constexpr const char* MAP_EXTENSION = ".map";
 // editor's checked names and the names listedMapNames gives.
 std::string mapPathOf(const std::string& name);
 
+// The name of the map at `path` when it is "maps/" + name + ".map" with a name of at least one
+// character, the way back from mapPathOf; "" for any other path (the default map's included).
+std::string mapNameOf(const std::string& path);
+
 // The path of a typed map name, the name taken without a ".map" ending, or "" for a name that is
 // empty or whose path would lead out of the maps folder ("../x", "sub/../../x").
 std::string namedMapPath(const std::string& typed);

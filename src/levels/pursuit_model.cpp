@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "levels/cell_sides.h"
 #include "levels/enemy_rules.h"
 #include "levels/seeded_random.h"
 #include "shell/glyph_tables.h"
@@ -25,9 +26,6 @@ FloorGrid floorGridOf(const LevelGrid& level) {
 namespace {
 
 using Cell = EnemyCell;
-
-constexpr int ROW_STEP[4] = {-1, 0, 1, 0};
-constexpr int COL_STEP[4] = {0, 1, 0, -1};
 
 std::vector<Cell> enemyCells(const FloorGrid& grid, int startRow, int startCol) {
     std::vector<Cell> cells;
@@ -112,7 +110,7 @@ std::vector<Cell> shortestWay(const FloorGrid& grid, Cell from, Cell to) {
     previous[from.row][from.col] = from.row * LEVEL_SIDE + from.col;
     for (size_t next = 0; next < queue.size(); ++next) {
         const Cell here = queue[next];
-        for (int direction = 0; direction < 4; ++direction) {
+        for (int direction = 0; direction < SIDE_COUNT; ++direction) {
             const int row = here.row + ROW_STEP[direction];
             const int col = here.col + COL_STEP[direction];
             if (insideLevel(row, col) && grid.floor[row][col] && previous[row][col] < 0) {

@@ -4,18 +4,11 @@
 #include <cstdint>
 
 #include "levels/level_store.h"
+#include "play/arrows.h"
 #include "play/enemies.h"
-#include "shell/keyboard.h"
 
 namespace glyphcave {
 
-// The arrows in the order the game's pass looks at them.
-struct Arrow {
-    uint8_t key;
-    int rowStep, colStep;
-};
-inline constexpr Arrow ARROWS[4] = {
-    {KEY_UP, -1, 0}, {KEY_DOWN, 1, 0}, {KEY_LEFT, 0, -1}, {KEY_RIGHT, 0, 1}};
 inline constexpr int NO_ARROW = -1;
 
 enum class Known : uint8_t { UNSEEN, WALL, FLOOR, EXIT };

@@ -9,6 +9,7 @@
 
 #include "levels/level_store.h"
 #include "platform/platform.h"
+#include "play/arrows.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
@@ -28,25 +29,11 @@ PlayEnd playEnd;
 
 namespace {
 
-struct ArrowKey {
-    uint8_t scanCode;
-    int rowStep;
-    int colStep;
-};
-
-// The order in which one pass looks at the arrows.
 constexpr int PAUSED_ROW = STATUS_SCORE_ROW + 1;
 // The choice after Escape, by the letter typed; every other key goes on.
 constexpr const char* ESCAPE_CHOICE_TEXT = "S: SAVE AND LEAVE   Q: GIVE UP   ANY OTHER KEY: GO ON";
 constexpr const char* SAVE_FAILED_TEXT =
     "THE GAME COULD NOT BE SAVED   Q: GIVE UP   ANY OTHER KEY: GO ON";
-
-constexpr ArrowKey ARROW_KEYS[] = {
-    {KEY_UP, -1, 0},
-    {KEY_DOWN, 1, 0},
-    {KEY_LEFT, 0, -1},
-    {KEY_RIGHT, 0, 1},
-};
 
 // Due times are kept in single precision; the game clock starts near zero, so they stay
 // within a millisecond for hours of play.
@@ -55,7 +42,7 @@ float dueAfter(double seconds) {
 }
 
 // Acts on one released arrow; false when it took the exit of the last level.
-bool stepTowards(const ArrowKey& arrow) {
+bool stepTowards(const Arrow& arrow) {
     int level = gameState.level;
     if (isExit(playerRowOn(level) + arrow.rowStep, playerColOn(level) + arrow.colStep, level)) {
         if (!takeExit()) {
@@ -257,12 +244,12 @@ void setUpGameOn(uint8_t level, int32_t score, uint8_t whips) {
 }
 
 bool playPass() {
-    for (const ArrowKey& arrow : ARROW_KEYS) {
-        if (!isKeyDown(arrow.scanCode)) {
+    for (const Arrow& arrow : ARROWS) {
+        if (!isKeyDown(arrow.key)) {
             continue;
         }
         // Nothing else moves while an arrow is held.
-        while (isKeyDown(arrow.scanCode) && !playCloseRequested()) {
+        while (isKeyDown(arrow.key) && !playCloseRequested()) {
             pauseIfIdle();
         }
         if (playCloseRequested()) {

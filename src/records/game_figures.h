@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "levels/level_store.h"
+
 namespace glyphcave {
 
 // Whips a player can hold.
 inline constexpr uint8_t MAX_WHIPS = 100;
 // The level of a finished game: the one after the last.
-inline constexpr uint8_t FINAL_LEVEL = 91;
+inline constexpr uint8_t FINAL_LEVEL = LAST_LEVEL + 1;
 
 }  // namespace glyphcave

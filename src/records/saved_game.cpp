@@ -164,15 +164,12 @@ std::string savedGamePath(const std::string& mapPath, int number) {
     if (mapPath == DEFAULT_MAP_PATH) {
         return folder + "default" + saveEnding;
     }
-    std::string_view path = mapPath;
-    std::string_view prefix = MAP_FOLDER;
-    std::string_view ending = MAP_EXTENSION;
-    if (path.size() <= prefix.size() + ending.size() || path.substr(0, prefix.size()) != prefix ||
-        path.substr(path.size() - ending.size()) != ending) {
+    std::string name = mapNameOf(mapPath);
+    if (name.empty()) {
         return "";
     }
     // The name keeps its ".map", which the default map's file lacks.
-    return folder + shortenedName(fileNamePart(path.substr(prefix.size())), saveEnding);
+    return folder + shortenedName(fileNamePart(name + MAP_EXTENSION), saveEnding);
 }
 
 int offeredSaveNumber(const std::string& mapPath) {
@@ -232,7 +229,7 @@ bool parseSavedGame(std::string_view text, SavedGame& game) {
     ok = ok && nextLine(text, at, line) && valueAfter(line, CHECKSUM_LINE, value) &&
          readChecksum(value, read.mapChecksum);
     ok = ok && nextLine(text, at, line) && valueAfter(line, LEVEL_LINE, value) &&
-         readFigure(value, LAST_SAVED_LEVEL, level) && level >= FIRST_SAVED_LEVEL;
+         readFigure(value, LAST_LEVEL, level) && level >= FIRST_LEVEL;
     ok = ok && nextLine(text, at, line) && valueAfter(line, SCORE_LINE, value) &&
          readFigure(value, INT32_MAX, score);
     ok = ok && nextLine(text, at, line) && valueAfter(line, WHIPS_LINE, value) &&

@@ -13,8 +13,6 @@ inline constexpr const char* SAVES_FOLDER = "saves";
 inline constexpr const char* SAVED_GAME_EXTENSION = ".sav";
 // The first line of every saved game file.
 inline constexpr const char* SAVED_GAME_HEADING = "GLYPH CAVE SAVED GAME";
-inline constexpr uint8_t FIRST_SAVED_LEVEL = 1;
-inline constexpr uint8_t LAST_SAVED_LEVEL = 90;
 // The names a map's saved games may have: savedGamePath and the next ones, -2 to -9.
 inline constexpr int SAVE_NAMES = 9;
 // Bytes of a saved game file that are read; a longer one is no file the game wrote.
@@ -25,7 +23,7 @@ inline constexpr size_t SAVED_GAME_FILE_LIMIT = 1 << 14;
 struct SavedGame {
     std::string mapPath;   // as map selection loads it: "data/default.map" or "maps/NAME.map"
     uint64_t mapChecksum;  // mapChecksum of the map file's bytes when the game was played
-    uint8_t level;         // FIRST_SAVED_LEVEL..LAST_SAVED_LEVEL
+    uint8_t level;         // FIRST_LEVEL..LAST_LEVEL
     int32_t score;         // 0 and up
     uint8_t whips;         // 0..MAX_WHIPS
 };

@@ -26,12 +26,10 @@ constexpr const char* INSTRUCTIONS[] = {
 // How the title screen names a map with a saved game: by the item and the name that play it.
 std::string savedGameLine(const SavedGame& game) {
     std::string map = game.mapPath;
-    std::string folder = MAP_FOLDER;
-    std::string ending = MAP_EXTENSION;
     if (map == DEFAULT_MAP_PATH) {
         map = "PLAY MAP";
-    } else if (map.size() > folder.size() + ending.size()) {
-        map = map.substr(folder.size(), map.size() - folder.size() - ending.size());
+    } else if (!mapNameOf(map).empty()) {
+        map = mapNameOf(map);
     }
     return "Saved: " + map + " on level " + std::to_string(game.level);
 }

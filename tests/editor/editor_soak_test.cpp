@@ -42,7 +42,7 @@ TEST_F(EditorSoakTest, RandomKeysAndMouseKeepTheEditorWhole) {
         editorPass();
         const EditorState& s = editorState;
         ASSERT_FALSE(s.quit) << step;
-        ASSERT_TRUE(s.level >= EDITOR_FIRST_LEVEL && s.level <= EDITOR_LAST_LEVEL) << step;
+        ASSERT_TRUE(s.level >= FIRST_LEVEL && s.level <= LAST_LEVEL) << step;
         ASSERT_TRUE(s.cursorRow >= 0 && s.cursorRow < LEVEL_SIDE) << step;
         ASSERT_TRUE(s.cursorCol >= 0 && s.cursorCol < LEVEL_SIDE) << step;
         ASSERT_TRUE(s.paletteEntry >= 0 && s.paletteEntry < TILE_GLYPH_COUNT) << step;

@@ -158,7 +158,7 @@ TEST_P(GeneratedCaveTest, LevelsDifferAndDeeperWaysAreLongerAndTwistier) {
     }
 
     int grounds[3] = {};
-    for (int level = 1; level <= LAST_PLAYED_LEVEL; ++level) {
+    for (int level = 1; level <= LAST_LEVEL; ++level) {
         ++grounds[static_cast<int>(groundOf(checks[static_cast<size_t>(level)]))];
         bool same = true;
         for (int row = 0; row < LEVEL_SIDE && same; ++row) {
@@ -169,7 +169,7 @@ TEST_P(GeneratedCaveTest, LevelsDifferAndDeeperWaysAreLongerAndTwistier) {
         EXPECT_FALSE(same) << "level " << level << " repeats the one before";
     }
     if (kind == CaveKind::ARENA) {
-        EXPECT_EQ(grounds[static_cast<int>(Ground::OPEN)], LAST_PLAYED_LEVEL);
+        EXPECT_EQ(grounds[static_cast<int>(Ground::OPEN)], LAST_LEVEL);
     } else {
         // The tutorial's mazes are braided into loops, so fewer of them count as tight.
         const int least = kind == CaveKind::TUTORIAL ? 4 : 10;
@@ -194,7 +194,7 @@ TEST_P(GeneratedCaveTest, StartsGrowBusierWithDepthInTheDefaultCave) {
     std::vector<LevelReport> checks;
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         checks.push_back(reportLevel(image, level));
-        if (kind != CaveKind::ARENA && level >= FIRST_PLAYED_LEVEL) {
+        if (kind != CaveKind::ARENA && level >= FIRST_LEVEL) {
             EXPECT_LE(checks.back().waitingArrivals, level <= 10 ? 2.0 : 5.0) << "level " << level;
             if (level <= 10) {
                 EXPECT_LE(checks.back().walkingArrivals, 12.0) << "level " << level;
@@ -220,13 +220,13 @@ TEST_P(GeneratedCaveTest, StartsGrowBusierWithDepthInTheDefaultCave) {
 TEST_P(GeneratedCaveTest, TheDefaultCaveEndsInTheLongestAndBusiestWay) {
     const CaveKind kind = GetParam().kind;
     if (kind != CaveKind::DEFAULT_CAVE) {
-        EXPECT_NE(levelShape(kind, GetParam().seed, LAST_PLAYED_LEVEL), LevelShape::FINALE);
+        EXPECT_NE(levelShape(kind, GetParam().seed, LAST_LEVEL), LevelShape::FINALE);
         return;
     }
     const MapImage image = generateCave(kind, GetParam().seed);
-    EXPECT_EQ(levelShape(kind, GetParam().seed, LAST_PLAYED_LEVEL), LevelShape::FINALE);
-    const LevelReport finale = reportLevel(image, LAST_PLAYED_LEVEL);
-    for (int level = FIRST_PLAYED_LEVEL; level < LAST_PLAYED_LEVEL; ++level) {
+    EXPECT_EQ(levelShape(kind, GetParam().seed, LAST_LEVEL), LevelShape::FINALE);
+    const LevelReport finale = reportLevel(image, LAST_LEVEL);
+    for (int level = FIRST_LEVEL; level < LAST_LEVEL; ++level) {
         const LevelReport check = reportLevel(image, level);
         EXPECT_GT(finale.exitSteps, check.exitSteps) << "level " << level;
         EXPECT_GT(finale.walkingArrivals, check.walkingArrivals) << "level " << level;

@@ -57,7 +57,7 @@ TEST_F(PursuitModelTest, TheModelChasesAsTheGamesEnemiesDo) {
 TEST_F(PursuitModelTest, EveryShippedLevelPlacesAllItsEnemies) {
     for (const char* file : {"data/default.map", "maps/tutorial.map", "maps/arena.map"}) {
         loadMap(std::string(PROJECT_SOURCE_DIR) + "/" + file);
-        for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
+        for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
             gameState.level = static_cast<uint8_t>(level);
             placeEnemies();
             for (int slot = 0; slot < ENEMY_SLOTS; ++slot) {

@@ -105,7 +105,7 @@ bool chooseStart(Plan& plan, Random& random, double waiting) {
 // The one side of a cell with floor beside it, or -1 for none or more than one.
 int onlyFloorSide(const Plan& plan, int row, int col) {
     int count = 0, side = -1;
-    for (int direction = 0; direction < 4; ++direction) {
+    for (int direction = 0; direction < SIDE_COUNT; ++direction) {
         if (isFloorIn(plan, row + ROW_STEP[direction], col + COL_STEP[direction])) {
             ++count;
             side = direction;

@@ -66,7 +66,7 @@ Steps stepsFrom(const Plan& plan, int fromRow, int fromCol, int limit) {
         if (steps[row][col] == limit) {
             continue;
         }
-        for (int direction = 0; direction < 4; ++direction) {
+        for (int direction = 0; direction < SIDE_COUNT; ++direction) {
             const int nextRow = row + ROW_STEP[direction];
             const int nextCol = col + COL_STEP[direction];
             if (isFloorIn(plan, nextRow, nextCol) && steps[nextRow][nextCol] < 0) {

@@ -30,9 +30,8 @@ Profile profileOf(CaveKind kind) {
 }
 
 double depthOf(const Profile& profile, int level) {
-    const int played = std::max(level, FIRST_PLAYED_LEVEL);
-    return profile.deepest * (played - FIRST_PLAYED_LEVEL) /
-           (LAST_PLAYED_LEVEL - FIRST_PLAYED_LEVEL);
+    const int played = std::max(level, FIRST_LEVEL);
+    return profile.deepest * (played - FIRST_LEVEL) / (LAST_LEVEL - FIRST_LEVEL);
 }
 
 double exitReach(const Profile& profile, double depth) {
@@ -42,7 +41,7 @@ double exitReach(const Profile& profile, double depth) {
 }
 
 double waitingTarget(const Profile& profile, int level) {
-    if (profile.busyFrom == 0 || level < FIRST_PLAYED_LEVEL + 10) {
+    if (profile.busyFrom == 0 || level < FIRST_LEVEL + 10) {
         return 0;
     }
     // The first ten levels are quiet; then a few enemies come now and then before they come
@@ -51,7 +50,7 @@ double waitingTarget(const Profile& profile, int level) {
         return profile.busyFirst / 2.5;
     }
     const double share =
-        static_cast<double>(level - profile.busyFrom) / (LAST_PLAYED_LEVEL - 1 - profile.busyFrom);
+        static_cast<double>(level - profile.busyFrom) / (LAST_LEVEL - 1 - profile.busyFrom);
     return profile.busyFirst + (profile.busyLast - profile.busyFirst) * std::min(share, 1.0);
 }
 
@@ -90,7 +89,7 @@ std::array<LevelShape, LEVEL_COUNT> shapeSchedule(CaveKind kind, uint64_t seed) 
         }
     }
     if (profileOf(kind).finale) {
-        shapes[LAST_PLAYED_LEVEL] = LevelShape::FINALE;
+        shapes[LAST_LEVEL] = LevelShape::FINALE;
     }
     return shapes;
 }

@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "cave/cave_generator.h"
+#include "levels/cell_sides.h"
 #include "levels/seeded_random.h"
 
 namespace glyphcave::tools {
-
-inline constexpr int ROW_STEP[4] = {-1, 0, 1, 0};  // up, right, down, left
-inline constexpr int COL_STEP[4] = {0, 1, 0, -1};
 
 enum Ground : uint8_t { ROCK, FLOOR, EXIT };
 

@@ -75,7 +75,7 @@ void digMaze(Plan& plan, Random& random, double depth) {
         const int cell = active[pick];
         int choices[4];
         int count = 0;
-        for (int direction = 0; direction < 4; ++direction) {
+        for (int direction = 0; direction < SIDE_COUNT; ++direction) {
             const int row = cell / cols + ROW_STEP[direction];
             const int col = cell % cols + COL_STEP[direction];
             if (row >= 0 && row < rows && col >= 0 && col < cols &&
@@ -98,7 +98,7 @@ void digMaze(Plan& plan, Random& random, double depth) {
         const int row = rowOf(cell);
         const int col = colOf(cell);
         int open = 0;
-        for (int direction = 0; direction < 4; ++direction) {
+        for (int direction = 0; direction < SIDE_COUNT; ++direction) {
             open += isFloorIn(plan, row + ROW_STEP[direction], col + COL_STEP[direction]);
         }
         if (open == 1 && randomChance(random, braid)) {

@@ -22,7 +22,7 @@ using RoomMap = std::array<std::array<int8_t, SIDE>, SIDE>;
 int rockCost(const Plan& plan, const RoomMap& roomOf, int row, int col, int roughness, int8_t from,
              int8_t to) {
     int cost = 3 + roughness;
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < SIDE_COUNT; ++side) {
         const int r = row + ROW_STEP[side], c = col + COL_STEP[side];
         if (isFloorIn(plan, r, c) && roomOf[r][c] != from && roomOf[r][c] != to) {
             cost += 8;
@@ -76,7 +76,7 @@ void digCorridor(Plan& plan, Random& random, RoomMap& roomOf, int8_t from, int8_
             reached = state;
             break;
         }
-        for (int direction = 0; direction < 4; ++direction) {
+        for (int direction = 0; direction < SIDE_COUNT; ++direction) {
             const int nextRow = row + ROW_STEP[direction];
             const int nextCol = col + COL_STEP[direction];
             if (!inside(nextRow, nextCol)) {

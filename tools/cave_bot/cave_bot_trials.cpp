@@ -14,8 +14,6 @@ namespace glyphcave::tools {
 
 namespace {
 
-constexpr int FIRST_LEVEL = 1;
-constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
 constexpr int PLAYED_LEVELS = LAST_LEVEL - FIRST_LEVEL + 1;
 
 // What every play leaves behind, in one block that the worker processes share with the parent.

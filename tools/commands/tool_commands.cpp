@@ -40,12 +40,12 @@ int makeCave(CaveKind kind, uint64_t seed, const std::string& path, std::ostream
         return TOOL_FAILED;
     }
     int unplayable = 0;
-    for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         unplayable += isUnplayable(reportLevel(image, level));
     }
     out << "make_cave: wrote " << path << " (seed " << seed << "): ";
     int counts[LEVEL_SHAPES] = {};
-    for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         ++counts[static_cast<int>(levelShape(kind, seed, level))];
     }
     bool first = true;

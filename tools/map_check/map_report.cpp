@@ -53,7 +53,7 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
     unplayableLevels = 0;
     int oddLevels = 0;
     bool hasFloor[LEVEL_COUNT] = {};
-    for (int level = FIRST_PLAYED_LEVEL; level <= LAST_PLAYED_LEVEL; ++level) {
+    for (int level = FIRST_LEVEL; level <= LAST_LEVEL; ++level) {
         const LevelReport check = reportLevel(image, level);
         hasFloor[level] = check.floorCells > 0;
         std::string way = check.exitSteps < 0 ? std::string("no exit reachable")
@@ -80,11 +80,11 @@ std::string mapReport(const MapImage& image, const std::string& name, int& unpla
                              finding.message.c_str());
         }
     }
-    const int levels = LAST_PLAYED_LEVEL - FIRST_PLAYED_LEVEL + 1;
+    const int levels = LAST_LEVEL - FIRST_LEVEL + 1;
     report += format("summary: %d of %d levels playable (%d of them odd), %d unplayable\n",
                      levels - unplayableLevels, levels, oddLevels, unplayableLevels);
     const int played = playedLevelCount(hasFloor);
-    if (played == LAST_PLAYED_LEVEL) {
+    if (played == LAST_LEVEL) {
         report += "a game plays all 90 levels\n";
     } else {
         report += format(

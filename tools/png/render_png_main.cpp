@@ -22,8 +22,6 @@
 namespace glyphcave::tools {
 namespace {
 
-constexpr int FIRST_LEVEL = 1;
-constexpr int LAST_LEVEL = FINAL_LEVEL - 1;
 constexpr double ENEMY_SEED = 1;  // the same enemies on every run
 
 bool regularFile(const std::string& path) {
