@@ -251,7 +251,7 @@ std::string keepMap(const OpenedMap& opened) {
     if (holding == Holding::SAME_MAP) {
         return path;
     }
-    makeFolder("maps");
+    makeFolder(MAP_FOLDER);
     const WriteResult written =
         writeFileAtomically(path, std::string(opened.bytes.begin(), opened.bytes.end()));
     if (!written) {
