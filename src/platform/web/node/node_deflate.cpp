@@ -3,13 +3,11 @@
 #include <emscripten.h>
 
 #include "platform/platform.h"
+#include "platform/web/packed_length.h"
 
 namespace glyphcave {
 
 namespace {
-
-// What the script answers for a stream that holds more than the limit.
-constexpr int TOO_LONG_LENGTH = -2;
 
 // clang-format off
 // Packs or unpacks `size` bytes at `input` (`pack` 1 or 0); the result stays in the module
@@ -45,16 +43,12 @@ Inflated runZlib(bool pack, const std::vector<uint8_t>& input, size_t limit,
     output.clear();
     const int length = runNodeZlib(pack ? 1 : 0, input.data(), static_cast<int>(input.size()),
                                    static_cast<int>(limit));
-    if (length == TOO_LONG_LENGTH ||
-        (!pack && length >= 0 && static_cast<size_t>(length) > limit)) {
-        return Inflated::TOO_LONG;
+    const Inflated result = web::packedLengthMeans(pack, length, limit);
+    if (result == Inflated::WHOLE) {
+        output.resize(static_cast<size_t>(length));
+        takeResult(output.data());
     }
-    if (length < 0) {
-        return Inflated::BROKEN;
-    }
-    output.resize(static_cast<size_t>(length));
-    takeResult(output.data());
-    return Inflated::WHOLE;
+    return result;
 }
 
 }  // namespace
