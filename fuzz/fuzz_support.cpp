@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game_reset.h"
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
 #include "play/level_start.h"
 #include "shell/text_screen.h"
-#include "support/shell_reset.h"
 
 namespace glyphcave::fuzz {
 

@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
-#include "support/shell_reset.h"
+#include "game_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;

@@ -11,7 +11,7 @@
 #include "shell/keyboard.h"
 #include "shell/line_editor.h"
 #include "shell/text_screen.h"
-#include "support/shell_reset.h"
+#include "game_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;

@@ -15,7 +15,7 @@
 #include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "support/play_fixture.h"
-#include "support/shell_reset.h"
+#include "game_reset.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {

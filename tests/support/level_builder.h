@@ -1,4 +1,4 @@
-// level_builder.h -- small caves for tests and fuzzers: map file images drawn cell by cell
+// level_builder.h -- small caves for tests: map file images drawn cell by cell
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 #include "support/screen_reader.h"
-#include "support/shell_reset.h"
+#include "game_reset.h"
 
 namespace glyphcave::test {
 

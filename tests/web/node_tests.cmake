@@ -35,10 +35,3 @@ function(add_node_test target)
     # Node needs --no-experimental-fetch, or Emscripten's loader takes it for a browser.
     add_test(NAME ${target} COMMAND node --no-experimental-fetch $<TARGET_FILE:${target}>)
 endfunction()
-
-# The play scripts the soak test shares with the fuzz targets, which are not built here.
-add_library(fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/fuzz_support.cpp
-            ${CMAKE_SOURCE_DIR}/fuzz/play_script.cpp)
-target_include_directories(fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/fuzz ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(fuzz_support PUBLIC glyphcave_core platform_headless)
-target_compile_definitions(fuzz_support PUBLIC PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

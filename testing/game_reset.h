@@ -1,5 +1,4 @@
-// shell_reset.h -- the shell and the headless platform back to their start, for the tests and
-// the fuzz targets alike
+// game_reset.h -- the game back to its start, for the tests and the fuzz targets alike
 #pragma once
 
 #include "platform/headless/headless.h"
