@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game_reset.h"
 #include "levels/level_store.h"
 #include "play/cave_bot.h"
 #include "play/enemies.h"
@@ -22,7 +23,7 @@ constexpr double PLAY_SECONDS = 30;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetGameForInput();
+    test::resetGame();
     FuzzInput input = fuzzInput(data, size);
     const std::vector<uint8_t> file = mapFromInput(input);
     loadMapBytes(file.data(), file.size());

@@ -8,22 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game_reset.h"
-#include "levels/level_store.h"
-#include "play/enemies.h"
-#include "play/game_state.h"
-#include "play/level_start.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave::fuzz {
-
-void resetGameForInput() {
-    test::resetShell();
-    resetLevelStoreForTest();
-    resetGameStateForTest();
-    resetLevelStartForTest();
-    resetEnemiesForTest();
-}
 
 namespace {
 

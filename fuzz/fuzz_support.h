@@ -10,10 +10,6 @@
 
 namespace glyphcave::fuzz {
 
-// The shell, the level store and the game's records as a fresh start leaves them, for the next
-// input.
-void resetGameForInput();
-
 // Stops the run with a message naming the broken rule; libFuzzer keeps the input.
 [[noreturn]] void fail(const char* rule, const char* where);
 void check(bool holds, const char* rule, const char* where);

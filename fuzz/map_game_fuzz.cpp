@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game_reset.h"
 #include "levels/level_store.h"
 #include "play/enemies.h"
 #include "play/game_state.h"
@@ -35,7 +36,7 @@ const std::vector<uint8_t>& defaultCave() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetGameForInput();
+    test::resetGame();
     FuzzInput input = fuzzInput(data, size);
     std::vector<uint8_t> file;
     if (size > 0 && data[0] == DEFAULT_CAVE_MARK) {

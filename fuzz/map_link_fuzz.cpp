@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game_reset.h"
 #include "levels/level_store.h"
 #include "levels/map_link.h"
 #include "platform/headless/headless.h"
@@ -72,7 +73,7 @@ void checkOpening(const std::string& link, const LinkContents& contents) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterScratchWorkFolder();
-    resetGameForInput();
+    test::resetGame();
     FuzzInput input = fuzzInput(data, size);
     const uint8_t mode = takeByte(input) % 3;
     const std::string rest = takeBytes(input, size);

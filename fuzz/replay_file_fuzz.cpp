@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game_reset.h"
 #include "levels/level_store.h"
 #include "play/game_state.h"
 #include "play/replay_playback.h"
@@ -110,7 +111,7 @@ std::vector<uint8_t> openCave() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetGameForInput();
+    test::resetGame();
     FuzzInput input = fuzzInput(data, size);
     if (takeByte(input) % 2 == 0) {
         const std::string text = takeBytes(input, size);

@@ -1,25 +1,18 @@
 // game_reset.h -- the game back to its start, for the tests and the fuzz targets alike
 #pragma once
 
-#include "platform/headless/headless.h"
-#include "shell/driven_play.h"
-#include "shell/keyboard.h"
-#include "shell/pictures.h"
-#include "shell/play_input.h"
-#include "shell/text_screen.h"
+#include <cstdint>
 
 namespace glyphcave::test {
 
-// Every program-wide record of the shell (text screen, driven play, keyboard, title art, glyph
-// tables) and
-// of the headless platform as a fresh start leaves it.
-inline void resetShell() {
-    headless::resetHeadless();
-    resetDrivenPlayForTest();
-    resetPlayInputForTest();
-    resetTextScreenForTest();
-    resetKeyboardForTest();
-    resetTitleArtForTest();
-}
+// Every program-wide record of the shell (text screen, driven play, play input, keyboard, title
+// art) and of the headless platform as a fresh start leaves it.
+void resetShell();
+
+// The whole game as a fresh start leaves it: the shell and the headless platform (resetShell),
+// the level store, the game state, the level start, the enemies, the saved and the kept games,
+// the score board, and the random source seeded with `seed`. Every test fixture and fuzz input
+// starts from here.
+void resetGame(uint32_t seed = 1);
 
 }  // namespace glyphcave::test

@@ -30,8 +30,7 @@ struct EditorTest : ::testing::Test {
     WorkFolder work;
 
     void SetUp() override {
-        resetShell();
-        resetLevelStoreForTest();
+        resetGame();
         resetEditorForTest();
         resetTestPlayForTest();
         resetBotFiguresForTest();

@@ -16,6 +16,7 @@
 #include "shell/glyph_tables.h"
 #include "support/level_builder.h"
 #include "support/not_under_node.h"
+#include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
@@ -35,9 +36,9 @@ std::vector<uint8_t> patternFile(size_t size) {
     return bytes;
 }
 
-struct LevelStoreTest : ::testing::Test {
+struct LevelStoreTest : test::ShellTest {
     void SetUp() override {
-        resetLevelStoreForTest();
+        ShellTest::SetUp();
         work.make();
         folder = work.folder;
     }

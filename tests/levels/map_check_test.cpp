@@ -9,6 +9,7 @@
 #include "shell/glyph_tables.h"
 #include "support/level_builder.h"
 #include "support/level_picture.h"
+#include "support/shell_fixture.h"
 
 namespace glyphcave {
 namespace {
@@ -32,9 +33,7 @@ std::vector<Marked> markedOf(const LevelCheck& check) {
     return marked;
 }
 
-struct MapCheckOnStoreTest : ::testing::Test {
-    void SetUp() override { test::resetPlayState(); }
-};
+struct MapCheckOnStoreTest : test::ShellTest {};
 
 TEST_F(MapCheckOnStoreTest, FindingsNameTheCellsBehindThem) {
     // A walled-off exit: the exit cell is marked.
@@ -49,7 +48,7 @@ TEST_F(MapCheckOnStoreTest, FindingsNameTheCellsBehindThem) {
     EXPECT_EQ(verdictOf(check), Verdict::UNPLAYABLE);
 
     // Floor on row 0 marks each such cell; a start on a wall marks the start.
-    test::resetPlayState();
+    test::resetGame();
     for (int row = 1; row <= 30; ++row) {
         test::drawRows(LEVEL, row, 1, {std::string_view("..............................")});
     }
@@ -91,7 +90,7 @@ TEST_F(MapCheckOnStoreTest, AStoreLevelIsCheckedWithItsOwnStart) {
 // room the start cannot reach, none ever comes, and the level is odd; a door makes it ok.
 TEST_F(MapCheckOnStoreTest, EnemiesShutInRoomsTheStartCannotReachMakeTheLevelOdd) {
     for (bool door : {false, true}) {
-        test::resetPlayState();
+        test::resetGame();
         test::drawRows(LEVEL, 1, 1, {"######", "#@..^#", "#....#", "######"});
         for (int row = 8; row <= 20; ++row) {
             test::drawRows(LEVEL, row, 8, {std::string_view("..........")});

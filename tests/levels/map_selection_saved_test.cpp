@@ -38,8 +38,7 @@ struct SavedGameOfferTest : test::GameFolderTest {
     // Starts afresh at clock 0 with the keys of the menu and, for LOAD MAP, the typed name; the
     // offer then stands from about 1.5 s on.
     static void chooseItem(bool loadMap) {
-        test::resetShell();
-        test::resetPlayState();
+        test::resetGame();
         setPages(1, 0);
         headless::setDeadline(600);
         if (loadMap) {

@@ -29,15 +29,6 @@ struct GameLoopTest : test::PlayTest {
         setUpGame();
     }
     static double now() { return secondsNow(); }
-    // Runs passes until the game clock reaches `seconds`; false if the game ended first.
-    static bool runUntil(double seconds) {
-        while (now() < seconds) {
-            if (!playPass()) {
-                return false;
-            }
-        }
-        return true;
-    }
     static void press(uint8_t key, double down, double up) {
         headless::queueKeyDown(key, down);
         headless::queueKeyUp(key, up);

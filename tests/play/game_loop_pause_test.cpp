@@ -42,7 +42,7 @@ TEST_F(GameLoopTest, APauseHoldsTheClocksForItsWholeLength) {
             press(KEY_A, 5.0, 5.05);  // resumes: 4.8 s paused
             if (!resumed) {
                 headless::setDeadline(4.9);
-                EXPECT_THROW(runUntil(5), headless::DeadlineReached);
+                EXPECT_THROW(test::playUntil(5), headless::DeadlineReached);
                 EXPECT_EQ(test::rowText(page(0), 35, 1, 7), "PAUSED ");
                 EXPECT_TRUE(test::cellShows(page(0), 35, 1, 'P', LIT_COLOUR, 0));
                 EXPECT_TRUE(test::cellShows(page(0), 15, 15, PLAYER_GLYPH, LIT_COLOUR, 0));
@@ -50,18 +50,18 @@ TEST_F(GameLoopTest, APauseHoldsTheClocksForItsWholeLength) {
                 EXPECT_EQ(gameState.whipFrame, 3);
                 continue;
             }
-            ASSERT_TRUE(runUntil(5.08));
+            ASSERT_TRUE(test::playUntil(5.08));
             EXPECT_EQ(test::rowText(page(0), 35), std::string(100, ' '));
             EXPECT_EQ(gameState.whipFrame, 3);
-            ASSERT_TRUE(runUntil(5.106));
+            ASSERT_TRUE(test::playUntil(5.106));
             EXPECT_EQ(gameState.whipFrame, 4);
-            ASSERT_TRUE(runUntil(5.28));
+            ASSERT_TRUE(test::playUntil(5.28));
             EXPECT_EQ(slotCell(0), Cell(15, 10));
-            ASSERT_TRUE(runUntil(5.32));
+            ASSERT_TRUE(test::playUntil(5.32));
             EXPECT_EQ(slotCell(0), Cell(15, 11));
-            ASSERT_TRUE(runUntil(5.78));
+            ASSERT_TRUE(test::playUntil(5.78));
             EXPECT_EQ(slotCell(0), Cell(15, 11));  // no step owed from the pause
-            ASSERT_TRUE(runUntil(5.82));
+            ASSERT_TRUE(test::playUntil(5.82));
             EXPECT_EQ(slotCell(0), Cell(15, 12));
         }
     }
@@ -75,7 +75,7 @@ TEST_F(GameLoopTest, AKeyLetGoEndsThePauseThoughAnotherIsHeld) {
     headless::queueKeyDown(KEY_SPACE, 1.0);
     press(30, 2.0, 2.05);
     headless::queueKeyUp(KEY_SPACE, 3.0);
-    ASSERT_TRUE(runUntil(0.2));  // the pass of the pause ends when A is let go
+    ASSERT_TRUE(test::playUntil(0.2));  // the pass of the pause ends when A is let go
     EXPECT_NEAR(now(), 2.05, 0.002);
     EXPECT_EQ(gameState.whips, START_WHIPS);
     ASSERT_TRUE(playPass());
@@ -110,18 +110,18 @@ TEST_F(GameLoopTest, AKeyPressedAfterThePauseBeganEndsItThoughBothComeInOneLook)
         startGame();
         headless::setDeadline(20);
         headless::queueKeyDown(KEY_S, 0.1);
-        ASSERT_TRUE(runUntil(0.2));
+        ASSERT_TRUE(test::playUntil(0.2));
         pauseAt(c.key, 1.5);
         headless::queueKeyUp(KEY_S, 1.5);
         headless::queueKeyStroke(KEY_A, 'a', 3.0);
-        ASSERT_TRUE(runUntil(1.6));
+        ASSERT_TRUE(test::playUntil(1.6));
         EXPECT_NEAR(now(), 3.05, 0.002) << "paused until A";
 
         pauseAt(c.key, 5.0);
         headless::queueKeyStroke(KEY_A, 'a', 5.0, 0);
         headless::setDeadline(5.6);  // no key comes after A
         bool goesOn = false;
-        EXPECT_NO_THROW(goesOn = runUntil(5.1)) << "A ended the pause";
+        EXPECT_NO_THROW(goesOn = test::playUntil(5.1)) << "A ended the pause";
         EXPECT_TRUE(goesOn);
         EXPECT_EQ(test::rowText(page(0), 35), std::string(100, ' '));
     }
@@ -138,9 +138,9 @@ TEST_F(GameLoopTest, TheTimeAwayFromTheWindowCountsAsPaused) {
     EXPECT_FALSE(isKeyDown(KEY_P));  // the loss arrives
     headless::setClock(4.0);         // the focus is back
     press(30, 4.5, 4.55);
-    ASSERT_TRUE(runUntil(4.6));
+    ASSERT_TRUE(test::playUntil(4.6));
     EXPECT_EQ(slotCell(0), Cell(15, 10));  // 4.3 s paused: the step falls due at 4.8 s
-    ASSERT_TRUE(runUntil(4.85));
+    ASSERT_TRUE(test::playUntil(4.85));
     EXPECT_EQ(slotCell(0), Cell(15, 11));
 }
 
@@ -151,7 +151,7 @@ TEST_F(GameLoopTest, AFocusLostInTheMenuDoesNotPauseTheNextGame) {
     startGame();
     putEnemy(0, 15, 10);
     headless::setDeadline(2);
-    ASSERT_TRUE(runUntil(0.6));
+    ASSERT_TRUE(test::playUntil(0.6));
     EXPECT_EQ(slotCell(0), Cell(15, 11));
 }
 

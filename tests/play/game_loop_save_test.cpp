@@ -29,7 +29,6 @@ struct LeavingTest : test::PlayTest {
     test::WorkFolder work;
     void SetUp() override {
         PlayTest::SetUp();
-        resetScoreBoardForTest();
         work.enter();
         headless::setDeadline(600);  // a game that never ends fails instead of hanging
     }
@@ -74,8 +73,7 @@ struct LeavingTest : test::PlayTest {
 TEST_F(LeavingTest, EscapeThenSSavesTheLevelAsEnteredAndLeaves) {
     for (const char letter : {'s', 'S'}) {
         SCOPED_TRACE(letter);
-        test::resetShell();
-        test::resetPlayState();
+        test::resetGame();
         resetScoreBoardForTest();
         headless::setDeadline(600);
         std::filesystem::remove_all("saves");
@@ -134,35 +132,26 @@ TEST_F(LeavingTest, AfterAFailedSaveAQTypedInTheSameLookAsTheSGivesUp) {
 TEST_F(LeavingTest, EscapeThenAnotherKeyGoesOnWithTheClocksHeld) {
     for (bool resumed : {false, true}) {
         SCOPED_TRACE(resumed ? "resumed" : "waiting");
-        test::resetShell();
-        test::resetPlayState();
+        test::resetGame();
         writeCave();
         setUpGame();  // the first step due at 0.5 s
         putEnemy(0, 15, 10);
         press(KEY_ESCAPE, 0.2, 0.25);
         headless::queueKeyStroke(KEY_A, 'a', 5.0);  // 4.8 s after Escape went down
-        auto runUntil = [](double seconds) {
-            while (secondsNow() < seconds) {
-                if (!playPass()) {
-                    return false;
-                }
-            }
-            return true;
-        };
         if (!resumed) {
             headless::setDeadline(4.9);
-            EXPECT_THROW(runUntil(5), headless::DeadlineReached);
+            EXPECT_THROW(test::playUntil(5), headless::DeadlineReached);
             EXPECT_EQ(row35(), shownLine(CHOICE_TEXT));
             EXPECT_TRUE(test::cellShows(page(0), 35, 1, 'S', LIT_COLOUR, BLACK));
             EXPECT_EQ(enemyTable.enemyCol[0], 10);
             continue;
         }
         headless::setDeadline(600);
-        ASSERT_TRUE(runUntil(5.1));
+        ASSERT_TRUE(test::playUntil(5.1));
         EXPECT_EQ(row35(), std::string(100, ' '));
-        ASSERT_TRUE(runUntil(5.28));
+        ASSERT_TRUE(test::playUntil(5.28));
         EXPECT_EQ(enemyTable.enemyCol[0], 10);
-        ASSERT_TRUE(runUntil(5.32));
+        ASSERT_TRUE(test::playUntil(5.32));
         EXPECT_EQ(enemyTable.enemyCol[0], 11);
         EXPECT_FALSE(test::fileExists("saves/cave.map.sav"));
     }
@@ -199,8 +188,7 @@ TEST_F(LeavingTest, ClosingTheWindowInPlaySavesTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::resetShell();
-        test::resetPlayState();
+        test::resetGame();
         std::filesystem::remove_all("saves");
         writeCave();
         exitThenSpin();

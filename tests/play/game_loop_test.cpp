@@ -56,9 +56,9 @@ TEST_F(GameLoopTest, AnArrowActsOnReleaseAndMovesOnlyOntoFloor) {
         startGame();
         int shows = headless::showCount();
         press(c.key, 0.01, 0.05);
-        ASSERT_TRUE(runUntil(0.01));
+        ASSERT_TRUE(test::playUntil(0.01));
         EXPECT_EQ(player(), c.start);  // still held
-        ASSERT_TRUE(runUntil(0.1));
+        ASSERT_TRUE(test::playUntil(0.1));
         EXPECT_EQ(player(), c.after);
         EXPECT_EQ(headless::showCount(), shows + 1);  // one redraw, moved or not
     }
@@ -91,7 +91,7 @@ TEST_F(GameLoopTest, AnExitLeadsToTheNextLevelAndTheSameStepGoesOnThere) {
     gameState.level = 5;
     gameState.score = 40;
     press(KEY_UP, 0.01, 0.05);
-    ASSERT_TRUE(runUntil(0.1));
+    ASSERT_TRUE(test::playUntil(0.1));
     EXPECT_EQ(gameState.level, 6);
     EXPECT_EQ(gameState.score, 140);
     EXPECT_EQ(player(), Cell(19, 20));
@@ -143,8 +143,7 @@ TEST_F(GameLoopTest, AMapEndsBeforeItsFirstLevelWithoutFloor) {
         {"all ninety, still on level 4", 90, 3, 4, false},
     };
     for (const ShortMapCase& c : cases) {
-        test::resetPlayState();
-        headless::resetHeadless();
+        test::resetGame();
         map = test::blankMap();
         for (int level = 1; level <= c.levelsWithFloor; ++level) {
             crossLevel(level);
@@ -183,7 +182,7 @@ TEST_F(GameLoopTest, WalkingOntoAnEnemyEndsTheGameUnlessItStepsAwayInTheSamePass
     startGame();
     putEnemy(0, 15, 16);
     press(KEY_RIGHT, 0.3, 0.6);  // released after the first step fell due
-    ASSERT_TRUE(runUntil(0.7));
+    ASSERT_TRUE(test::playUntil(0.7));
     EXPECT_EQ(player(), Cell(15, 16));
     EXPECT_EQ(slotCell(0), Cell(15, 17));  // stepped right off the player's cell
 }
@@ -216,7 +215,7 @@ TEST_F(GameLoopTest, SpaceHeldSpinsUntilTheWhipsAreSpent) {
     EXPECT_EQ(gameState.whips, 0);
     EXPECT_EQ(gameState.whipFrame, 0);
     press(KEY_SPACE, 1.3, 1.4);  // no whips: nothing starts
-    ASSERT_TRUE(runUntil(1.5));
+    ASSERT_TRUE(test::playUntil(1.5));
     EXPECT_EQ(gameState.whipFrame, 0);
 }
 
@@ -226,10 +225,10 @@ TEST_F(GameLoopTest, AKillDuringASpinGivesTheWhipBack) {
     gameState.whips = 1;
     putEnemy(0, 16, 16);
     press(KEY_SPACE, 0.01, 0.02);
-    ASSERT_TRUE(runUntil(0.015));
+    ASSERT_TRUE(test::playUntil(0.015));
     EXPECT_EQ(gameState.whipFrame, 2);  // the first frame follows the trigger at once
     EXPECT_EQ(gameState.whips, 1);      // 0 for the spin, 1 for the kill
-    ASSERT_TRUE(runUntil(0.3));
+    ASSERT_TRUE(test::playUntil(0.3));
     EXPECT_EQ(gameState.whipFrame, 0);
     EXPECT_EQ(gameState.whips, 1);
     EXPECT_EQ(gameState.score, 1);
@@ -246,7 +245,7 @@ TEST_F(GameLoopTest, ASecondGameStartsWithNothingSeenAndAFreshRecord) {
     press(KEY_RIGHT, 0.05, 0.07);
     press(KEY_RIGHT, 0.09, 0.11);
     press(KEY_SPACE, 0.15, 0.2);
-    ASSERT_TRUE(runUntil(0.3));
+    ASSERT_TRUE(test::playUntil(0.3));
     ASSERT_EQ(gameState.level, 2);
     ASSERT_EQ(gameState.whips, START_WHIPS - 1);
     ASSERT_TRUE(seenAt(15, 11, 1));

@@ -42,9 +42,7 @@ struct OpenedLinkTest : test::GameFolderTest {
 
     // A fresh start for the next case of a table, in the same folder.
     void startAgain() {
-        test::resetShell();
-        resetScoreBoardForTest();
-        test::resetPlayState();
+        test::resetGame();
         setPages(1, 0);
     }
 

@@ -13,6 +13,7 @@
 #include "shell/colours.h"
 #include "shell/file_access.h"
 #include "shell/glyph_tables.h"
+#include "support/game_folder_fixture.h"
 #include "support/not_under_node.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -24,12 +25,9 @@ using test::cellShows;
 using test::readFile;
 using test::rowText;
 
-struct FinishGameTest : test::ShellTest {
-    test::WorkFolder work;
+struct FinishGameTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
-        resetScoreBoardForTest();
-        work.enter();
+        GameFolderTest::SetUp();
         test::writeFile("data/KM.asc", std::string(ART_BYTES, 'K'));
         test::writeFile("data/DIED.asc", std::string(ART_BYTES, 'D'));
         test::writeFile("data/WON.asc", std::string(ART_BYTES, 'W'));

@@ -10,19 +10,13 @@
 #include "levels/level_store.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"
+#include "support/game_folder_fixture.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
 namespace {
 
-struct SavedGameTest : ::testing::Test {
-    test::WorkFolder work;
-    void SetUp() override {
-        work.enter();
-        resetSavedGameForTest();
-        resetGameStateForTest();
-    }
-    void TearDown() override { work.leave(); }
+struct SavedGameTest : test::GameFolderTest {
 
     static std::string tutorialText() {
         return "GLYPH CAVE SAVED GAME\n"

@@ -14,6 +14,7 @@
 #include "play/game_state.h"
 #include "shell/file_access.h"
 #include "shell/file_faults.h"
+#include "support/game_folder_fixture.h"
 #include "support/not_under_node.h"
 #include "support/work_folder.h"
 
@@ -25,15 +26,10 @@ using test::writeFile;
 
 const std::string EMPTY_LINE = "0,\"\",0,0\r\n";
 
-struct ScoreBoardTest : ::testing::Test {
-    test::WorkFolder work;
-    void SetUp() override {
-        resetScoreBoardForTest();
-        work.enter();
-    }
+struct ScoreBoardTest : test::GameFolderTest {
     void TearDown() override {
         clearFileFaults();
-        work.leave();
+        GameFolderTest::TearDown();
     }
 
     static void setBoard(std::vector<ScoreEntry> entries) {

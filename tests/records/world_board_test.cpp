@@ -7,6 +7,7 @@
 #include "records/board_answer.h"
 #include "records/world_board.h"
 #include "shell/colours.h"
+#include "support/game_folder_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -20,11 +21,9 @@ using test::writeFile;
 constexpr const char* BOARD = "http://127.0.0.1:8100";
 const WorldEntry ANN = {"ANN", 7, 612, false};
 
-struct WorldBoardTest : test::ShellTest {
-    test::WorkFolder work;
+struct WorldBoardTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
-        work.enter();
+        GameFolderTest::SetUp();
         setColor(WHITE, BLACK);
         setPages(1, 0);
     }

@@ -18,6 +18,7 @@
 #include "records/score_board.h"
 #include "shell/file_faults.h"
 #include "shell/title_menu.h"
+#include "support/game_folder_fixture.h"
 #include "support/map_fixture.h"
 #include "support/not_under_node.h"
 #include "support/shell_fixture.h"
@@ -31,14 +32,9 @@ using test::listFiles;
 using test::readFile;
 using test::writeFile;
 
-struct FileTest : test::ShellTest {
-    test::WorkFolder work;
+struct FileTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
-        resetLevelStoreForTest();
-        resetGameStateForTest();
-        resetScoreBoardForTest();
-        work.enter();
+        GameFolderTest::SetUp();
         headless::setDeadline(600);
     }
     void TearDown() override { work.leave(); }

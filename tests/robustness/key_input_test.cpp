@@ -9,8 +9,8 @@
 #include "shell/colours.h"
 #include "shell/title_menu.h"
 #include "support/map_fixture.h"
-#include "support/shell_fixture.h"
-#include "support/work_folder.h"
+#include "support/game_folder_fixture.h"
+#include "support/play_fixture.h"
 
 namespace glyphcave {
 namespace {
@@ -21,29 +21,14 @@ using headless::queueKeyUp;
 using headless::queueTypedByte;
 
 // Key events as a real desktop sends them, in the game itself: play, the name entry, the menu.
-struct GameKeysTest : test::ShellTest {
-    test::WorkFolder work;
+struct GameKeysTest : test::GameFolderTest {
     void SetUp() override {
-        ShellTest::SetUp();
+        GameFolderTest::SetUp();
         headless::setDeadline(60);
-        test::resetPlayState();
-        resetScoreBoardForTest();
-        work.enter();
         test::writeFile(TITLE_PICTURE_PATH, std::string(ART_BYTES, ' '));
         std::string map = test::openCaveMap(15, 15);
         loadMapBytes(reinterpret_cast<const uint8_t*>(map.data()), map.size());
         setPages(1, 0);
-    }
-    void TearDown() override { work.leave(); }
-
-    // Plays passes until the game clock reaches `seconds`; false if the game ended first.
-    static bool playUntil(double seconds) {
-        while (secondsNow() < seconds) {
-            if (!playPass()) {
-                return false;
-            }
-        }
-        return true;
     }
     static void expectNothingHeld() {
         for (int code = 0; code < SCAN_CODES; ++code) {
@@ -63,11 +48,11 @@ TEST_F(GameKeysTest, AnArrowLetGoWithoutFocusMovesOnceAndThePlayGoesOn) {
     queueEvent({KeyEventKind::ALL_KEYS_UP, 0}, 0.3);
     queueKeyUp(KEY_RIGHT, 0.5);  // back in the window, the late release
     headless::queueKeyStroke(KEY_SPACE, ' ', 2.0);
-    ASSERT_TRUE(playUntil(0.35));
+    ASSERT_TRUE(test::playUntil(0.35));
     EXPECT_EQ(playerCol(), 16);
     EXPECT_GE(secondsNow(), 2.0) << "paused until the key";
     EXPECT_EQ(gameState.whips, START_WHIPS) << "the key that ends the pause reaches nothing";
-    ASSERT_TRUE(playUntil(2.2));
+    ASSERT_TRUE(test::playUntil(2.2));
     EXPECT_EQ(playerCol(), 16) << "the late release moves nothing";
     expectNothingHeld();
 }
@@ -80,7 +65,7 @@ TEST_F(GameKeysTest, TwoArrowsHeldAtOnce) {
     queueKeyDown(KEY_LEFT, 0.1);
     queueKeyUp(KEY_UP, 0.2);
     queueKeyUp(KEY_LEFT, 0.3);
-    ASSERT_TRUE(playUntil(0.4));
+    ASSERT_TRUE(test::playUntil(0.4));
     EXPECT_EQ(playerRow(), 14);
     EXPECT_EQ(playerCol(), 14);
 
@@ -88,7 +73,7 @@ TEST_F(GameKeysTest, TwoArrowsHeldAtOnce) {
     queueKeyDown(KEY_LEFT, 0.45);
     queueKeyUp(KEY_LEFT, 0.5);
     queueKeyUp(KEY_UP, 0.55);
-    ASSERT_TRUE(playUntil(0.6));
+    ASSERT_TRUE(test::playUntil(0.6));
     EXPECT_EQ(playerRow(), 13);
     EXPECT_EQ(playerCol(), 14);
     expectNothingHeld();

@@ -38,8 +38,7 @@ struct SoakTest : test::ShellTest {
         long played = 0;
         int games = 0;
         while (played < passes && std::chrono::steady_clock::now() < until) {
-            test::resetShell();
-            test::resetPlayState(random());
+            test::resetGame(random());
             for (uint8_t& byte : script) {
                 byte = static_cast<uint8_t>(random());
             }

@@ -7,20 +7,14 @@
 #include "play/game_flow.h"
 #include "shell/clock_random.h"
 #include "shell/title_menu.h"
+#include "support/game_folder_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {
 namespace {
 
-struct StartUpTest : test::ShellTest {
-    test::WorkFolder work;
-    void SetUp() override {
-        ShellTest::SetUp();
-        work.enter();
-    }
-    void TearDown() override { work.leave(); }
-};
+struct StartUpTest : test::GameFolderTest {};
 
 TEST_F(StartUpTest, SeedsFromTheRunAndOpensOnTheTitleScreen) {
     setPages(0, 1);

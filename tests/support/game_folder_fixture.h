@@ -1,9 +1,7 @@
-// game_folder_fixture.h -- a fresh shell, play state and score board per test, in a folder of
-// its own that the game's relative paths (data/, maps/, saves/) land in
+// game_folder_fixture.h -- a fresh game per test in a folder of its own that the game's
+// relative paths (data/, maps/, saves/) land in
 #pragma once
 
-#include "records/score_board.h"
-#include "support/level_builder.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
 
@@ -13,8 +11,6 @@ struct GameFolderTest : ShellTest {
     WorkFolder work;
     void SetUp() override {
         ShellTest::SetUp();
-        resetScoreBoardForTest();
-        resetPlayState();
         work.enter();
     }
     void TearDown() override { work.leave(); }

@@ -1,11 +1,5 @@
 #include "support/level_builder.h"
 
-#include "play/enemies.h"
-#include "play/game_state.h"
-#include "play/level_start.h"
-#include "records/replay_keeping.h"
-#include "records/saved_game.h"
-#include "shell/clock_random.h"
 #include "shell/glyph_tables.h"
 
 namespace glyphcave::test {
@@ -43,16 +37,6 @@ void openLevel(MapBytes& map, int level, int row, int col) {
 
 void loadImage(const MapBytes& map) {
     loadMapBytes(map.data(), map.size());
-}
-
-void resetPlayState(uint32_t seed) {
-    resetLevelStoreForTest();
-    resetGameStateForTest();
-    resetLevelStartForTest();
-    resetEnemiesForTest();
-    resetSavedGameForTest();
-    resetReplayKeepingForTest();
-    seedRandom(seed);
 }
 
 MapBytes exitAboveMap() {

@@ -33,9 +33,4 @@ std::string mapText(const MapBytes& map);
 // Puts the image into the level store as loadMap would.
 void loadImage(const MapBytes& map);
 
-// Level store, game state, enemies, the game a save would keep all zero; random source seeded
-// with `seed`. Leaves the
-// shell (screen, keys) alone.
-void resetPlayState(uint32_t seed = 1);
-
 }  // namespace glyphcave::test

@@ -1,5 +1,5 @@
-// play_fixture.h -- a fresh shell and play state per test, work page 1 shown through page 0,
-// levels and enemies drawn as play pictures
+// play_fixture.h -- a fresh game per test on a blank map, work page 1 shown through page 0,
+// levels and enemies drawn as play pictures, passes played up to a time
 #pragma once
 
 #include <initializer_list>
@@ -7,17 +7,28 @@
 #include <string_view>
 
 #include "play/enemies.h"
+#include "play/game_loop.h"
 #include "play/game_state.h"
+#include "shell/clock_random.h"
 #include "support/level_builder.h"
 #include "support/level_picture.h"
 #include "support/shell_fixture.h"
 
 namespace glyphcave::test {
 
+// Plays passes until the game clock reaches `seconds`; false if the game ended first.
+inline bool playUntil(double seconds) {
+    while (secondsNow() < seconds) {
+        if (!playPass()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct PlayTest : ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
-        resetPlayState();
         map = blankMap();
     }
     // Loads `map` and makes `level` the current one.

@@ -1,4 +1,5 @@
-// shell_fixture.h -- a fresh text screen, keyboard, and headless platform per test
+// shell_fixture.h -- the whole game afresh for each test (testing/game_reset.h), the base of
+// every game fixture, with the pages at hand
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace glyphcave::test {
 
 struct ShellTest : ::testing::Test {
-    void SetUp() override { resetShell(); }
+    void SetUp() override { resetGame(); }
     static const uint32_t* page(int n) { return pagePicture(n); }
 };
 
