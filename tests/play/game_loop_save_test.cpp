@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_reset.h"
 #include "levels/level_store.h"
 #include "platform/headless/headless.h"
 #include "play/game_flow.h"
@@ -15,7 +16,6 @@
 #include "shell/colours.h"
 #include "shell/keyboard.h"
 #include "support/play_fixture.h"
-#include "game_reset.h"
 #include "support/work_folder.h"
 
 namespace glyphcave {

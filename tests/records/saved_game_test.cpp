@@ -17,7 +17,6 @@ namespace glyphcave {
 namespace {
 
 struct SavedGameTest : test::GameFolderTest {
-
     static std::string tutorialText() {
         return "GLYPH CAVE SAVED GAME\n"
                "map: maps/tutorial.map\n"

@@ -8,8 +8,8 @@
 #include "shell/clock_random.h"
 #include "shell/colours.h"
 #include "shell/title_menu.h"
-#include "support/map_fixture.h"
 #include "support/game_folder_fixture.h"
+#include "support/map_fixture.h"
 #include "support/play_fixture.h"
 
 namespace glyphcave {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game_reset.h"
 #include "platform/headless/headless.h"
 #include "shell/glyph_tables.h"
 #include "shell/keyboard.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
 #include "support/screen_reader.h"
-#include "game_reset.h"
 
 namespace glyphcave::test {
 
