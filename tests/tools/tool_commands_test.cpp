@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cave/cave_generator.h"
+#include "levels/level_store.h"
 #include "map_fixtures.h"
 #include "pictures/picture_maker.h"
 
@@ -90,6 +91,23 @@ TEST_F(ToolCommandsTest, MakePictureRefusesAFaultySourceAndWritesNothing) {
     EXPECT_EQ(read(picture), std::string(made.begin(), made.end()));
     EXPECT_EQ(runMakePicture({path("missing.txt"), picture}, out, err), TOOL_FAILED);
     EXPECT_EQ(runMakePicture({"--all", picture}, out, err), TOOL_FAILED);
+}
+
+// The bench's map: all zero but the start of level 1, whatever the store held before.
+TEST_F(ToolCommandsTest, MakeBenchMapWritesLevelOneWithoutFloor) {
+    loadMapBytes(reinterpret_cast<const uint8_t*>(std::string(MAP_FILE_BYTES, 'x').data()),
+                 MAP_FILE_BYTES);
+    const std::string map = path("bench.map");
+    EXPECT_EQ(runMakeBenchMap({map}, out, err), TOOL_OK) << err.str();
+    std::string expected(MAP_FILE_BYTES, '\0');
+    expected[PLAYER_COLS_OFFSET + 1] = 1;
+    expected[PLAYER_ROWS_OFFSET + 1] = 1;
+    EXPECT_TRUE(read(map) == expected);
+
+    EXPECT_EQ(runMakeBenchMap({}, out, err), TOOL_FAILED);
+    EXPECT_NE(err.str().find("usage: make_bench_map FILE"), std::string::npos);
+    EXPECT_EQ(runMakeBenchMap({path("no/folder.map")}, out, err), TOOL_FAILED);
+    EXPECT_NE(err.str().find("make_bench_map: cannot write"), std::string::npos);
 }
 
 }  // namespace

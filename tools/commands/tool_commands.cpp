@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cave/cave_generator.h"
+#include "levels/level_store.h"
 #include "map_check/map_report.h"
 #include "maps/map_image.h"
 #include "pictures/picture_maker.h"
@@ -190,6 +191,26 @@ int runMakePicture(const std::vector<std::string>& arguments, std::ostream& out,
         return TOOL_FAILED;
     }
     return makePictureFile(arguments[0], arguments[1], out, err);
+}
+
+int runMakeBenchMap(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err) {
+    if (arguments.size() != 1 || arguments[0].starts_with("--")) {
+        err << "usage: make_bench_map FILE\n"
+               "  writes the bench's map: no floor, the start of level 1 at row 1, column 1\n";
+        return TOOL_FAILED;
+    }
+    const std::string& path = arguments[0];
+    const uint8_t nothing[1] = {};
+    loadMapBytes(nothing, 0);  // every tile and start 0, as an empty file loads
+    setPlayerCell(1, 1, 1);
+    const WriteResult written = saveMap(path);
+    if (!written) {
+        err << "make_bench_map: cannot write " << path << ": " << written.reason << "\n";
+        return TOOL_FAILED;
+    }
+    out << "make_bench_map: wrote " << path << "\n";
+    return TOOL_OK;
 }
 
 }  // namespace glyphcave::tools

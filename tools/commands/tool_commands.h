@@ -1,4 +1,5 @@
-// tool_commands.h -- the command lines of the map checker, the cave generator and the picture maker
+// tool_commands.h -- the command lines of the map checker, the cave generator, the picture maker
+// and the bench's map maker
 #pragma once
 
 #include <ostream>
@@ -23,5 +24,11 @@ int runMakeCave(const std::vector<std::string>& arguments, std::ostream& out, st
 // make_picture SOURCE FILE, or make_picture --all: makes the picture file from its text
 // source, or every shipped picture; a source with faults is refused and nothing is written.
 int runMakePicture(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// make_bench_map FILE: writes the map the bench plays, through the game's own map writer: no
+// floor anywhere and the start of level 1 at row 1, column 1, so every enemy is parked at the
+// corner beside the player and none ever moves or catches him.
+int runMakeBenchMap(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err);
 
 }  // namespace glyphcave::tools
