@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "editor/enemy_overlay.h"
 #include "levels/level_store.h"
 
 namespace glyphcave {
 
 EditorState editorState;
+bool enemyOverlayShown = false;
 
 namespace {
 

@@ -125,6 +125,9 @@ struct EditorState {
 };
 extern EditorState editorState;
 
+// Whether the enemies' overlay is drawn over the level. Toggled by E; off at start.
+extern bool enemyOverlayShown;
+
 // A cell of the current level is in the marked rectangle (or among the cells select same
 // marked).
 bool inSelection(int row, int col);

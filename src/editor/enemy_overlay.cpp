@@ -11,8 +11,6 @@
 
 namespace glyphcave {
 
-bool enemyOverlayShown = false;
-
 namespace {
 
 constexpr uint32_t BAND_BACKGROUND = 0x4A4A4A;

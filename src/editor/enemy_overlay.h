@@ -25,8 +25,7 @@ struct EnemyOverlay {
     int counts[ENEMY_FATES];                 // cells of each fate
 };
 
-// Whether the overlay is drawn over the level. Toggled by E; off at start.
-extern bool enemyOverlayShown;
+// E: the overlay over the level (enemyOverlayShown) on or off.
 void toggleEnemyOverlay();
 
 // The overlay of a level (1..90) of the level store, stepped with the game's pursuit rule on
