@@ -10,7 +10,6 @@
 #include "editor/map_summary.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
-#include "editor/save_as.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
@@ -95,26 +94,6 @@ MapSave saveOpenMap(bool cutAgreed, bool overwriteAgreed) {
     discardOwnRecovery();
     tellUser(savedMapMessage(s.mapPath));
     return {true, false, 0};
-}
-
-void confirmOverwriteKey(int code) {
-    EditorState& s = editorState;
-    s.redraw = true;
-    const int key = code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
-    if (key == 'o') {
-        s.mode = EditorMode::EDITING;
-        saveOpenMap(true, true);
-    } else if (key == 'a') {
-        askSaveAs(s.mapPath + " keeps the other change: save yours as a new map");
-    } else if (key == 'c' || code == 27) {
-        s.mode = EditorMode::EDITING;
-        tellUser("Not saved: " + s.mapPath + " keeps the change saved elsewhere");
-    }
-}
-
-std::string overwriteQuestion() {
-    return editorState.mapPath +
-           " was saved elsewhere since you opened it: O overwrites it, A saves as, C cancels";
 }
 
 }  // namespace glyphcave

@@ -35,10 +35,4 @@ MapSave saveOpenMap(bool cutAgreed = false, bool overwriteAgreed = false);
 // time; "" when there is no such file.
 std::string fileStampOf(const std::string& path);
 
-// The keys of the question CONFIRM_OVERWRITE asks: O writes over the other change, A asks for
-// a new name (save as), C and Escape save nothing.
-void confirmOverwriteKey(int code);
-// The question the panel shows while CONFIRM_OVERWRITE asks.
-std::string overwriteQuestion();
-
 }  // namespace glyphcave

@@ -107,4 +107,24 @@ std::string replaceQuestion() {
     return editorState.saveAsPath + " is there already. Replace it? (Y/N)";
 }
 
+void confirmOverwriteKey(int code) {
+    EditorState& s = editorState;
+    s.redraw = true;
+    const int key = code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+    if (key == 'o') {
+        s.mode = EditorMode::EDITING;
+        saveOpenMap(true, true);
+    } else if (key == 'a') {
+        askSaveAs(s.mapPath + " keeps the other change: save yours as a new map");
+    } else if (key == 'c' || code == 27) {
+        s.mode = EditorMode::EDITING;
+        tellUser("Not saved: " + s.mapPath + " keeps the change saved elsewhere");
+    }
+}
+
+std::string overwriteQuestion() {
+    return editorState.mapPath +
+           " was saved elsewhere since you opened it: O overwrites it, A saves as, C cancels";
+}
+
 }  // namespace glyphcave

@@ -1,4 +1,5 @@
-// save_as.h -- saving the open map under a new name in maps/, and when Ctrl+S offers it
+// save_as.h -- saving the open map under a new name in maps/, and when Ctrl+S or a change saved
+// elsewhere offers it
 #pragma once
 
 #include <string>
@@ -25,5 +26,11 @@ void confirmReplaceKey(int code);
 
 // The question the panel shows while CONFIRM_REPLACE asks.
 std::string replaceQuestion();
+
+// The keys of the question CONFIRM_OVERWRITE asks: O writes over the other change, A asks for
+// a new name (save as), C and Escape save nothing.
+void confirmOverwriteKey(int code);
+// The question the panel shows while CONFIRM_OVERWRITE asks.
+std::string overwriteQuestion();
 
 }  // namespace glyphcave
