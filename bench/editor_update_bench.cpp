@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/enemy_overlay.h"

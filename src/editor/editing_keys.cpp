@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "editor/bot_figures.h"
+#include "editor/bot_plays.h"
 #include "editor/edit_operations.h"
-#include "editor/editor_keys.h"
+#include "editor/editing_panel.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/enemy_overlay.h"
+#include "editor/key_codes.h"
+#include "editor/map_chooser.h"
 #include "editor/map_files.h"
 #include "editor/map_sharing.h"
 #include "editor/save_as.h"

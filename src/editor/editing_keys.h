@@ -2,19 +2,13 @@
 // act from and that the F1 help and the README's key table are made of
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace glyphcave {
 
-// A typed entry as one code: a byte 0..255, or KEY_CODE_BASE + the scan code of a key without
-// one (arrows, Page Up, F1, Ctrl + a letter).
-inline constexpr int KEY_CODE_BASE = 256;
-constexpr int keyCode(uint8_t scanCode) {
-    return KEY_CODE_BASE + scanCode;
-}
+// A row's code is a typed entry as key_codes.h makes it one.
 inline constexpr int NO_KEY = -1;  // a row that only explains a key held with others
 
 // One row of the list. Rows that share a line of the help follow each other with the same

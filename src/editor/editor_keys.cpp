@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-#include "editor/bot_figures.h"
+#include "editor/bot_plays.h"
 #include "editor/edit_operations.h"
 #include "editor/editing_keys.h"
 #include "editor/editor_state.h"
+#include "editor/key_codes.h"
 #include "editor/level_operations.h"
 #include "editor/map_chooser.h"
 #include "editor/map_files.h"
@@ -344,21 +345,6 @@ void confirmCutKey(int code) {
 }
 
 }  // namespace
-
-void leaveMap() {
-    endEdit();
-    clearHistory();
-    if (editorState.startedByName) {
-        editorState.quit = true;
-        return;
-    }
-    editorState.message.clear();
-    openChooser();
-}
-
-bool shiftHeld() {
-    return isKeyDown(KEY_LEFT_SHIFT) || isKeyDown(KEY_RIGHT_SHIFT);
-}
 
 void handleTypedKey(const std::string& entry) {
     if (entry.empty()) {

@@ -11,13 +11,6 @@ namespace glyphcave {
 // The scan codes of the editor's keys are named with the others, in shell/keyboard.h. Ctrl + a
 // letter arrives as 255 and the letter key's scan code.
 
-// Closes the open map: the editor ends when it was started with the map's name, otherwise the
-// chooser comes back. Unsaved changes are lost; ask first.
-void leaveMap();
-
-// Whether either Shift key is held now; the mouse reads it too, to mark a selection.
-bool shiftHeld();
-
 // One typed-key entry (one byte, or 255 and a scan code), as the pass handles it: it acts as
 // the editor's current mode says. An empty entry does nothing.
 void handleTypedKey(const std::string& entry);

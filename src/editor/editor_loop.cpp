@@ -7,6 +7,7 @@
 #include "editor/edit_operations.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_mouse.h"
+#include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/map_chooser.h"

@@ -7,9 +7,10 @@
 #include <cstdlib>
 
 #include "editor/edit_operations.h"
-#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/key_codes.h"
+#include "editor/level_frame.h"
 #include "editor/shape_operations.h"
 #include "editor/undo_history.h"
 #include "levels/level_store.h"

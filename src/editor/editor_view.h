@@ -1,5 +1,5 @@
-// editor_view.h -- the editor's screen: the level in its frame, the panel, help, overview,
-// palette, chooser, and the player's view of a level
+// editor_view.h -- where the editor's screen puts the level in its frame, the panel, the
+// chooser and the overview, and the colours it draws them in
 #pragma once
 
 #include <cstdint>
@@ -58,17 +58,5 @@ inline constexpr uint32_t FINDING_BACKGROUND = 0x802020;   // cells behind a fin
 inline constexpr uint32_t BORDER_BACKGROUND = 0x282828;    // rows and columns floor must avoid
 inline constexpr uint32_t FLOATING_BACKGROUND = 0x206040;  // a paste not yet placed
 inline constexpr uint32_t EDITOR_BACKGROUND = BLACK;
-
-// Draws the whole screen of the editor's mode on the work page and presents it. The player's
-// view is the game's own playfield: sight from the level's start, enemies placed as on
-// entering the level, the game's colours; what it marks as seen is forgotten again.
-void drawEditor();
-
-// How many lines the findings of the current level take in the panel; [ and ] scroll them when
-// there are more than PANEL_FINDING_LINES.
-int findingLineCount();
-
-// The screen row and column of a level cell, and back: false off the level.
-bool screenCellToLevel(int screenRow, int screenCol, int& row, int& col);
 
 }  // namespace glyphcave

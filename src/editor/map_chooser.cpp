@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/map_files.h"
 #include "editor/recovery.h"
+#include "editor/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
 #include "shell/file_access.h"
@@ -97,6 +98,17 @@ void chooseNewMapName(const std::string& name) {
     if (!openMap(mapPathOf(name), name)) {
         openChooser();
     }
+}
+
+void leaveMap() {
+    endEdit();
+    clearHistory();
+    if (editorState.startedByName) {
+        editorState.quit = true;
+        return;
+    }
+    editorState.message.clear();
+    openChooser();
 }
 
 }  // namespace glyphcave

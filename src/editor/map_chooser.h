@@ -31,4 +31,8 @@ void chooseNewMapName(const std::string& name);
 // The line that refuses `name` as a map's name (its first 40 bytes quoted) and says the rule.
 std::string refusedMapName(const std::string& name);
 
+// Closes the open map: the editor ends when it was started with the map's name, otherwise the
+// chooser comes back. Unsaved changes are lost; ask first.
+void leaveMap();
+
 }  // namespace glyphcave

@@ -4,6 +4,7 @@
 
 #include "cave_bot/cave_bot_chart.h"
 #include "editor/bot_figures.h"
+#include "editor/bot_plays.h"
 #include "editor/editor_state.h"
 #include "levels/level_store.h"
 #include "play/cave_bot.h"
