@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <pqxx/pqxx>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -294,6 +296,7 @@ void BM_FiftyClientsSending(benchmark::State& state) {
     std::vector<double> times;
     std::mutex timesLock;
     std::atomic<int> failures = 0;
+    std::map<std::string, int> refusals;
     for (auto _ : state) {
         std::vector<std::thread> clients;
         for (int client = 0; client < CLIENTS; ++client) {
@@ -308,10 +311,18 @@ void BM_FiftyClientsSending(benchmark::State& state) {
                     double ms = std::chrono::duration<double, std::milli>(
                                     std::chrono::steady_clock::now() - sent)
                                     .count();
+                    std::lock_guard<std::mutex> held(timesLock);
                     if (!answer || (answer->status != 201 && answer->status != 200)) {
                         ++failures;
+                        // What went wrong, told once per kind.
+                        const std::string why =
+                            answer ? std::to_string(answer->status) + " " + answer->body
+                                   : "no answer: " + httplib::to_string(answer.error());
+                        if (refusals[why]++ == 0) {
+                            std::fprintf(stderr, "board_bench: a run sent: %s (after %.0f ms)\n",
+                                         why.c_str(), ms);
+                        }
                     }
-                    std::lock_guard<std::mutex> held(timesLock);
                     times.push_back(ms);
                 }
             });
@@ -330,6 +341,10 @@ void BM_FiftyClientsSending(benchmark::State& state) {
     // Every run once, the shared one once, and the probe: nothing lost, nothing doubled.
     state.counters["runs_kept"] = static_cast<double>(probe.total - 1);
     state.counters["runs_sent_distinct"] = CLIENTS * OWN_RUNS + 1;
+    if (failures > 0) {
+        std::fprintf(stderr, "board_bench: the board's log:\n%s\n",
+                     test::boardServerLog(server).c_str());
+    }
     test::stopBoardServer(server);
     std::filesystem::remove_all(folder);
 }

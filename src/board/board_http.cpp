@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -100,6 +101,14 @@ int serveBoard(BoardStore& store, const BoardOptions& options) {
     server.set_read_timeout(READ_SECONDS);
     server.set_tcp_nodelay(true);
     server.set_write_timeout(READ_SECONDS);
+    // The library listens with a queue of 5 connections not yet taken, which fifty players
+    // sending at once overflow, and their connections then wait for the kernel's retries or are
+    // lost; so its listening socket is taken as it is made and listened on with a longer queue.
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
 
     // Before the body is read: the count per address, and no compressed bodies, whose size
     // after inflating the cap would not see.
@@ -183,6 +192,9 @@ int serveBoard(BoardStore& store, const BoardOptions& options) {
         std::fprintf(stderr, "glyphcave-board: cannot listen on %s port %d\n", options.host.c_str(),
                      options.port);
         return 1;
+    }
+    if (::listen(listening, SOMAXCONN) != 0) {
+        std::perror("glyphcave-board: the queue of connections stays short");
     }
     std::thread stopper([&server, stopping] {
         int taken = 0;
