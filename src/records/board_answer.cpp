@@ -2,11 +2,10 @@
 // which never reads past its text and gives up on anything else.
 #include "records/board_answer.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 #include "platform/code_page_437.h"
+#include "play/game_state.h"
 
 namespace glyphcave {
 
@@ -21,6 +20,8 @@ struct JsonReader {
 
 // Nesting deeper than this is no answer of the board's.
 constexpr int JSON_DEPTH_LIMIT = 8;
+// Every number the board sends is a whole one within 2^53, as JSON readers everywhere keep them.
+constexpr int64_t WHOLE_NUMBER_LIMIT = int64_t{1} << 53;
 
 void skipBlanks(JsonReader& reader) {
     while (reader.at < reader.text.size() &&
@@ -100,21 +101,49 @@ std::string readString(JsonReader& reader) {
     return glyphs;
 }
 
-double readNumber(JsonReader& reader) {
+// The characters a JSON number is written with.
+bool isNumberCharacter(char character) {
+    return (character >= '0' && character <= '9') || character == '-' || character == '+' ||
+           character == '.' || character == 'e' || character == 'E';
+}
+
+// Passes over a number of any form: another member's may have a fraction or an exponent.
+void skipNumber(JsonReader& reader) {
     skipBlanks(reader);
-    // The number's characters, copied so that the conversion stops inside the answer.
-    char digits[32];
-    size_t length = 0;
-    while (reader.at < reader.text.size() && length + 1 < sizeof digits &&
-           std::strchr("+-.0123456789eE", reader.text[reader.at]) != nullptr &&
-           reader.text[reader.at] != '\0') {
-        digits[length++] = reader.text[reader.at++];
+    const size_t start = reader.at;
+    while (reader.at < reader.text.size() && isNumberCharacter(reader.text[reader.at])) {
+        ++reader.at;
     }
-    digits[length] = '\0';
-    char* stop = nullptr;
-    double value = std::strtod(digits, &stop);
-    // Every number the board sends is a whole one well inside 2^53.
-    if (length == 0 || stop != digits + length || !(std::fabs(value) <= 9007199254740992.0)) {
+    if (reader.at == start) {
+        reader.failed = true;
+    }
+}
+
+// A whole number from `least` to `most`, written as the board writes its numbers (a minus,
+// digits); a fraction, an exponent or a number out of that range fails the reading, so no
+// field ever holds what it cannot.
+int64_t readWholeNumber(JsonReader& reader, int64_t least, int64_t most) {
+    skipBlanks(reader);
+    const bool negative = reader.at < reader.text.size() && reader.text[reader.at] == '-';
+    if (negative) {
+        ++reader.at;
+    }
+    const size_t start = reader.at;
+    int64_t value = 0;
+    while (reader.at < reader.text.size() && reader.text[reader.at] >= '0' &&
+           reader.text[reader.at] <= '9') {
+        value = value * 10 + (reader.text[reader.at++] - '0');
+        if (value > WHOLE_NUMBER_LIMIT) {
+            reader.failed = true;
+            return 0;
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (reader.at == start ||
+        (reader.at < reader.text.size() && isNumberCharacter(reader.text[reader.at])) ||
+        value < least || value > most) {
         reader.failed = true;
         return 0;
     }
@@ -189,7 +218,7 @@ void skipValue(JsonReader& reader, int depth) {
     } else if (next == 'n') {
         readWord(reader, "null");
     } else {
-        readNumber(reader);
+        skipNumber(reader);
     }
 }
 
@@ -209,25 +238,26 @@ bool readEntry(JsonReader& reader, WorldEntry& entry) {
     }
     bool first = true;
     std::string key;
-    int fields = 0;
+    // Each of the four fields, once at least: one given twice stands in for no other.
+    unsigned fields = 0;
     while (nextMember(reader, first, key)) {
         if (key == "name") {
             entry.name = readString(reader);
-            ++fields;
+            fields |= 1;
         } else if (key == "level") {
-            entry.level = static_cast<int>(readNumber(reader));
-            ++fields;
+            entry.level = static_cast<int>(readWholeNumber(reader, 1, FINAL_LEVEL));
+            fields |= 2;
         } else if (key == "score") {
-            entry.score = static_cast<int32_t>(readNumber(reader));
-            ++fields;
+            entry.score = static_cast<int32_t>(readWholeNumber(reader, INT32_MIN, INT32_MAX));
+            fields |= 4;
         } else if (key == "finished") {
             entry.finished = readBool(reader);
-            ++fields;
+            fields |= 8;
         } else {
             skipValue(reader, 2);
         }
     }
-    return !reader.failed && fields == 4;
+    return !reader.failed && fields == 15;
 }
 
 }  // namespace
@@ -244,10 +274,10 @@ bool readRunAnswer(std::string_view json, RunAnswer& answer) {
     std::string key;
     while (nextMember(reader, first, key)) {
         if (key == "rank") {
-            answer.rank = static_cast<int64_t>(readNumber(reader));
+            answer.rank = readWholeNumber(reader, 1, WHOLE_NUMBER_LIMIT);
             ranked = true;
         } else if (key == "total") {
-            answer.total = static_cast<int64_t>(readNumber(reader));
+            answer.total = readWholeNumber(reader, 1, WHOLE_NUMBER_LIMIT);
         } else if (key == "error") {
             answer.error = readString(reader);
             refused = true;
@@ -255,7 +285,8 @@ bool readRunAnswer(std::string_view json, RunAnswer& answer) {
             skipValue(reader, 1);
         }
     }
-    return !reader.failed && (ranked || refused);
+    // A rank is one of the runs the board holds.
+    return !reader.failed && (refused || (ranked && answer.rank <= answer.total));
 }
 
 bool readWorldEntries(std::string_view json, std::vector<WorldEntry>& entries, size_t most) {

@@ -23,11 +23,13 @@ struct RunAnswer {
     std::string error;
 };
 
-// Reads {"rank": R, "total": T, ...} or {"error": "..."}; false when the body is neither (a
-// proxy's page, a cut answer).
+// Numbers are whole ones, each within its field's range; any other answer is not read.
+// Reads {"rank": R, "total": T, ...} (1 <= R <= T) or {"error": "..."}; false when the body is
+// neither (a proxy's page, a cut answer).
 bool readRunAnswer(std::string_view json, RunAnswer& answer);
-// Reads {"map": ..., "entries": [{"name", "level", "score", "finished"}, ...]}; false when the
-// body is not such a board. At most `most` entries are kept.
+// Reads {"map": ..., "entries": [{"name", "level", "score", "finished"}, ...]}, each level 1 to
+// the last level (91, a finished game); false when the body is not such a board. At most `most`
+// entries are kept.
 bool readWorldEntries(std::string_view json, std::vector<WorldEntry>& entries, size_t most);
 
 }  // namespace glyphcave

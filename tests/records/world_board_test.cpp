@@ -2,7 +2,11 @@
 // answers in one line, games kept to send later, and a board shown in the game's glyphs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "records/board_answer.h"
 #include "records/world_board.h"
@@ -244,12 +248,20 @@ TEST(BoardAnswer, ReadsTheBoardsAnswersAndGivesUpOnAnythingElse) {
     EXPECT_EQ(answer.total, 480);
     EXPECT_TRUE(readRunAnswer(" {\"error\" : \"a \\\"quoted\\\" word\\u00e9\"} ", answer));
     EXPECT_EQ(answer.error, "a \"quoted\" word\x82");
-    for (const char* wrong : {"", "<html>", "{", "{\"rank\": }", "{\"rank\": 1", "[1]",
-                              "{\"error\": \"cut", "{\"other\": 1}", "{\"error\": \"\\u12\"}",
-                              "{\"a\": [[[[[[[[[[[[1]]]]]]]]]]]], \"rank\": 1}",
-                              "{\"rank\": 1e999}", "{\"rank\": -1e300}", "{\"rank\": 1.2.3}"}) {
+    for (const char* wrong :
+         {"", "<html>", "{", "{\"rank\": }", "{\"rank\": 1", "[1]", "{\"error\": \"cut",
+          "{\"other\": 1}", "{\"error\": \"\\u12\"}",
+          "{\"a\": [[[[[[[[[[[[1]]]]]]]]]]]], \"rank\": 1}", "{\"rank\": 1e999}",
+          "{\"rank\": -1e300}", "{\"rank\": 1.2.3}",
+          // Whole numbers only, a rank within the runs held.
+          "{\"rank\": 1.5, \"total\": 2}", "{\"rank\": 1e0, \"total\": 2}",
+          "{\"rank\": 0, \"total\": 2}", "{\"rank\": 3, \"total\": 2}", "{\"rank\": 1}",
+          "{\"rank\": 1, \"total\": 9007199254740993}", "{\"rank\": -, \"total\": 2}"}) {
         EXPECT_FALSE(readRunAnswer(wrong, answer)) << wrong;
     }
+    // Another member's number may be of any form.
+    EXPECT_TRUE(readRunAnswer("{\"seconds\": -1.5e-3, \"rank\": 2, \"total\": 2}", answer));
+    EXPECT_EQ(answer.rank, 2);
     std::vector<WorldEntry> entries;
     EXPECT_TRUE(
         readWorldEntries("{\"map\": \"x\", \"entries\": [{\"name\": \"\u2588\u263a\", "
@@ -276,9 +288,27 @@ TEST(BoardAnswer, ReadsTheBoardsAnswersAndGivesUpOnAnythingElse) {
     for (const char* wrong :
          {"{\"map\": \"x\"}", "{\"entries\": [{\"name\": \"A\"}]}", "{\"entries\": [1]}",
           "{\"entries\": [{\"name\": \"A\", \"level\": 1,"
-          " \"score\": 1, \"finished\": false}"}) {
+          " \"score\": 1, \"finished\": false}",
+          // One field twice stands in for no other: no level here.
+          "{\"entries\": [{\"name\": \"A\", \"score\": 1, \"score\": 2, \"finished\": false}]}"}) {
         EXPECT_FALSE(readWorldEntries(wrong, entries, 10)) << wrong;
     }
+    // A level of the game's (1 to 91) and a score a game can hold, as whole numbers.
+    const std::vector<std::pair<std::string, std::string>> outOfRange = {
+        {"0", "1"},          {"92", "1"},          {"-1", "1"},  {"2.0", "1"},
+        {"1", "2147483648"}, {"1", "-2147483649"}, {"1", "1e3"}, {"1", "99999999999999999999"},
+        {"1e15", "1"}};
+    for (const auto& [level, score] : outOfRange) {
+        EXPECT_FALSE(readWorldEntries("{\"entries\": [{\"name\": \"A\", \"level\": " + level +
+                                          ", \"score\": " + score + ", \"finished\": false}]}",
+                                      entries, 10))
+            << level << " " << score;
+    }
+    EXPECT_TRUE(
+        readWorldEntries("{\"entries\": [{\"name\": \"A\", \"level\": 1, "
+                         "\"score\": -2147483648, \"finished\": false}]}",
+                         entries, 10));
+    EXPECT_EQ(entries[0].score, INT32_MIN);
 }
 
 }  // namespace
