@@ -1,8 +1,10 @@
 // The browser build's figures, for scripts/bench: sizes, time to the first title picture,
 // main-thread busy time at rest, whip frame timing and the cost of a pass and a paint, in
-// headless Chromium. node bench.js --site build/web/site; prints a Markdown table.
+// headless Chromium. node bench.js --site build/web/site; prints a Markdown table under a line
+// with the date and the machine, both as the README gives them.
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {launch, serve, freshProfile} = require('./browser');
@@ -168,6 +170,12 @@ async function main() {
         await browser.close();
         server.stop();
     }
+    // The line the README gives with the table: which day, which machine, how busy it was.
+    const cpu = os.cpus();
+    console.log(`Measured ${new Date().toISOString().slice(0, 10)} by tests/web/bench.js in ` +
+                `headless Chromium on ${cpu.length ? cpu[0].model.trim() : 'an unknown CPU'} ` +
+                `(${cpu.length} threads, load average ${os.loadavg()[0].toFixed(0)}):`);
+    console.log('');
     console.log('| the browser build (headless Chromium) | measured | goal |');
     console.log('|---|---|---|');
     for (const row of rows) {
