@@ -11,7 +11,7 @@
 #include "levels/map_folder.h"
 #include "levels/map_link.h"
 #include "platform/platform.h"
-#include "play/replay_playback.h"
+#include "play/replay_watch.h"
 #include "records/replay_file.h"
 #include "shell/clock_random.h"
 #include "shell/colours.h"
@@ -43,9 +43,6 @@ constexpr const char* NO_REPLAY_FILE_TEXT = "THERE IS NO SUCH REPLAY FILE";
 constexpr const char* UNREADABLE_REPLAY_TEXT = "THE REPLAY CANNOT BE READ";
 constexpr const char* OTHER_RULES_TEXT = "THE REPLAY WAS MADE WITH OTHER RULES THAN THIS GAME'S";
 constexpr const char* STRANGE_MAP_PATH_TEXT = "THE REPLAY NAMES NO MAP THIS GAME KEEPS";
-constexpr const char* RUN_PLAYED_TEXT = "PLAYED BACK WITH THIS GAME'S RULES, IT REACHES THAT END";
-constexpr const char* ANY_KEY_TEXT = "ANY KEY RETURNS";
-constexpr double RUN_RESULT_SECONDS = 60;
 
 // What a link or a file brings: a map to keep, a replay to watch, or both.
 struct OpenedMap {
@@ -261,35 +258,6 @@ std::string keepMap(const OpenedMap& opened) {
     return path;
 }
 
-// How a replay's game ended, in the words of the title's board.
-std::string runEndText(const Replay& replay) {
-    const std::string points = " WITH " + std::to_string(replay.endScore) + " POINTS";
-    if (replay.ending == ReplayEnding::SAVED) {
-        return "SAVED ON LEVEL " + std::to_string(replay.endLevel) + points;
-    }
-    if (replay.finished) {
-        return replay.name + " FINISHED" + points;
-    }
-    return replay.name + " DIED ON LEVEL " + std::to_string(replay.endLevel) + points;
-}
-
-// Plays the replay back on its map with the game's own rules, as the board's check does, and
-// tells on a black page how its game ended and whether the play reaches that end, until a key.
-void playBackFromTitle(const Replay& replay, const std::vector<uint8_t>& mapBytes) {
-    const PlaybackResult played = playBackReplay(replay, mapBytes);
-    setPages(1, 0);
-    setColor(WHITE, BLACK);
-    clearScreen();
-    printText("REPLAY OF " + replay.mapPath + ": " + runEndText(replay), END_LINE);
-    printText(played.outcome == PlaybackOutcome::PLAYED
-                  ? std::string(RUN_PLAYED_TEXT)
-                  : "IT DOES NOT PLAY BACK HERE: " + played.message,
-              END_LINE);
-    printText(ANY_KEY_TEXT, END_NONE);
-    presentPage();
-    waitForKeyStroke(secondsNow() + RUN_RESULT_SECONDS, ALL_KEYS_LET_GO);
-}
-
 }  // namespace
 
 bool takeProgramArguments(int argc, const char* const* argv) {
@@ -317,7 +285,7 @@ MapToPlay openTarget(const std::string& target) {
         return {false, ""};
     }
     if (opened.hasReplay) {
-        playBackFromTitle(opened.replay, opened.bytes);
+        watchReplay(opened.replay, opened.bytes);
         return {false, ""};
     }
     return {true, path};

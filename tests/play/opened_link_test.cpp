@@ -10,6 +10,7 @@
 #include "levels/map_link.h"
 #include "play/game_flow.h"
 #include "play/game_state.h"
+#include "play/playfield_view.h"
 #include "play/replay_playback.h"
 #include "records/replay_file.h"
 #include "records/score_board.h"
@@ -210,7 +211,7 @@ Replay recordedRun(const MapBytes& map, const std::string& mapPath) {
     return recordScriptedGame(map, mapPath, keys, 1234, "ANN");
 }
 
-TEST_F(OpenedLinkTest, AReplayFromALinkPlaysBackOnItsMapAndKeepsTheMapItBrings) {
+TEST_F(OpenedLinkTest, AReplayFromALinkIsWatchedOnItsMapAndKeepsTheMapItBrings) {
     prepareReplayPlayback();
     const MapBytes map = test::exitAboveMap();
     const Replay run = recordedRun(map, "maps/run.map");
@@ -220,21 +221,23 @@ TEST_F(OpenedLinkTest, AReplayFromALinkPlaysBackOnItsMapAndKeepsTheMapItBrings) 
     const std::string replayCode = linkCodeOf(replay);
     const std::string both = mapLinkFragment("run", map) + "&replay=" + replayCode;
 
-    // Played back to the recorded end, which the page then tells.
-    auto playsBack = [&](const std::string& target) {
+    // Watched to the recorded end, given up on level 2 with 100 points, whose picture stays
+    // until a key; then nothing is played.
+    auto watched = [&](const std::string& target) {
         startAgain();
+        headless::setClock(1);
+        headless::queueKeyStroke(KEY_ENTER, ENTER_BYTE, 10);
         openLinkOrFile(target);
-        return rowText(page(0), 1, 1, 49) == "REPLAY OF maps/run.map: ANN DIED ON LEVEL 2 WITH " &&
-               rowText(page(0), 2, 1, 55) ==
-                   "PLAYED BACK WITH THIS GAME'S RULES, IT REACHES THAT END";
+        return clockSeconds() > 10 && clockSeconds() < 11 &&
+               rowText(page(0), STATUS_LEVEL_ROW, 1, 8) == "LEVEL =2" &&
+               rowText(page(0), STATUS_SCORE_ROW, 1, 12) == "SCORE = 100 " &&
+               rowText(page(0), STATUS_SCORE_ROW + 1, 1, 30) == "S: SAVE AND LEAVE   Q: GIVE UP";
     };
-    EXPECT_TRUE(playsBack("https://example.org/" + both));
+    EXPECT_TRUE(watched("https://example.org/" + both));
     EXPECT_EQ(test::readFile("maps/run.map"), fileText(map));
-    EXPECT_EQ(rowText(page(0), 1, 1, 60),
-              "REPLAY OF maps/run.map: ANN DIED ON LEVEL 2 WITH 100 POINTS ");
-    EXPECT_TRUE(playsBack("#replay=" + replayCode));  // the map from the player's folder
+    EXPECT_TRUE(watched("#replay=" + replayCode));  // the map from the player's folder
     test::writeFile("run.replay", std::string(replay.begin(), replay.end()));
-    EXPECT_TRUE(playsBack("run.replay"));
+    EXPECT_TRUE(watched("run.replay"));
     EXPECT_EQ(test::listFiles(), "data\nmaps\nmaps/run.map\nrun.replay\n");
 
     // Refused, with nothing written: a replay without its map, on another map, or no replay.
@@ -260,15 +263,11 @@ TEST_F(OpenedLinkTest, AReplayFromALinkPlaysBackOnItsMapAndKeepsTheMapItBrings) 
     openLinkOrFile("#replay=" + replayCode);
     EXPECT_EQ(rowText(page(0), 1, 1, 54), "THE REPLAY WAS PLAYED ON ANOTHER MAP THAN maps/run.map");
 
-    // A forged end is told: its play does not reach it.
+    // A forged end is not what is shown: the game is watched as it was played.
     Replay forged = run;
     forged.endScore = 900;
     test::writeFile("maps/run.map", fileText(map));
-    startAgain();
-    openLinkOrFile("#replay=" + linkCodeOf(replayBytes(forged)));
-    EXPECT_EQ(rowText(page(0), 1, 1, 60),
-              "REPLAY OF maps/run.map: ANN DIED ON LEVEL 2 WITH 900 POINTS ");
-    EXPECT_EQ(rowText(page(0), 2, 1, 28), "IT DOES NOT PLAY BACK HERE: ");
+    EXPECT_TRUE(watched("#replay=" + linkCodeOf(replayBytes(forged))));
 }
 
 TEST_F(OpenedLinkTest, TheCommandLineTakesOneLinkOrFileToOpen) {

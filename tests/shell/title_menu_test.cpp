@@ -10,10 +10,15 @@
 #include "levels/map_selection.h"
 #include "platform/platform.h"
 #include "play/game_flow.h"
+#include "play/opened_link.h"
+#include "play/playfield_view.h"
+#include "play/replay_playback.h"
+#include "records/replay_file.h"
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
 #include "support/game_folder_fixture.h"
+#include "support/level_builder.h"
 #include "support/map_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/work_folder.h"
@@ -313,6 +318,39 @@ TEST_F(TitleMenuTest, TheMapsWithASavedGameAreListedUnderTheBoard) {
     runMenuUntil(1);
     expectText(36, 70, "Saved: arena on level 9", BLUE);
     expectText(37, 70, "and 3 more saved games", BLUE);
+}
+
+// A replay the game was started to open is watched on the title screen, its last picture held
+// until a key; then the menu, LOAD MAP highlighted as after any link.
+TEST_F(TitleMenuTest, AReplayAskedOnTheCommandLineIsWatchedThenTheMenuComesBack) {
+    auto at = [](uint64_t ms, KeyEventKind kind, uint8_t code) {
+        return InputEvent{ms, static_cast<uint8_t>(kind), code};
+    };
+    const std::vector<InputEvent> upThenGiveUp = {
+        at(1000, KeyEventKind::KEY_DOWN, KEY_UP),     at(1050, KeyEventKind::KEY_UP, KEY_UP),
+        at(2000, KeyEventKind::KEY_DOWN, KEY_ESCAPE), at(2050, KeyEventKind::KEY_UP, KEY_ESCAPE),
+        at(2100, KeyEventKind::KEY_DOWN, KEY_Q),      at(2100, KeyEventKind::TYPED_BYTE, 'q'),
+        at(2150, KeyEventKind::KEY_UP, KEY_Q),
+    };
+    const test::MapBytes map = test::exitAboveMap();
+    test::writeFile("maps/run.map", test::mapText(map));
+    const std::vector<uint8_t> replay =
+        replayBytes(recordScriptedGame(map, "maps/run.map", upThenGiveUp, 1234, "ANN"));
+    test::writeFile("run.replay", std::string(replay.begin(), replay.end()));
+
+    test::resetGame();
+    openRequest.target = "run.replay";
+    runMenuUntil(8);
+    EXPECT_EQ(rowText(page(0), STATUS_LEVEL_ROW, 1, 8), "LEVEL =2");
+    EXPECT_EQ(rowText(page(0), STATUS_SCORE_ROW, 1, 12), "SCORE = 100 ");
+    EXPECT_EQ(rowText(page(0), STATUS_SCORE_ROW + 1, 1, 30), "S: SAVE AND LEAVE   Q: GIVE UP");
+
+    test::resetGame();
+    openRequest.target = "run.replay";
+    pressEnter(8);
+    runMenuUntil(12);
+    expectHighlight(MENU_LOAD);
+    EXPECT_EQ(test::listFiles(), "data\ndata/KM.asc\nmaps\nmaps/run.map\nrun.replay\n");
 }
 
 // The menu holds no close request: one ends the program at once, with nothing written.

@@ -125,7 +125,7 @@ function addTests(h) {
         await endGame('Shared');
     });
 
-    test('after a game the bar makes the link of its replay with its map; the link plays it back to its end',
+    test('after a game the bar makes the link of its replay with its map; the link is watched to its end',
          async () => {
         await session.page.evaluate((bytes) => Module.playerFiles.addMap('stepout.map',
                                                                           new Uint8Array(bytes)),
@@ -154,12 +154,14 @@ function addTests(h) {
             throw new Error('the link does not carry the last game and its map');
         }
         await openAt(link.substring(link.indexOf('#')));
-        await waitForScreen('the game played back to its end', (t) =>
-            t.includes('REPLAY OF maps/stepout.map: Runner DIED ON LEVEL 2 WITH 100 POINTS') &&
-            t.includes('PLAYED BACK WITH THIS GAME\'S RULES, IT REACHES THAT END'), undefined,
-                            20000);
-        await strike(' ');
-        await waitForScreen('the menu', (t) => onTitle(t));
+        await waitForScreen('the game watched', (t) => playerCell(t) !== null && !onTitle(t));
+        // Its end as it was played: a step to level 2 for 100 points, then given up.
+        await waitForScreen('the game watched to its end', (t) =>
+            t.includes('LEVEL =2') && t.includes('SCORE = 100') &&
+            t.includes('S: SAVE AND LEAVE   Q: GIVE UP') && !onTitle(t), undefined, 20000);
+        // A key at the end (Escape before it) leaves the watching for the menu, as after a link.
+        await strike('Escape');
+        await waitForScreen('the menu', menuAt(1));
     });
 }
 
