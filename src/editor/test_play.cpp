@@ -130,8 +130,8 @@ void testPlayLevel(bool fromCursor, bool enemiesStill) {
         showTheCatch();
     }
     restorePlayState(saved);
-    while (!readKey().empty()) {
-    }
+    // Keys pressed during the play, and a held key's repeats, never reach the editor.
+    dropKeysSoFar();
     testPlayResult = result;
     tellUser("Test play of level " + std::to_string(level) + ": " + endText(result.end) +
              " after " + secondsText(result.seconds) + " and " + std::to_string(steps) +

@@ -72,6 +72,14 @@ void letGo(uint8_t code) {
     keyboard.typedAtRelease[code] = keyboard.typedPushed;
 }
 
+// No key went down since dropKeysSoFar, and one is held: what comes typed is its repeat.
+bool isDroppedRepeat() {
+    if (keyboard.lastPressEvent > keyboard.repeatsDroppedUpTo) {
+        return false;
+    }
+    return std::any_of(keyboard.held, keyboard.held + SCAN_CODES, [](bool held) { return held; });
+}
+
 bool takeKeyEvent(KeyEvent& event) {
     return takePlayEvent(event);
 }
@@ -111,6 +119,9 @@ void pumpKeyEvents() {
                 }
                 break;
             case KeyEventKind::TYPED_BYTE:
+                if (isDroppedRepeat()) {
+                    break;
+                }
                 if (event.code == NO_CHARACTER) {
                     pushEntry(NO_CHARACTER, 2, NO_CHARACTER);
                 } else {
@@ -118,10 +129,13 @@ void pumpKeyEvents() {
                 }
                 break;
             case KeyEventKind::TYPED_KEY:
+                if (isDroppedRepeat()) {
+                    break;
+                }
                 pushEntry(NO_CHARACTER, 2, event.code);
                 break;
             case KeyEventKind::CTRL_LETTER:
-                if (event.code >= 'a' && event.code <= 'z') {
+                if (!isDroppedRepeat() && event.code >= 'a' && event.code <= 'z') {
                     pushEntry(NO_CHARACTER, 2, LETTER_KEYS[event.code - 'a']);
                 }
                 break;
@@ -173,6 +187,19 @@ void dropTypedBefore(uint32_t typedPosition) {
             popTyped();
         }
     }
+}
+
+void dropKeysSoFar() {
+    // A look ends early at a tap's release; the looks go on until one takes nothing.
+    uint32_t events, pushed;
+    do {
+        events = keyboard.keyEvents;
+        pushed = keyboard.typedPushed;
+        pumpKeyEvents();
+    } while (events != keyboard.keyEvents || pushed != keyboard.typedPushed ||
+             keyboard.deferredRelease != 0);
+    dropTypedBefore(keyboard.typedPushed);
+    keyboard.repeatsDroppedUpTo = keyboard.keyEvents;
 }
 
 bool typedKeyWaiting() {

@@ -53,6 +53,9 @@ struct Keyboard {
     // A release held back for the next look, because its key went down in the same look (a game
     // asleep between passes can find a whole tap waiting); 0 for none.
     uint8_t deferredRelease;
+    // The count of key events when dropKeysSoFar last ran: until a key is pressed after it, what
+    // the keys still held type again (the system's repeat) is dropped.
+    uint32_t repeatsDroppedUpTo;
 };
 extern Keyboard keyboard;
 
@@ -78,6 +81,10 @@ void waitForKeyStroke(double until, KeyStrokeEnd end, uint32_t afterEvent);
 // Drops the typed entries queued before the typed-byte count `typedPosition` (see
 // `typedAtRelease`), oldest first; the later ones stay. Never waits.
 void dropTypedBefore(uint32_t typedPosition);
+// Takes every key event waiting and drops every typed entry, so that no key pressed so far acts
+// any more: afterwards, until the next press, the entries a key still held types again (the
+// system's repeat of a held key) are dropped as they come. Never waits.
+void dropKeysSoFar();
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.
 bool takeFocusLoss();

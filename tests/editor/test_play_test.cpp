@@ -137,6 +137,37 @@ TEST_F(TestPlayTest, ACatchShowsTheMomentOfTheCatchUntilAKey) {
     EXPECT_EQ(headless::pendingEvents(), 0);
 }
 
+// Space held through the end of a play: the system's repeats of it, and the keys that came
+// during the play, never paint; the line of how the play ended stays, and a fresh press acts.
+TEST_F(TestPlayTest, KeysOfThePlayNeverReachTheEditor) {
+    const uint8_t before = tileAt(20, 20, LEVEL);
+    const double now = clockSeconds();
+    headless::setDeadline(now + 60);
+    headless::queueTypedByte('t');
+    headless::queueKeyStroke(KEY_UP, -1, now + 0.1);
+    headless::queueKeyDown(KEY_SPACE, now + 0.15);
+    headless::queueTypedByte(' ', now + 0.15);
+    headless::queueKeyStroke(KEY_UP, -1, now + 0.2);  // the exit, with Space still held
+    for (double at = now + 0.3; at < now + 1.0; at += 0.1) {
+        headless::queueTypedByte(' ', at);  // the repeats of the held Space
+    }
+    headless::queueKeyUp(KEY_SPACE, now + 1.0);
+    editorPass();
+    ASSERT_EQ(testPlayResult.end, TestPlayEnd::EXIT);
+    while (headless::pendingEvents() > 0) {
+        pauseIfIdle(clockSeconds() + 1);
+        editorPass();
+    }
+    EXPECT_EQ(tileAt(20, 20, LEVEL), before);
+    EXPECT_EQ(editorState.message.rfind("Test play of level 5: reached the exit", 0), 0u)
+        << editorState.message;
+    EXPECT_NE(test::pageText(screen()).find("reached the exit"), std::string::npos);
+
+    headless::queueKeyStroke(KEY_SPACE, ' ');
+    editorPass();
+    EXPECT_NE(tileAt(20, 20, LEVEL), before);
+}
+
 // W: the enemies stand where they were placed, so a player who waits is never caught.
 TEST_F(TestPlayTest, WPlaysWithTheEnemiesStandingStill) {
     const EditorSnapshot before = snapshot();
