@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/editor_view.h"
+#include "editor/recovery.h"
 #include "play/level_start.h"
 #include "played_level_fixture.h"
 #include "shell/clock_random.h"
@@ -99,6 +100,17 @@ TEST_F(BotFiguresTest, EscapeStopsThePlays) {
     EXPECT_EQ(editorState.mode, EditorMode::EDITING);  // the Escape did not leave the map
     EXPECT_NE(editorState.message.find("Bot stopped after"), std::string::npos);
     EXPECT_NE(botRow().find(" of 200 plays"), std::string::npos) << botRow();
+}
+
+// Unsaved work is kept every 30 s also while the bot plays: with the 30 s up as K starts, its
+// plays leave a recovery file of the map as edited, whatever they did to the level store.
+TEST_F(BotFiguresTest, UnsavedWorkIsKeptWhileTheBotPlays) {
+    const std::string edited = mapFileBytes();
+    keepRecoveryWhenDue();  // the stretch starts now
+    headless::advanceClock(31);
+    measureLevelWithBot(BOT_DEFAULT_PLAYS);
+    ASSERT_TRUE(recoveryWaiting(editorState.mapPath));
+    EXPECT_TRUE(test::readFile(waitingRecoveries(editorState.mapPath)[0]) == edited);
 }
 
 // The progress bar while the plays are under way, and a level the bot cannot play.
