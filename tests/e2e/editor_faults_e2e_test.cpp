@@ -103,18 +103,56 @@ TEST_F(EditorFaultsTest, CtrlShortcutsFollowTheLettersOfAGermanKeyboard) {
 }
 
 // Over SSH or in a container there is no display, and SDL would quietly pick a driver that shows
-// nothing: both programs say so and end instead of running unseen until killed.
-TEST(NoDisplayE2eTest, BothProgramsSaySoAndEnd) {
+// nothing: both programs say so and end instead of running unseen until killed. Each names
+// itself, and what the libraries under SDL say on the way (Wayland's XDG_RUNTIME_DIR) stays off
+// stderr unless a Wayland display was asked for and that is why none opened.
+TEST(NoDisplayE2eTest, BothProgramsSaySoInTheirOwnNameAndEnd) {
+    struct Case {
+        const char* program;
+        const char* name;
+        const char* wayland;
+        const char* driver;
+        std::vector<const char*> said;
+        std::vector<const char*> unsaid;
+    };
+    const Case cases[] = {
+        {GLYPHCAVE_BINARY,
+         "glyphcave",
+         "",
+         "",
+         {"glyphcave: cannot open a window or the screen to play on"},
+         {"XDG_RUNTIME_DIR", "map_edit"}},
+        {MAP_EDIT_BINARY,
+         "map_edit",
+         "",
+         "",
+         {"map_edit: cannot open a window or the screen to edit on"},
+         {"XDG_RUNTIME_DIR", "glyphcave"}},
+        {MAP_EDIT_BINARY,
+         "map_edit",
+         "",
+         "no_such_driver",
+         {"map_edit: no display: ", "map_edit: cannot open a window"},
+         {"glyphcave"}},
+        {GLYPHCAVE_BINARY,
+         "glyphcave",
+         "wayland-99",
+         "",
+         {"XDG_RUNTIME_DIR", "glyphcave: cannot open a window or the screen to play on"},
+         {}},
+    };
     test::WorkFolder work;
     work.enter();
-    for (const char* program : {GLYPHCAVE_BINARY, MAP_EDIT_BINARY}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " wayland=" + c.wayland + " driver=" + c.driver);
         const std::string log = work.folder.string() + "/output";
         const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         e2e::ChildPlan plan;
-        plan.arguments = {program};
+        plan.arguments = {c.program};
         plan.environment = {{"DISPLAY", ""},
-                            {"WAYLAND_DISPLAY", ""},
-                            {"SDL_VIDEODRIVER", ""},
+                            {"WAYLAND_DISPLAY", c.wayland},
+                            {"XDG_RUNTIME_DIR", ""},
+                            {"SDL_VIDEODRIVER", c.driver},
                             {"ASAN_OPTIONS", "detect_leaks=0"}};
         plan.workingDirectory = work.folder.string();
         plan.outputFd = output;
@@ -126,10 +164,14 @@ TEST(NoDisplayE2eTest, BothProgramsSaySoAndEnd) {
         if (status < 0) {
             e2e::killChild(child);
         }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << program << ": " << status;
-        EXPECT_NE(test::readFile(log).find("cannot open a window or the screen to"),
-                  std::string::npos)
-            << program << ": " << test::readFile(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        const std::string said = test::readFile(log);
+        for (const char* text : c.said) {
+            EXPECT_NE(said.find(text), std::string::npos) << text << " in:\n" << said;
+        }
+        for (const char* text : c.unsaid) {
+            EXPECT_EQ(said.find(text), std::string::npos) << text << " in:\n" << said;
+        }
     }
     work.leave();
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/ring_picture.h"
@@ -428,14 +429,19 @@ void openDisplay(bool fullScreen) {
         // Under Xvfb the software renderer is cheapest into a plain X11 image, not through GL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        screen.videoReady = SDL_Init(SDL_INIT_VIDEO) == 0;
+        std::string noise;
+        screen.videoReady = sdl::startVideo(noise);
         if (!screen.videoReady) {
-            std::fprintf(stderr, "glyphcave: no display: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: no display: %s\n", sdl::programName(), SDL_GetError());
         } else if (onlyAnInvisibleDisplay()) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             screen.videoReady = false;
         } else {
             sdl::watchForLostDisplay();
+        }
+        // Without a display, what the libraries said on the way is noise, unless it is the reason.
+        if (screen.videoReady || sdl::videoNoiseIsTheReason()) {
+            std::fputs(noise.c_str(), stderr);
         }
         std::atexit(closeDisplay);  // however the program ends, the desktop gets its screen back
     }
@@ -444,7 +450,7 @@ void openDisplay(bool fullScreen) {
     }
     if (!screen.window) {
         if (!createWindow(fullScreen) && !createWindow(!fullScreen)) {
-            std::fprintf(stderr, "glyphcave: no window: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: no window: %s\n", sdl::programName(), SDL_GetError());
             return;
         }
         createRenderer();

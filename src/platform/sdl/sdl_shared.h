@@ -1,6 +1,8 @@
 // sdl_shared.h -- what the SDL backend's files ask of each other; the game never includes it
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 
@@ -8,6 +10,17 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace glyphcave::sdl {
+
+// The name the backend's own lines on stderr begin with: the program's, as it was started, without
+// ".exe" ("glyphcave", "map_edit").
+const char* programName();
+// SDL_Init of the video, with what the libraries under SDL print on stderr meanwhile held back in
+// `noise` instead (where no display is there, the Wayland client says XDG_RUNTIME_DIR is not set).
+// Whether the video started.
+bool startVideo(std::string& noise);
+// Whether that noise says why no display opened (a Wayland display was asked for), and so belongs
+// on stderr even when the game runs without one.
+bool videoNoiseIsTheReason();
 
 // Whether SDL's video started; false until openDisplay, and for good when it failed.
 bool videoReady();

@@ -56,7 +56,8 @@ bool displayGone = false;
 // handlers, which is where the map editor keeps unsaved work.
 int lostDisplay(Display*) {
     displayGone = true;
-    std::fputs("glyphcave: the display is gone: the X server closed the connection\n", stderr);
+    std::fprintf(stderr, "%s: the display is gone: the X server closed the connection\n",
+                 sdl::programName());
     std::exit(1);
 }
 
