@@ -2,6 +2,7 @@
 #include "editor/save_as.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -60,7 +61,13 @@ bool saveOrOfferSaveAs() {
         return true;
     }
     if (!save.askedFirst && refusedForPermission(save.error)) {
-        askSaveAs("You may not write " + s.mapPath + ": save it as a new map");
+        // A map that may be written itself was refused for the copy of its old bytes that a
+        // write in place keeps first (a linked map, a folder that takes no new file).
+        askSaveAs(access(s.mapPath.c_str(), W_OK) == 0
+                      ? "No copy of " + s.mapPath +
+                            " could be kept, beside it or here, so it was not written over: "
+                            "save it as a new map"
+                      : "You may not write " + s.mapPath + ": save it as a new map");
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "editor/map_chooser.h"
 #include "editor_fixture.h"
 #include "levels/map_selection.h"
+#include "shell/file_faults.h"
 #include "support/screen_reader.h"
 
 namespace glyphcave {
@@ -160,6 +161,26 @@ TEST_F(SaveAsTest, CtrlSOnAMapThePlayerMayNotWriteOffersSaveAs) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(readFile("shipped/sample.map") == SHIPPED);
     fs::permissions("shipped", fs::perms::owner_all);
+}
+
+// A linked map is written in place, after a copy of its old bytes is kept: where no copy can be
+// kept, that is what the panel says, not that the map may not be written.
+TEST_F(SaveAsTest, CtrlSWhereNoCopyCanBeKeptSaysSoAndOffersSaveAs) {
+    writeFile("maps/linked.map", SHIPPED);
+    std::filesystem::create_hard_link("maps/linked.map", "elsewhere.map");
+    ASSERT_TRUE(openMap("maps/linked.map", "linked"));
+    change();
+    armFileFault(FileCall::CREATE, 1, FaultKind::FAIL, EACCES);  // the copy beside it
+    armFileFault(FileCall::CREATE, 2, FaultKind::FAIL, EACCES);  // and in the working folder
+    ctrl(KEY_S);
+    clearFileFaults();
+    EXPECT_EQ(editorState.mode, EditorMode::PROMPT);
+    EXPECT_EQ(editorState.message.find("You may not write"), std::string::npos)
+        << editorState.message;
+    EXPECT_NE(editorState.message.find("No copy of maps/linked.map could be kept"),
+              std::string::npos)
+        << editorState.message;
+    EXPECT_TRUE(readFile("maps/linked.map") == SHIPPED);
 }
 
 TEST_F(SaveAsTest, NamePromptsTakeTheHundredCharactersANameMayHave) {
