@@ -90,13 +90,18 @@ bool copyBytes(int from, uint64_t length, int to) {
     return true;
 }
 
+// The kept name number `number` (1..KEPT_NAMES) of a target in a folder.
+std::string keptName(const std::string& folderPrefix, const std::string& targetName, int number) {
+    const std::string suffix =
+        number == 1 ? std::string(KEPT_MARK) : KEPT_MARK + std::to_string(number);
+    return folderPrefix + shortenedName(targetName, suffix);
+}
+
 // Moves a finished copy to the first free kept name in its folder; that name, or "".
 std::string nameTheCopy(const std::string& temporary, const std::string& folderPrefix,
                         const std::string& targetName, std::string& reason, int& error) {
     for (int number = 1; number <= KEPT_NAMES; ++number) {
-        const std::string suffix =
-            number == 1 ? std::string(KEPT_MARK) : KEPT_MARK + std::to_string(number);
-        const std::string kept = folderPrefix + shortenedName(targetName, suffix);
+        const std::string kept = keptName(folderPrefix, targetName, number);
         struct stat info;
         if (lstat(kept.c_str(), &info) == 0) {
             continue;
@@ -235,6 +240,24 @@ void syncFolder(const std::string& folderPrefix) {
         fileio::sync(fd);
         close(fd);
     }
+}
+
+std::vector<std::string> keptCopiesOf(const std::string& target) {
+    std::vector<std::string> folders = {folderPrefixOf(target)};
+    if (!folders.front().empty()) {
+        folders.push_back("");
+    }
+    std::vector<std::string> kept;
+    for (const std::string& folder : folders) {
+        for (int number = 1; number <= KEPT_NAMES; ++number) {
+            const std::string path = keptName(folder, fileNameOf(target), number);
+            struct stat info;
+            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                kept.push_back(path);
+            }
+        }
+    }
+    return kept;
 }
 
 WriteResult writeInPlace(const std::string& target, const std::string& bytes) {

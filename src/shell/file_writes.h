@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace glyphcave {
 
@@ -58,5 +59,8 @@ void syncFolder(const std::string& folderPrefix);
 // when no copy can be kept; not written, with `oldBytesAt` naming the copy, when the write itself
 // fails.
 WriteResult writeInPlace(const std::string& target, const std::string& bytes);
+// The copies of `target`'s old bytes that are there: what a write in place that did not end (a
+// kill, a crash) left, beside it first, then in the working directory, lowest number first.
+std::vector<std::string> keptCopiesOf(const std::string& target);
 
 }  // namespace glyphcave

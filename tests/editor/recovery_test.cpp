@@ -110,6 +110,15 @@ TEST_F(RecoveryTest, AFileThatIsNoWholeMapIsOfferedWithItsLengthAndAskedAgain) {
             << length << ": " << shown;
         typeByte('y');
         EXPECT_EQ(editorState.mode, EditorMode::CONFIRM_PARTIAL_RESTORE) << length;
+        // A short file reads as zeros beyond its end; a long one loses what lies beyond a map.
+        const std::string asked = recoveryQuestion();
+        const bool longer = length > MAP_FILE_BYTES;
+        EXPECT_EQ(asked.find("the rest reads as zeros") != std::string::npos, !longer) << asked;
+        EXPECT_EQ(
+            asked.find("the " + std::to_string(length - MAP_FILE_BYTES) + " bytes beyond a map's " +
+                       std::to_string(MAP_FILE_BYTES) + " are dropped") != std::string::npos,
+            longer)
+            << asked;
         EXPECT_FALSE(editorState.unsaved) << length;
         EXPECT_TRUE(mapFileBytes() == std::string(MAP_FILE_BYTES, '\x05')) << length;
         typeByte('n');  // back to the offer
@@ -121,6 +130,54 @@ TEST_F(RecoveryTest, AFileThatIsNoWholeMapIsOfferedWithItsLengthAndAskedAgain) {
         expected.resize(MAP_FILE_BYTES, '\0');
         EXPECT_TRUE(mapFileBytes() == expected) << length;
         EXPECT_TRUE(readFile("maps/test.map") == std::string(MAP_FILE_BYTES, '\x05')) << length;
+    }
+}
+
+// A save in place that did not end leaves NAME.map.bak, the map's bytes from before it, while
+// the map may be half written: it is offered when the map opens, as a recovery file is. Y takes
+// it up as unsaved work (into a recovery file, so the name is free again), N then Y deletes it,
+// Escape keeps it.
+TEST_F(RecoveryTest, ACopyLeftByASaveThatDidNotEndIsOffered) {
+    struct Case {
+        const char* keys;
+        bool restored, copyStays;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"y", true, false, "Restored the map as it was before the save that did not end"},
+        {"ny", false, false, "The copy is deleted"},
+        {"\x1b", false, true, "The copy is kept for the next time"},
+    };
+    std::string before(MAP_FILE_BYTES, '\x05');
+    before[mapTileOffset(3, 3, 1)] = static_cast<char>(EXIT_GLYPH);
+    const std::string halfWritten =
+        std::string(MAP_FILE_BYTES / 2, '\x06') + before.substr(MAP_FILE_BYTES / 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        writeFile("maps/test.map", halfWritten);
+        writeFile("maps/test.map.bak", before);
+        ASSERT_TRUE(openMap("maps/test.map", "test"));
+        ASSERT_EQ(editorState.mode, EditorMode::OFFER_RECOVERY);
+        EXPECT_NE(recoveryQuestion().find("A save of this map did not end: its bytes from before "
+                                          "it are kept in maps/test.map.bak"),
+                  std::string::npos)
+            << recoveryQuestion();
+        for (const char* key = c.keys; *key; ++key) {
+            typeByte(static_cast<uint8_t>(*key));
+        }
+        EXPECT_EQ(editorState.mode, EditorMode::EDITING);
+        EXPECT_EQ(editorState.message.rfind(c.told, 0), 0u) << editorState.message;
+        EXPECT_EQ(fileExists("maps/test.map.bak"), c.copyStays);
+        EXPECT_EQ(editorState.unsaved, c.restored);
+        EXPECT_TRUE(mapFileBytes() == (c.restored ? before : halfWritten));
+        EXPECT_EQ(fileExists("maps/test.map.recovered"), c.restored);
+        if (c.restored) {
+            EXPECT_TRUE(readFile("maps/test.map.recovered") == before);
+            ctrl(KEY_S);
+            EXPECT_TRUE(readFile("maps/test.map") == before);
+            EXPECT_FALSE(fileExists("maps/test.map.recovered"));
+        }
+        std::remove("maps/test.map.bak");
     }
 }
 
