@@ -332,21 +332,61 @@ void loadNamedMap() {
     playChosenGame(choice, game, taken);
 }
 
+namespace {
+
+// Set while playGameFrom plays: a program that ends through exit meanwhile (Xlib ends it so when
+// the display is lost) saves the game as a close request does.
+bool gameInPlay = false;
+
+// The end of a game closed in play: saved for the next start, with the replay that goes on
+// from it; false when it could not be saved (stderr says so).
+bool keepClosedGame() {
+    if (!saveGame()) {
+        std::fprintf(stderr, "glyphcave: the game on %s could not be saved in %s\n",
+                     arrival.mapPath.c_str(), savedGamePath(arrival.mapPath).c_str());
+        return false;
+    }
+    keepSavedReplay();
+    return true;
+}
+
+void keepGameAtExit() {
+    if (gameInPlay) {
+        gameInPlay = false;
+        playEnd = PlayEnd::CLOSED;
+        endRecordedPart();
+        keepClosedGame();
+    }
+}
+
+}  // namespace
+
 void playGame() {
     playGameFrom(1, 0, START_WHIPS);
 }
 
 void playGameFrom(uint8_t level, int32_t score, uint8_t whips) {
+    static bool keptAtExit = false;
+    if (!keptAtExit) {
+        keptAtExit = true;
+        std::atexit(keepGameAtExit);
+    }
     holdCloseRequests();
     beginRecordedPart(level, score, whips);
     setUpGameOn(level, score, whips);
     askFor(Asking::PLAY);
-    runPlayLoop();
+    {
+        // Cleared however the loop is left: a test's clock that runs out throws through it.
+        struct InPlay {
+            InPlay() { gameInPlay = true; }
+            ~InPlay() { gameInPlay = false; }
+        } inPlay;
+        runPlayLoop();
+    }
     endRecordedPart();
     askFor(Asking::KEYS);
-    if (playEnd == PlayEnd::CLOSED && !saveGame()) {
-        std::fprintf(stderr, "glyphcave: the game on %s could not be saved in %s\n",
-                     arrival.mapPath.c_str(), savedGamePath(arrival.mapPath).c_str());
+    if (playEnd == PlayEnd::CLOSED) {
+        keepClosedGame();
     } else if (playEnd != PlayEnd::OVER) {
         keepSavedReplay();  // the continued game's replay goes on from it
     }

@@ -76,7 +76,8 @@ void playMapAt(const std::string& path);
 void playGame();
 // Runs one game from the start of `level`: holds close requests, setUpGameOn, runPlayLoop;
 // on a close request saves the game and ends the program (releaseCloseRequests); after a
-// game that is over, finishGame; after one saved and left, returns at once.
+// game that is over, finishGame; after one saved and left, returns at once. A program that ends
+// through exit during the play (a lost display) saves the game on its way out, as a close does.
 void playGameFrom(uint8_t level, int32_t score, uint8_t whips);
 
 // Shows the end picture, takes the player's name, records the result by recordResult and puts the

@@ -1,10 +1,11 @@
 // A game left and taken up again in the real game: Escape and S on level 2 of the tutorial, a
-// restart, and LOAD MAP going on from there; and a window closed in play.
+// restart, and LOAD MAP going on from there; and a window closed or the display lost in play.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/child_process.h"
 #include "e2e/game_fixture.h"
 #include "levels/level_store.h"
 #include "play/game_state.h"
@@ -124,6 +125,24 @@ TEST_F(SavedGameE2eTest, AWindowClosedInPlayLeavesTheGameForTheNextStart) {
     press("n");
     waitForLevel("1", "0");
     EXPECT_TRUE(test::fileExists(TUTORIAL_SAVE));  // N keeps it
+}
+
+// The X server gone in play (a logout, a dropped remote session) saves the game as a closed
+// window does: the player finds it at the next start.
+TEST_F(SavedGameE2eTest, ALostDisplayInPlayLeavesTheGameForTheNextStart) {
+    startGame();
+    loadTutorial();
+    waitForLevel("1", "0");
+    for (int step = 0; step < 6; ++step) {
+        press("Down");
+    }
+    press("Left");
+    waitForLevel("2", "100");
+    e2e::killChild(session.xvfb);
+    EXPECT_EQ(e2e::waitForExit(session), 1) << e2e::programOutput(session);
+    EXPECT_NE(e2e::programOutput(session).find("glyphcave: the display is gone"), std::string::npos)
+        << e2e::programOutput(session);
+    EXPECT_EQ(test::readFile(TUTORIAL_SAVE), tutorialSave(2, 100, START_WHIPS));
 }
 
 }  // namespace
