@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "levels/level_store.h"
@@ -22,6 +23,8 @@ constexpr int START_LEVEL = 1;
 constexpr int MAP_LIST_FIRST_ROW = 5;
 // Room after a listed name for how many levels the map plays: "  (90 levels)".
 constexpr size_t MAP_LEVELS_ROOM = 13;
+// After a map that cannot be read, in place of its levels.
+constexpr std::string_view UNREADABLE_NOTE = "  (cannot be read)";
 
 void holdMessage() {
     double until = secondsNow() + NO_SUCH_MAP_SECONDS;
@@ -58,13 +61,14 @@ std::string listMapNames() {
             const int levels = playedLevelCount(map.bytes.data(), map.bytes.size());
             printText("  (" + std::to_string(levels) + (levels == 1 ? " level)" : " levels)"),
                       END_NONE);
+        } else if (!map.read && name.size() + UNREADABLE_NOTE.size() <= SCREEN_COLUMNS) {
+            printText(UNREADABLE_NOTE, END_NONE);
         }
     }
     return listed;
 }
 
-// The player sees only NO SUCH MAP; why a map that is there could not be read goes to the
-// standard error stream.
+// The player sees that the map cannot be read; why goes to the standard error stream.
 void tellUnreadable(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "glyphcave: cannot read %s: %s\n", path.c_str(), reason.c_str());
 }
@@ -79,18 +83,18 @@ bool mapReads(const std::string& path) {
     return map.read;
 }
 
-void showNoSuchMapOnBlack() {
+void showNoSuchMapOnBlack(const char* text) {
     setColor(WHITE, BLACK);
     clearScreen();
-    printText(NO_SUCH_MAP_TEXT, END_NONE);
+    printText(text, END_NONE);
     presentPage();
     holdMessage();
 }
 
-void showNoSuchMapBelowTheName() {
+void showNoSuchMapBelowTheName(const char* text) {
     setPages(0, 0);
     locate(2, 1);
-    printText(NO_SUCH_MAP_TEXT, END_NONE);
+    printText(text, END_NONE);
     holdMessage();
     setPages(1, 0);
 }

@@ -254,8 +254,12 @@ void openLinkOrFile(const std::string& target) {
 }
 
 void playDefaultMap() {
-    if (!isRegularFile(DEFAULT_MAP_PATH) || !mapReads(DEFAULT_MAP_PATH)) {
+    if (!isRegularFile(DEFAULT_MAP_PATH)) {
         showNoSuchMapOnBlack();
+        return;
+    }
+    if (!mapReads(DEFAULT_MAP_PATH)) {
+        showNoSuchMapOnBlack(MAP_UNREADABLE_TEXT);
         return;
     }
     SavedGame game{};
@@ -267,7 +271,7 @@ void playDefaultMap() {
     std::string reason;
     if (!loadMap(DEFAULT_MAP_PATH, &reason)) {
         tellUnreadable(DEFAULT_MAP_PATH, reason);
-        showNoSuchMapOnBlack();
+        showNoSuchMapOnBlack(MAP_UNREADABLE_TEXT);
         return;
     }
     playChosenGame(choice, game, taken);
@@ -276,8 +280,12 @@ void playDefaultMap() {
 void playMapAt(const std::string& path) {
     setColor(WHITE, BLACK);
     setPages(1, 0);
-    if (!isRegularFile(path) || !mapReads(path)) {
+    if (!isRegularFile(path)) {
         showNoSuchMapOnBlack();
+        return;
+    }
+    if (!mapReads(path)) {
+        showNoSuchMapOnBlack(MAP_UNREADABLE_TEXT);
         return;
     }
     SavedGame game{};
@@ -288,7 +296,7 @@ void playMapAt(const std::string& path) {
     }
     clearScreen();
     if (!loadNamedMapFile(path)) {
-        showNoSuchMapOnBlack();
+        showNoSuchMapOnBlack(MAP_UNREADABLE_TEXT);
         return;
     }
     playChosenGame(choice, game, taken);
@@ -315,8 +323,12 @@ void loadNamedMap() {
     }
     // A typing mistake must not leave an empty map behind or record a game never played, and a
     // map that cannot be read is not played as an empty cave.
-    if (path.empty() || !isRegularFile(path) || !mapReads(path)) {
+    if (path.empty() || !isRegularFile(path)) {
         showNoSuchMapBelowTheName();
+        return;
+    }
+    if (!mapReads(path)) {
+        showNoSuchMapBelowTheName(MAP_UNREADABLE_TEXT);
         return;
     }
     SavedGame game{};
@@ -326,7 +338,7 @@ void loadNamedMap() {
         return;
     }
     if (!loadNamedMapFile(path)) {
-        showNoSuchMapBelowTheName();
+        showNoSuchMapBelowTheName(MAP_UNREADABLE_TEXT);
         return;
     }
     playChosenGame(choice, game, taken);

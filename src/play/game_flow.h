@@ -52,9 +52,9 @@ void openLinkOrFile(const std::string& target);
 // or until a key is struck, kept on disk, and a game from level 1 follows.
 
 // Loads the default map and plays one game on it, the offer in row 1 of a black page. When it
-// is no regular file, or fails while it is read, shows "NO SUCH MAP" in row 1 of a black page
-// for NO_SUCH_MAP_SECONDS instead (a read error's reason goes to the standard error stream), and
-// creates nothing. Expects work page 1 and visible page 0 and leaves them so.
+// is no regular file, shows "NO SUCH MAP" in row 1 of a black page for NO_SUCH_MAP_SECONDS
+// instead, or, when it fails while it is read, MAP_UNREADABLE_TEXT (the reason goes to the
+// standard error stream), and creates nothing. Expects work page 1 and visible page 0 and leaves them so.
 void playDefaultMap();
 
 // Lists the maps of the maps folder from row 5 down, asks for a map name on the visible page,
@@ -62,13 +62,14 @@ void playDefaultMap();
 // screen and plays one game. An empty name
 // returns at once. A name that would reach outside the maps folder, or names no regular file,
 // shows "NO SUCH MAP" in row 2 for NO_SUCH_MAP_SECONDS and returns; either way no file is opened
-// or created. So does a map that fails while it is read, with the reason on the standard error
-// stream. Pages as for playDefaultMap.
+// or created. A map that fails while it is read shows MAP_UNREADABLE_TEXT there instead, with the
+// reason on the standard error stream. Pages as for playDefaultMap.
 void loadNamedMap();
 
 // Plays the map at `path` ("maps/" + a name) as LOAD MAP does once its name is typed, on a
 // black page: the saved-game offer in row 1, the loading screen, one game. A map that is no
-// longer there or cannot be read shows "NO SUCH MAP" in row 1 instead. Pages as above.
+// longer there shows "NO SUCH MAP" in row 1 instead, one that cannot be read
+// MAP_UNREADABLE_TEXT. Pages as above.
 void playMapAt(const std::string& path);
 
 // Runs one whole game on the map in the level store: playGameFrom level 1 with score 0 and

@@ -194,7 +194,7 @@ TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
     loadNamedMap();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "glyphcave: cannot read maps/cave.map: " + std::string(std::strerror(EIO)) + "\n");
-    EXPECT_EQ(rowText(page(0), 2), "NO SUCH MAP" + std::string(89, ' '));
+    EXPECT_EQ(rowText(page(0), 2), "THIS MAP CANNOT BE READ" + std::string(77, ' '));
     EXPECT_EQ(levelStore.playerCol[1], 77);
     EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
     EXPECT_EQ(textScreen.workPage, 1);
@@ -206,8 +206,20 @@ TEST_F(MapSelectionTest, AMapThatFailsWhileItIsReadIsNotPlayed) {
     playDefaultMap();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "glyphcave: cannot read data/default.map: " + std::string(std::strerror(EIO)) + "\n");
-    EXPECT_EQ(rowText(page(0), 1), "NO SUCH MAP" + std::string(89, ' '));
+    EXPECT_EQ(rowText(page(0), 1), "THIS MAP CANNOT BE READ" + std::string(77, ' '));
     EXPECT_FALSE(test::fileExists(SCORE_BOARD_PATH));
+}
+
+// A map that fails while the list reads it is listed all the same, and said to be unreadable.
+TEST_F(MapSelectionTest, AMapThatCannotBeReadIsListedAsSuch) {
+    writeMap("maps/cave.map", 7, 5);
+    writeMap("maps/good.map", 7, 5);
+    pressedInTheMenu();
+    armFileFault(FileCall::READ, 1, FaultKind::FAIL);
+    headless::setDeadline(clockSeconds() + 1);
+    EXPECT_THROW(loadNamedMap(), headless::DeadlineReached);
+    EXPECT_EQ(rowText(page(0), 5, 1, 22), "cave  (cannot be read)");
+    EXPECT_EQ(rowText(page(0), 6, 1, 17), "good  (90 levels)");
 }
 
 TEST_F(MapSelectionTest, ANameEndingInMapIsTakenWithoutIt) {
