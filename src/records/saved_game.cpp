@@ -1,6 +1,8 @@
 // Saved games: what a save keeps, its text file, and finding it again for a map.
 #include "records/saved_game.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -117,7 +119,10 @@ std::string fileNamePart(std::string_view name) {
 // from one that cannot be read.
 bool readSavedFile(const std::string& path, std::string& text, bool& present) {
     std::vector<uint8_t> bytes;
-    present = isRegularFile(path);
+    // Anything by that name counts as there: a folder or a link that leads nowhere (a loop) is a
+    // saved game that cannot be read, and is reported as one.
+    struct stat entry;
+    present = lstat(path.c_str(), &entry) == 0;
     if (!readFileStart(path, SAVED_GAME_FILE_LIMIT + 1, bytes)) {
         return false;
     }

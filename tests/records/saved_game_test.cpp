@@ -181,12 +181,15 @@ TEST_F(SavedGameTest, ASavedGameIsFoundForItsMapOnly) {
     EXPECT_EQ(findSavedGame("maps/arena.map", arrival.mapChecksum, found), SavedGameFound::NONE);
     EXPECT_EQ(findSavedGame("data/default.map", arrival.mapChecksum, found), SavedGameFound::NONE);
 
-    // A file moved to another map's name is broken, and so is a huge one; a folder is no file.
+    // A file moved to another map's name is broken, and so is a huge one, a folder in its place
+    // and a link that leads round in a loop: each is reported, none passed over as no save.
     std::filesystem::copy_file("saves/tutorial.map.sav", "saves/default.sav");
     EXPECT_EQ(findSavedGame("data/default.map", arrival.mapChecksum, found),
               SavedGameFound::BROKEN);
     std::filesystem::create_directory("saves/arena.map.sav");
-    EXPECT_EQ(findSavedGame("maps/arena.map", 0, found), SavedGameFound::NONE);
+    EXPECT_EQ(findSavedGame("maps/arena.map", 0, found), SavedGameFound::BROKEN);
+    std::filesystem::create_symlink("loop.map.sav", "saves/loop.map.sav");
+    EXPECT_EQ(findSavedGame("maps/loop.map", 0, found), SavedGameFound::BROKEN);
     test::writeFile("saves/big.map.sav", tutorialText() + std::string(SAVED_GAME_FILE_LIMIT, '\n'));
     EXPECT_EQ(findSavedGame("maps/big.map", 0, found), SavedGameFound::BROKEN);
     EXPECT_TRUE(test::fileExists("saves/default.sav"));
