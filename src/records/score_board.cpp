@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "platform/platform.h"
@@ -56,6 +57,7 @@ void readScoreBoardBytes(const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> bytes = textModeBytes(raw, SCORE_FILE_LIMIT);
     std::string text(bytes.begin(), bytes.end());
     FieldSource source = {text, 0};
+    std::fill(std::begin(scoreBoard.unkept), std::end(scoreBoard.unkept), false);
     for (ScoreEntry& entry : scoreBoard.entries) {
         entry.score = static_cast<int32_t>(static_cast<uint32_t>(readNumberField(source)));
         entry.name = readTextField(source, false);
@@ -64,7 +66,7 @@ void readScoreBoardBytes(const std::vector<uint8_t>& raw) {
     }
 }
 
-void writeScoreBoard() {
+bool writeScoreBoard() {
     std::string bytes;
     for (const ScoreEntry& entry : scoreBoard.entries) {
         appendEntry(bytes, entry);
@@ -74,6 +76,7 @@ void writeScoreBoard() {
         std::fprintf(stderr, "glyphcave: cannot write %s: %s; its old bytes are kept in %s\n",
                      SCORE_BOARD_PATH, written.reason.c_str(), written.oldBytesAt.c_str());
     }
+    return written.written;
 }
 
 void recordResult(int32_t score, const std::string& name, uint8_t level) {
@@ -99,9 +102,12 @@ void recordResult(int32_t score, const std::string& name, uint8_t level, bool fi
     }
     const int rank = rankOf(score);
     rankResult(score, name, level, finished);
-    if (file.read || file.missing) {
-        writeScoreBoard();
+    const bool written = (file.read || file.missing) && writeScoreBoard();
+    if (written) {
         keepBoardReplay(rank);
+        std::fill(std::begin(scoreBoard.unkept), std::end(scoreBoard.unkept), false);
+    } else if (rank >= 0) {
+        scoreBoard.unkept[rank] = true;
     }
     endSharedChange(SCORE_BOARD_PATH);
     unlockFolder(lock);
@@ -114,18 +120,25 @@ void rankResult(int32_t score, const std::string& name, uint8_t level) {
 void rankResult(int32_t score, const std::string& name, uint8_t level, bool finished) {
     ScoreEntry result = {score, name, static_cast<uint8_t>(finished ? 1 : 0), level};
     ScoreEntry* entries = scoreBoard.entries;
+    bool* unkept = scoreBoard.unkept;
     if (score <= entries[2].score) {
         return;
     }
     if (score <= entries[1].score) {
         entries[2] = result;
+        unkept[2] = false;
     } else if (score <= entries[0].score) {
         entries[2] = entries[1];
         entries[1] = result;
+        unkept[2] = unkept[1];
+        unkept[1] = false;
     } else {
         entries[2] = entries[1];
         entries[1] = entries[0];
         entries[0] = result;
+        unkept[2] = unkept[1];
+        unkept[1] = unkept[0];
+        unkept[0] = false;
     }
 }
 

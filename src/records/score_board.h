@@ -29,6 +29,9 @@ struct ScoreEntry {
 // rankResult after each game. Shown by the title screen.
 struct ScoreBoard {
     ScoreEntry entries[SCORE_ENTRIES];
+    // The entry is in memory only: its result could not be written to the file. Set by
+    // recordResult, moved along by rankResult, cleared when the board is read again.
+    bool unkept[SCORE_ENTRIES];
 };
 extern ScoreBoard scoreBoard;
 
@@ -42,17 +45,18 @@ void readScoreBoardBytes(const std::vector<uint8_t>& raw);
 // Writes the three entries to the score board file, each "score,"name",finished,level" and CR
 // LF (finished as 0 or 1, the name as storedName gives it), by writeFileAtomically. When it
 // fails the player is told nothing; a failure that leaves the old bytes in a copy elsewhere names
-// it on the standard error stream.
-void writeScoreBoard();
+// it on the standard error stream. Whether it was written.
+bool writeScoreBoard();
 
 // Ranks a result into the board as the file holds it now and rewrites the file: under a lock on
 // the board's folder, the file is read again, the result ranked into it by rankResult, and the
 // three entries written, so two games that end at once keep both results. The board in memory
 // then holds what was written. A missing file leaves the board in memory as it is to rank into;
 // a file that is there but cannot be read is not written over, and the result is ranked into the
-// board in memory only. Failures are not reported to the player; one that leaves the old bytes
-// elsewhere names them on the standard error stream. While another game holds the lock it waits,
-// and after a second says "waiting for the score board" below the end picture on page 0.
+// board in memory only. A result the file did not take is marked unkept (the title screen says
+// so); one that leaves the old bytes elsewhere names them on the standard error stream. While
+// another game holds the lock it waits, and after a second says "waiting for the score board" below
+// the end picture on page 0.
 void recordResult(int32_t score, const std::string& name, uint8_t level);
 // The same for a game that ended finished or not (a map of fewer levels finishes on the level
 // after its last).

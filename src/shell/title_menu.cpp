@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "levels/map_folder.h"
 #include "records/saved_game.h"
@@ -15,6 +16,9 @@
 namespace glyphcave {
 
 namespace {
+
+// After the score of an entry that could not be written to the board's file.
+constexpr std::string_view UNKEPT_NOTE = " not kept";
 
 constexpr const char* INSTRUCTIONS[] = {
     "_______Instructions________",
@@ -87,7 +91,13 @@ void drawTitleScreen() {
         }
         locate(BOARD_FIRST_ROW + 1 + 2 * k, SCORE_LINE_COLUMN);
         printText("Score:", END_NONE);
-        printSigned(entry.score, END_LINE);
+        printSigned(entry.score, END_NONE);
+        // A result the board's file did not take is shown, and said to be gone at the next start.
+        if (scoreBoard.unkept[k] &&
+            textScreen.cursorCol + UNKEPT_NOTE.size() <= static_cast<size_t>(SCREEN_COLUMNS) + 1) {
+            printText(UNKEPT_NOTE, END_NONE);
+        }
+        printText("", END_LINE);
     }
     drawSavedGames();
 }

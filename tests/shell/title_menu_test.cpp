@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "records/saved_game.h"
 #include "records/score_board.h"
 #include "shell/colours.h"
+#include "shell/file_faults.h"
 #include "support/game_folder_fixture.h"
 #include "support/level_builder.h"
 #include "support/map_fixture.h"
@@ -128,6 +130,30 @@ TEST_F(TitleMenuTest, TheBoardShowsFinishedAndUnfinishedEntries) {
     expectText(34, 70, std::string(25, 'X') + " died ", BLUE);
     expectText(35, 1, "on level 2", BLUE);
     expectText(35, 80, "Score:-5", BLUE);
+}
+
+// A result the board's file could not take is shown where it ranks, and said not to be kept;
+// once the file is written again the board is the file's.
+TEST_F(TitleMenuTest, AResultTheBoardCouldNotKeepIsSaidToBeNotKept) {
+    test::writeFile(SCORE_BOARD_PATH, "500,\"BOB\",0,7\r\n");
+    readScoreBoard();
+    armFileFault(FileCall::RENAME, 1, FaultKind::FAIL, ENOSPC);
+    recordResult(900, "ANN", 5);
+    clearFileFaults();
+    EXPECT_EQ(readFile(SCORE_BOARD_PATH), "500,\"BOB\",0,7\r\n");
+    showMenu(MENU_PLAY);
+    expectText(30, 70, "ANN died on level 5", BLUE);
+    expectText(31, 80, "Score: 900 not kept", BLUE);
+    expectText(33, 80, "Score: 500", BLUE);
+    EXPECT_EQ(rowText(page(0), 33, 80).find("not kept"), std::string::npos);
+
+    recordResult(100, "CY", 2);
+    showMenu(MENU_PLAY);
+    expectText(30, 70, "BOB died on level 7", BLUE);
+    for (int row : {31, 33}) {
+        EXPECT_EQ(rowText(page(0), row, 80).find("not kept"), std::string::npos) << row;
+    }
+    expectText(33, 80, "Score: 100", BLUE);
 }
 
 TEST_F(TitleMenuTest, SpaceMovesTheHighlightRoundTheFourItems) {
