@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "play/game_flow.h"
 #include "shell/clock_random.h"
@@ -31,6 +33,28 @@ TEST_F(StartUpTest, SeedsFromTheRunAndOpensOnTheTitleScreen) {
     EXPECT_EQ(textScreen.visiblePage, 0);
     EXPECT_TRUE(test::samePicture(headless::shownPicture(), page(0)));
     EXPECT_EQ(test::rowText(page(0), MENU_FIRST_ROW, MENU_COLUMN, MENU_COLUMN + 9), " PLAY MAP ");
+}
+
+// Started from another folder than its own, the game says which files it misses, where it
+// looked, and where it runs; in its own folder it says nothing.
+TEST_F(StartUpTest, StartedElsewhereTheGameSaysWhatItMissesAndWhere) {
+    const std::string folder = std::filesystem::current_path().string();
+    testing::internal::CaptureStderr();
+    tellMissingGameFiles();
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* file : {"data/KM.asc", "data/default.map"}) {
+        EXPECT_NE(said.find("glyphcave: " + std::string(file) + " is missing: looked for in " +
+                            folder + "; the game runs in the folder that holds data/"),
+                  std::string::npos)
+            << said;
+    }
+
+    std::filesystem::create_directory("data");
+    test::writeFile("data/KM.asc", "");
+    test::writeFile("data/default.map", "");
+    testing::internal::CaptureStderr();
+    tellMissingGameFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(StartUpTest, WithoutAnyDisplayTheGameSaysSoAndStops) {
