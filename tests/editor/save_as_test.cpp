@@ -14,6 +14,7 @@
 #include "editor_fixture.h"
 #include "levels/map_selection.h"
 #include "shell/file_faults.h"
+#include "support/not_under_node.h"
 #include "support/screen_reader.h"
 
 namespace glyphcave {
@@ -166,6 +167,7 @@ TEST_F(SaveAsTest, CtrlSOnAMapThePlayerMayNotWriteOffersSaveAs) {
 // A linked map is written in place, after a copy of its old bytes is kept: where no copy can be
 // kept, that is what the panel says, not that the map may not be written.
 TEST_F(SaveAsTest, CtrlSWhereNoCopyCanBeKeptSaysSoAndOffersSaveAs) {
+    NOT_UNDER_NODE("hard links");
     writeFile("maps/linked.map", SHIPPED);
     std::filesystem::create_hard_link("maps/linked.map", "elsewhere.map");
     ASSERT_TRUE(openMap("maps/linked.map", "linked"));
