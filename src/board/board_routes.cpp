@@ -95,9 +95,12 @@ BoardAnswer answerRunPost(BoardStore& store, const std::string& body, int cpuMs)
     if (!kept.ok) {
         return storeFailure(kept.error);
     }
-    return {kept.added ? 201 : 200, "{" + entryFields(kept.entry) +
-                                        ", \"rank\": " + std::to_string(kept.rank) +
-                                        ", \"total\": " + std::to_string(kept.total) + "}"};
+    // Appended piece by piece: GCC 12 takes "{" + a string for an overlapping copy.
+    std::string answer = "{";
+    answer += entryFields(kept.entry);
+    answer += ", \"rank\": " + std::to_string(kept.rank);
+    answer += ", \"total\": " + std::to_string(kept.total) + "}";
+    return {kept.added ? 201 : 200, answer};
 }
 
 int keepShippedMaps(BoardStore& store, const std::string& gameFolder) {

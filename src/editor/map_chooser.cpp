@@ -39,7 +39,11 @@ std::string playedLevelsNote(const std::string& path) {
         return map.missing ? "" : "(cannot be read)";
     }
     const int levels = playedLevelCount(map.bytes.data(), map.bytes.size());
-    return "(" + std::to_string(levels) + (levels == 1 ? " level)" : " levels)");
+    // Appended piece by piece: GCC 12 takes "(" + a string for an overlapping copy.
+    std::string note = "(";
+    note += std::to_string(levels);
+    note += levels == 1 ? " level)" : " levels)";
+    return note;
 }
 
 std::vector<std::string> playedLevelsNotes(const std::vector<std::string>& paths) {

@@ -127,7 +127,13 @@ std::string mapLinkFragment(const std::string& name, const std::vector<uint8_t>&
     if (code.empty()) {
         return "";
     }
-    return "#" + std::string(MAP_LINK_KEY) + name + ":" + code;
+    // Appended piece by piece: GCC 12 takes "#" + a string for an overlapping copy.
+    std::string link = "#";
+    link += MAP_LINK_KEY;
+    link += name;
+    link += ':';
+    link += code;
+    return link;
 }
 
 std::string linkPageAddress() {

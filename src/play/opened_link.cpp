@@ -215,7 +215,9 @@ char answerOf(const std::string& name, const std::string& otherName) {
 // The first NAME-N free for the map, or holding it already; "" when there is none.
 std::string otherNameFor(const std::string& name, const std::vector<uint8_t>& bytes) {
     for (int number = 2; number <= LAST_OTHER_NUMBER; ++number) {
-        const std::string suffix = "-" + std::to_string(number);
+        // Appended: GCC 12 takes "-" + a string for an overlapping copy.
+        std::string suffix = "-";
+        suffix += std::to_string(number);
         const std::string other =
             name.substr(0, std::min(name.size(), LINKED_NAME_LIMIT - suffix.size())) + suffix;
         if (whatIsAt(mapPathOf(other), bytes) != Holding::OTHER) {

@@ -247,10 +247,14 @@ void offerRunToWorldBoard(int row, const std::string& replay, const std::string&
 std::vector<bool> ownEntries(const std::vector<WorldEntry>& entries) {
     std::vector<uint8_t> bytes;
     readFileStart(SENT_RUNS_PATH, SENT_RUNS_LIMIT, bytes);
-    const std::string sent = "\n" + std::string(bytes.begin(), bytes.end());
+    // Appended piece by piece: GCC 12 takes "\n" + a string for an overlapping copy.
+    std::string sent = "\n";
+    sent.append(bytes.begin(), bytes.end());
     std::vector<bool> own;
     for (const WorldEntry& entry : entries) {
-        own.push_back(sent.find("\n" + sentLine(entry)) != std::string::npos);
+        std::string line = "\n";
+        line += sentLine(entry);
+        own.push_back(sent.find(line) != std::string::npos);
     }
     return own;
 }
