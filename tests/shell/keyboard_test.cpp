@@ -163,5 +163,29 @@ TEST_F(KeyboardTest, AFullQueueDropsWholeOldEntries) {
     EXPECT_EQ(entries.back(), "z");
 }
 
+// Dropping the keys so far takes every event waiting, past the taps that end a look, and then
+// the repeats of a key still held; the first key pressed afterwards types again.
+TEST_F(KeyboardTest, DroppedKeysStayDroppedUntilTheNextPress) {
+    headless::queueKeyDown(KEY_LEFT_SHIFT);
+    headless::queueKeyUp(KEY_LEFT_SHIFT);  // a tap that types nothing ends the look
+    headless::queueKeyStroke(KEY_C, 'c', -1, 0);
+    headless::queueKeyDown(KEY_SPACE);
+    headless::queueTypedByte(' ');
+    dropKeysSoFar();
+    EXPECT_EQ(headless::pendingEvents(), 0);
+    EXPECT_EQ(readKey(), "");
+    headless::queueTypedByte(' ');  // the system repeats the Space still held
+    headless::queueTypedByte(' ');
+    EXPECT_EQ(readKey(), "");
+    headless::queueKeyStroke(KEY_X, 'x', -1, 0);
+    headless::queueTypedByte(' ');
+    EXPECT_EQ(readKey(), "x");
+    EXPECT_EQ(readKey(), " ");  // a repeat after another press is a key of its own
+    headless::queueKeyUp(KEY_SPACE);
+    dropKeysSoFar();
+    headless::queueTypedByte('t');  // typed with nothing held, as a tool types
+    EXPECT_EQ(readKey(), "t");
+}
+
 }  // namespace
 }  // namespace glyphcave
