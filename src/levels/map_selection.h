@@ -16,7 +16,8 @@ inline constexpr double NO_SUCH_MAP_SECONDS = 1.5;
 
 // The maps of the maps folder that can be typed, one a row from row 5 down, as many as the grid
 // holds (names with control bytes left out), each with the levels it plays when its file reads
-// and there is room, or "(cannot be read)" when it does not. Gives the names listed, '|' between them, for a touch screen to offer.
+// and there is room, or "(cannot be read)" when it does not. Gives the names listed, '|' between
+// them, for a touch screen to offer.
 std::string listMapNames();
 // Says on the standard error stream why the map file at `path` cannot be read.
 void tellUnreadable(const std::string& path, const std::string& reason);

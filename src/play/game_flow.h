@@ -54,7 +54,8 @@ void openLinkOrFile(const std::string& target);
 // Loads the default map and plays one game on it, the offer in row 1 of a black page. When it
 // is no regular file, shows "NO SUCH MAP" in row 1 of a black page for NO_SUCH_MAP_SECONDS
 // instead, or, when it fails while it is read, MAP_UNREADABLE_TEXT (the reason goes to the
-// standard error stream), and creates nothing. Expects work page 1 and visible page 0 and leaves them so.
+// standard error stream), and creates nothing. Expects work page 1 and visible page 0 and leaves
+// them so.
 void playDefaultMap();
 
 // Lists the maps of the maps folder from row 5 down, asks for a map name on the visible page,
