@@ -163,8 +163,13 @@ std::string savedGamePath(const std::string& mapPath, int number) {
     if (number < 1 || number > SAVE_NAMES) {
         return "";
     }
-    const std::string saveEnding =
-        (number > 1 ? "-" + std::to_string(number) : std::string()) + SAVED_GAME_EXTENSION;
+    // Appended piece by piece: GCC 12 takes "-" + a string for an overlapping copy.
+    std::string saveEnding;
+    if (number > 1) {
+        saveEnding += '-';
+        saveEnding += std::to_string(number);
+    }
+    saveEnding += SAVED_GAME_EXTENSION;
     std::string folder = std::string(SAVES_FOLDER) + "/";
     if (mapPath == DEFAULT_MAP_PATH) {
         return folder + "default" + saveEnding;
