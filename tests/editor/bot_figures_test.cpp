@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/bot_plays.h"
 #include "editor/editor_view.h"
 #include "editor/recovery.h"
 #include "play/level_start.h"
