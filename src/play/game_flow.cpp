@@ -82,31 +82,9 @@ void holdReport() {
     waitForKeyStroke(secondsNow() + SAVED_GAME_REPORT_SECONDS, ALL_KEYS_LET_GO);
 }
 
-bool anyKeyHeld() {
-    isKeyDown(0);  // takes in the events waiting
-    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
-                       [](bool held) { return held; });
-}
-
 // Y or N typed, in either case; the other keys typed are passed over.
 bool answeredYes() {
-    while (!readKey().empty()) {
-    }
-    askFor(Asking::LETTERS, "Y|N");
-    while (true) {
-        std::string typed = readKey();
-        if (typed == "y" || typed == "Y" || typed == "n" || typed == "N") {
-            // The game starts once every key is let go, so none of them acts there.
-            while (anyKeyHeld()) {
-                pauseIfIdle();
-            }
-            askFor(Asking::KEYS);
-            return typed == "y" || typed == "Y";
-        }
-        if (typed.empty()) {
-            pauseIfIdle();
-        }
-    }
+    return askForLetter("yn", "Y|N", 0) == 'y';
 }
 
 enum class SavedGameChoice : uint8_t { NEW_GAME, CONTINUE, NEITHER };

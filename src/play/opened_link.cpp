@@ -176,12 +176,6 @@ Holding whatIsAt(const std::string& path, const std::vector<uint8_t>& bytes) {
     return file.read && file.bytes == bytes ? Holding::SAME_MAP : Holding::OTHER;
 }
 
-bool anyKeyHeld() {
-    isKeyDown(0);  // takes in the events waiting
-    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
-                       [](bool held) { return held; });
-}
-
 // R, K or C typed (in either case; Esc is C); other keys are passed over.
 char answerOf(const std::string& name, const std::string& otherName) {
     setPages(1, 0);
@@ -190,26 +184,7 @@ char answerOf(const std::string& name, const std::string& otherName) {
     printText("A DIFFERENT MAP IS ALREADY CALLED " + name, END_LINE);
     printText("R REPLACES IT, K KEEPS BOTH (THIS ONE AS " + otherName + "), C CANCELS", END_NONE);
     presentPage();
-    askFor(Asking::LETTERS, "R:replace it|K:keep both|C:cancel");
-    while (!readKey().empty()) {
-    }
-    while (true) {
-        const std::string typed = readKey();
-        if (typed.size() == 1) {
-            const char answer = typed[0] == ESCAPE_BYTE ? 'c' : static_cast<char>(typed[0] | 32);
-            if (answer == 'r' || answer == 'k' || answer == 'c') {
-                // The game starts once every key is let go, so none of them acts there.
-                while (anyKeyHeld()) {
-                    pauseIfIdle();
-                }
-                askFor(Asking::KEYS);
-                return answer;
-            }
-        }
-        if (typed.empty()) {
-            pauseIfIdle();
-        }
-    }
+    return askForLetter("rkc", "R:replace it|K:keep both|C:cancel", 'c');
 }
 
 // The first NAME-N free for the map, or holding it already; "" when there is none.

@@ -86,31 +86,9 @@ SendResult postRun(const std::string& address, const std::string& replay) {
     return {SendEnd::REFUSED, 0, 0, answer.error.empty() ? "NO REASON GIVEN" : answer.error};
 }
 
-bool anyKeyHeld() {
-    isKeyDown(0);  // takes in the events waiting
-    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
-                       [](bool held) { return held; });
-}
-
+// Y or N typed, in either case, or Esc for N; the other keys typed are passed over.
 bool answeredYes() {
-    while (!readKey().empty()) {
-    }
-    bool yes = false;
-    while (true) {
-        std::string typed = readKey();
-        if (typed == "y" || typed == "Y" || typed == "n" || typed == "N" || typed == "\x1b") {
-            yes = typed == "y" || typed == "Y";
-            break;
-        }
-        if (typed.empty()) {
-            pauseIfIdle();
-        }
-    }
-    // Nothing after this may take the key still held.
-    while (anyKeyHeld()) {
-        pauseIfIdle();
-    }
-    return yes;
+    return askForLetter("yn", "Y|N", 'n') == 'y';
 }
 
 }  // namespace

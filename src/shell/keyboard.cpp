@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "platform/platform.h"
@@ -303,6 +304,37 @@ void stopDrivenPlay() {
 void resetKeyboardForTest() {
     keyboard = Keyboard{};
     otherKeyboard = Keyboard{};
+}
+
+bool anyKeyHeld() {
+    pumpKeyEvents();
+    return std::any_of(std::begin(keyboard.held), std::end(keyboard.held),
+                       [](bool held) { return held; });
+}
+
+char askForLetter(const char* letters, const char* choices, char escapeAnswer) {
+    while (!readKey().empty()) {
+    }
+    askFor(Asking::LETTERS, choices);
+    char answer = 0;
+    while (answer == 0) {
+        const std::string typed = readKey();
+        if (typed.size() == 1) {
+            const char letter = typed[0] == static_cast<char>(ESCAPE_BYTE)
+                                    ? escapeAnswer
+                                    : static_cast<char>(typed[0] | 32);
+            if (letter != 0 && std::strchr(letters, letter))
+                answer = letter;
+        }
+        if (typed.empty()) {
+            pauseIfIdle();
+        }
+    }
+    while (anyKeyHeld()) {
+        pauseIfIdle();
+    }
+    askFor(Asking::KEYS);
+    return answer;
 }
 
 }  // namespace glyphcave

@@ -88,6 +88,13 @@ void dropKeysSoFar();
 // True once after a loss of the window's focus (which releases every held key) when no key has
 // been pressed since: the player is not back yet.
 bool takeFocusLoss();
+// True while any key is held, after taking in the events waiting.
+bool anyKeyHeld();
+// A question of one letter: drops what was typed before it, shows `choices` on a touch screen
+// (as askFor takes them) and waits for one of the lower-case `letters`, typed in either case;
+// Escape answers `escapeAnswer` unless that is 0. Other keys are passed over. Returns the letter
+// once every key is let go, so the key that answered acts nowhere after the question.
+char askForLetter(const char* letters, const char* choices, char escapeAnswer);
 // Called once per pass by every polling loop: when no key event arrived since the last call,
 // sleeps until the next key, mouse or window event or until the clock reads `untilSeconds`
 // (the loop's next due time; without one, until an event). A loop that also waits for time
