@@ -156,7 +156,10 @@ async function main() {
                    `${percentile(gaps, 0.5).toFixed(2)} ms); late by ` +
                    `${percentile(late, 0.5).toFixed(2)} ms (median), ` +
                    `${percentile(late, 0.99).toFixed(2)} ms (99th percentile)`, '≥ 10 ms apart']);
-        rows.push(['one pass of the whip spin (playfield drawn, frame, present)',
+        // Counted from outside the page: a run is a timer's or a page event's whole call into
+        // the program, Asyncify's unwinding and rewinding with it.
+        rows.push(['one pass of the whip spin (playfield drawn, frame, present; with Asyncify\'s' +
+                   ' unwind and rewind)',
                    `${(passMs * 1000).toFixed(0)} µs`, '']);
         rows.push(['one paint of the page on the canvas (ring order, putImageData)',
                    `${(paintMs * 1000).toFixed(0)} µs`, '']);
