@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
-#include "editor/recovery.h"
+#include "editor/files/recovery_files.h"
 
 namespace glyphcave {
 namespace {

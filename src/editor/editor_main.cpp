@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/editor_loop.h"
-#include "editor/recovery.h"
+#include "editor/files/recovery_files.h"
 #include "platform/platform.h"
 #include "shell/clock_random.h"
 #include "shell/text_screen.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e/game_fixture.h"
-#include "editor/editor_view.h"
+#include "editor/view/screen_layout.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
 #include "shell/colours.h"

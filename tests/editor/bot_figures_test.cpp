@@ -1,12 +1,12 @@
-#include "editor/bot_figures.h"
+#include "editor/figures/bot_figures.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "editor/bot_plays.h"
-#include "editor/editor_view.h"
-#include "editor/recovery.h"
+#include "editor/tryout/bot_plays.h"
+#include "editor/view/screen_layout.h"
+#include "editor/files/recovery_files.h"
 #include "play/level_start.h"
 #include "played_level_fixture.h"
 #include "shell/clock_random.h"

@@ -1,9 +1,9 @@
-#include "editor/edit_operations.h"
+#include "editor/edits/edit_operations.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "editor/editor_view.h"
+#include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
 #include "levels/wall_joining.h"
 #include "shell/keyboard.h"

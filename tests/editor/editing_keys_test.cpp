@@ -1,4 +1,4 @@
-#include "editor/editing_keys.h"
+#include "editor/input/key_table.h"
 
 #include <fstream>
 #include <set>

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "editor/bot_figures.h"
-#include "editor/editor_keys.h"
+#include "editor/figures/bot_figures.h"
+#include "editor/input/mode_keys.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
-#include "editor/map_files.h"
-#include "editor/test_play.h"
-#include "editor/undo_history.h"
+#include "editor/files/map_files.h"
+#include "editor/tryout/level_tryout.h"
+#include "editor/edits/undo_history.h"
 #include "levels/level_store.h"
 #include "platform/code_page_437.h"
 #include "platform/headless/headless.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "editor/recovery.h"
+#include "editor/files/recovery_files.h"
 #include "editor_fixture.h"
 #include "shell/file_faults.h"
 

@@ -2,7 +2,7 @@
 // stays in its ranges; every change is undone again.
 #include <random>
 
-#include "editor/undo_history.h"
+#include "editor/edits/undo_history.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
 

@@ -1,7 +1,7 @@
-#include "editor/editor_view.h"
+#include "editor/view/screen_layout.h"
 
-#include "editor/edit_operations.h"
-#include "editor/editing_panel.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/view/editing_panel.h"
 #include "editor_fixture.h"
 #include "shell/colours.h"
 #include "shell/keyboard.h"

@@ -1,9 +1,9 @@
-#include "editor/enemy_overlay.h"
+#include "editor/figures/enemy_overlay.h"
 
 #include <string>
 
-#include "editor/edit_operations.h"
-#include "editor/editor_view.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
 
 namespace glyphcave {

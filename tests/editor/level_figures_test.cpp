@@ -1,10 +1,10 @@
-#include "editor/level_figures.h"
+#include "editor/figures/level_figures.h"
 
 #include <string>
 
-#include "editor/edit_operations.h"
-#include "editor/editor_view.h"
-#include "editor/level_operations.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/view/screen_layout.h"
+#include "editor/edits/level_operations.h"
 #include "editor_fixture.h"
 #include "levels/pursuit_model.h"
 

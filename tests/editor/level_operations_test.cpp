@@ -1,10 +1,10 @@
-#include "editor/level_operations.h"
+#include "editor/edits/level_operations.h"
 
 #include <functional>
 
-#include "editor/edit_operations.h"
-#include "editor/editor_view.h"
-#include "editor/level_thumbnail.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/view/screen_layout.h"
+#include "editor/view/level_thumbnail.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
 #include "support/screen_reader.h"

@@ -1,4 +1,4 @@
-#include "editor/map_chooser.h"
+#include "editor/files/map_chooser.h"
 
 #include "editor_fixture.h"
 #include "shell/keyboard.h"

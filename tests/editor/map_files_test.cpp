@@ -1,4 +1,4 @@
-#include "editor/map_files.h"
+#include "editor/files/map_files.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <random>
 
-#include "editor/recovery.h"
+#include "editor/files/recovery_files.h"
 #include "editor_fixture.h"
 #include "shell/file_faults.h"
 #include "support/not_under_node.h"

@@ -1,4 +1,4 @@
-#include "editor/map_sharing.h"
+#include "editor/files/map_sharing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "editor/map_summary.h"
+#include "editor/figures/map_summary.h"
 
-#include "editor/edit_operations.h"
-#include "editor/level_operations.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/edits/level_operations.h"
 #include "editor_fixture.h"
 #include "levels/map_check.h"
 

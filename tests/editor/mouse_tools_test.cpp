@@ -1,7 +1,7 @@
-#include "editor/shape_operations.h"
+#include "editor/edits/shape_operations.h"
 
-#include "editor/edit_operations.h"
-#include "editor/editor_view.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
 #include "support/screen_reader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_operations.h"
+#include "editor/edits/edit_operations.h"
 #include "editor_fixture.h"
 #include "play/enemies.h"
 #include "play/game_state.h"

@@ -1,12 +1,12 @@
 // Recovery files: kept ones are never lost, odd ones never restored unasked, unsaved work is
 // written every 30 s and at exit.
-#include "editor/recovery.h"
+#include "editor/files/recovery_files.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "editor/map_chooser.h"
-#include "editor/recovery_offer.h"
+#include "editor/files/map_chooser.h"
+#include "editor/files/recovery_offer.h"
 #include "editor_fixture.h"
 #include "support/screen_reader.h"
 

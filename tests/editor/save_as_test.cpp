@@ -1,5 +1,5 @@
 // Save as, and Ctrl+S where the map itself may not be written: the changes always find a place.
-#include "editor/save_as.h"
+#include "editor/files/save_as.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/editor_view.h"
-#include "editor/map_chooser.h"
+#include "editor/view/screen_layout.h"
+#include "editor/files/map_chooser.h"
 #include "editor_fixture.h"
 #include "levels/map_selection.h"
 #include "shell/file_faults.h"

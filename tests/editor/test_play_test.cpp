@@ -1,13 +1,13 @@
-#include "editor/test_play.h"
+#include "editor/tryout/level_tryout.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "editor/edit_operations.h"
-#include "editor/editor_view.h"
-#include "editor/recovery.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/view/screen_layout.h"
+#include "editor/files/recovery_files.h"
 #include "play/enemies.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"

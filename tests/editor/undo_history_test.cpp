@@ -1,9 +1,9 @@
-#include "editor/undo_history.h"
+#include "editor/edits/undo_history.h"
 
 #include <functional>
 
-#include "editor/edit_operations.h"
-#include "editor/recovery.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/files/recovery_files.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
 
