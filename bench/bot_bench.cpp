@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "editor/editor_state.h"
 #include "editor/figures/bot_figures.h"
 #include "editor/tryout/bot_plays.h"
-#include "editor/editor_state.h"
 #include "levels/level_store.h"
 #include "shell/text_screen.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "editor/view/editor_screen.h"
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
 #include "editor/figures/enemy_overlay.h"
+#include "editor/view/editor_screen.h"
+#include "editor/view/screen_layout.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
 #include "shell/text_screen.h"

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/edits/edit_operations.h"
-#include "editor/input/mode_keys.h"
-#include "editor/input/mouse_input.h"
-#include "editor/view/editor_screen.h"
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
+#include "editor/edits/edit_operations.h"
+#include "editor/edits/undo_history.h"
 #include "editor/files/map_chooser.h"
 #include "editor/files/map_files.h"
 #include "editor/files/recovery_files.h"
-#include "editor/edits/undo_history.h"
+#include "editor/input/mode_keys.h"
+#include "editor/input/mouse_input.h"
+#include "editor/view/editor_screen.h"
+#include "editor/view/screen_layout.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
 #include "platform/platform.h"

@@ -10,8 +10,8 @@
 
 #include "e2e/child_process.h"
 #include "e2e/game_fixture.h"
-#include "editor/view/screen_layout.h"
 #include "editor/files/recovery_files.h"
+#include "editor/view/screen_layout.h"
 #include "levels/level_store.h"
 #include "shell/glyph_tables.h"
 #include "support/screen_reader.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "editor/figures/bot_figures.h"
-#include "editor/input/mode_keys.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
-#include "editor/files/map_files.h"
-#include "editor/tryout/level_tryout.h"
 #include "editor/edits/undo_history.h"
+#include "editor/figures/bot_figures.h"
+#include "editor/files/map_files.h"
+#include "editor/input/mode_keys.h"
+#include "editor/tryout/level_tryout.h"
 #include "levels/level_store.h"
 #include "platform/code_page_437.h"
 #include "platform/headless/headless.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "editor/edits/edit_operations.h"
-#include "editor/view/screen_layout.h"
 #include "editor/edits/level_operations.h"
+#include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
 #include "levels/pursuit_model.h"
 

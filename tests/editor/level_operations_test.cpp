@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "editor/edits/edit_operations.h"
-#include "editor/view/screen_layout.h"
 #include "editor/view/level_thumbnail.h"
+#include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
 #include "shell/keyboard.h"
 #include "support/screen_reader.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/view/screen_layout.h"
 #include "editor/files/map_chooser.h"
+#include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
 #include "levels/map_selection.h"
 #include "shell/file_faults.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/edits/edit_operations.h"
-#include "editor/view/screen_layout.h"
 #include "editor/files/recovery_files.h"
+#include "editor/view/screen_layout.h"
 #include "play/enemies.h"
 #include "play/game_loop.h"
 #include "play/game_state.h"

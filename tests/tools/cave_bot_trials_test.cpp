@@ -3,9 +3,9 @@
 #include <string>
 
 #include "cave_bot/cave_bot_chart.h"
+#include "editor/editor_state.h"
 #include "editor/figures/bot_figures.h"
 #include "editor/tryout/bot_plays.h"
-#include "editor/editor_state.h"
 #include "levels/level_store.h"
 #include "play/cave_bot.h"
 #include "shell/colours.h"

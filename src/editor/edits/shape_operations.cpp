@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/edits/edit_operations.h"
 #include "editor/editor_state.h"
+#include "editor/edits/edit_operations.h"
 #include "editor/edits/undo_history.h"
 #include "levels/cell_sides.h"
 #include "levels/level_store.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "editor/editor_state.h"
+#include "editor/edits/undo_history.h"
 #include "editor/files/map_files.h"
 #include "editor/files/recovery_files.h"
-#include "editor/edits/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
 #include "shell/file_access.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "editor/editor_state.h"
+#include "editor/edits/undo_history.h"
 #include "editor/figures/map_summary.h"
 #include "editor/files/recovery_files.h"
 #include "editor/files/recovery_offer.h"
-#include "editor/edits/undo_history.h"
 #include "levels/level_store.h"
 #include "levels/map_folder.h"
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/edits/edit_operations.h"
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
-#include "editor/input/key_codes.h"
-#include "editor/view/level_frame.h"
+#include "editor/edits/edit_operations.h"
 #include "editor/edits/shape_operations.h"
 #include "editor/edits/undo_history.h"
+#include "editor/input/key_codes.h"
+#include "editor/view/level_frame.h"
+#include "editor/view/screen_layout.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/figures/bot_figures.h"
-#include "editor/view/editing_screen.h"
 #include "editor/editor_state.h"
 #include "editor/edits/level_operations.h"
+#include "editor/figures/bot_figures.h"
 #include "editor/files/recovery_files.h"
+#include "editor/view/editing_screen.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
 #include "platform/platform.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
-#include "editor/view/message_line.h"
 #include "editor/edits/shape_operations.h"
+#include "editor/view/message_line.h"
+#include "editor/view/screen_layout.h"
 #include "editor/view/view_text.h"
 #include "levels/level_store.h"
 #include "shell/glyph_tables.h"

@@ -1,13 +1,13 @@
 // The level and its panel drawn from the level's check, made once for both.
 #include "editor/view/editing_screen.h"
 
-#include "editor/figures/bot_figures.h"
-#include "editor/view/editing_panel.h"
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
+#include "editor/figures/bot_figures.h"
 #include "editor/figures/enemy_overlay.h"
 #include "editor/figures/level_figures.h"
+#include "editor/view/editing_panel.h"
 #include "editor/view/level_frame.h"
+#include "editor/view/screen_layout.h"
 #include "editor/view/view_text.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"

@@ -1,13 +1,13 @@
 // Every picture is drawn whole, then presented, as the game's playfield is.
 #include "editor/view/editor_screen.h"
 
-#include "editor/view/editing_screen.h"
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
+#include "editor/tryout/level_tryout.h"
+#include "editor/view/editing_screen.h"
 #include "editor/view/help_page.h"
 #include "editor/view/map_lists.h"
 #include "editor/view/overview_picture.h"
-#include "editor/tryout/level_tryout.h"
+#include "editor/view/screen_layout.h"
 #include "shell/text_screen.h"
 
 namespace glyphcave {

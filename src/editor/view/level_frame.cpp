@@ -2,8 +2,8 @@
 #include "editor/view/level_frame.h"
 
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
 #include "editor/edits/shape_operations.h"
+#include "editor/view/screen_layout.h"
 #include "editor/view/view_text.h"
 #include "levels/level_store.h"
 #include "levels/wall_joining.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/figures/bot_figures.h"
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
 #include "editor/edits/level_operations.h"
+#include "editor/edits/shape_operations.h"
+#include "editor/figures/bot_figures.h"
 #include "editor/files/map_files.h"
 #include "editor/files/recovery_offer.h"
 #include "editor/files/save_as.h"
-#include "editor/edits/shape_operations.h"
+#include "editor/view/screen_layout.h"
 #include "editor/view/view_text.h"
 #include "levels/level_store.h"
 #include "levels/wall_joining.h"

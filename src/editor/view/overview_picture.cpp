@@ -5,11 +5,11 @@
 #include <string>
 
 #include "editor/editor_state.h"
-#include "editor/view/screen_layout.h"
-#include "editor/figures/level_figures.h"
 #include "editor/edits/level_operations.h"
+#include "editor/figures/level_figures.h"
 #include "editor/view/level_thumbnail.h"
 #include "editor/view/message_line.h"
+#include "editor/view/screen_layout.h"
 #include "editor/view/view_text.h"
 #include "levels/level_store.h"
 #include "levels/map_check.h"
