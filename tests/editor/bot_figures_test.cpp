@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/files/recovery_files.h"
 #include "editor/tryout/bot_plays.h"
 #include "editor/view/screen_layout.h"
-#include "editor/files/recovery_files.h"
 #include "play/level_start.h"
 #include "played_level_fixture.h"
 #include "shell/clock_random.h"
