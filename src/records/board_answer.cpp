@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/code_page_437.h"
-#include "play/game_state.h"
+#include "records/game_figures.h"
 
 namespace glyphcave {
 
