@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "game_reset.h"
 #include "shell/pictures.h"
 #include "shell/text_screen.h"
-#include "game_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game_reset.h"
 #include "platform/headless/headless.h"
 #include "shell/font.h"
 #include "shell/keyboard.h"
 #include "shell/line_editor.h"
 #include "shell/text_screen.h"
-#include "game_reset.h"
 
 using namespace glyphcave;
 using namespace glyphcave::fuzz;
