@@ -171,8 +171,9 @@ LoadFigures loadBoard(const std::string& url, const std::string& path, int clien
     return {all.size() / seconds, all.empty() ? 0 : all[all.size() * 99 / 100], failures};
 }
 
-// Board reads a second, the server on one core, eight clients keeping their connections.
-void BM_BoardReadsOnOneCore(benchmark::State& state) {
+// Reads of a board by `clients` clients keeping their connections, the server on one core
+// when `oneCore`: reads a second and the 99th percentile of the answer times.
+void measureBoardReads(benchmark::State& state, bool oneCore, int clients) {
     const std::string url = backendUrl(static_cast<int>(state.range(0)));
     if (url == "unavailable") {
         state.SkipWithError("no PostgreSQL cluster");
@@ -182,13 +183,13 @@ void BM_BoardReadsOnOneCore(benchmark::State& state) {
     mkdtemp(folder.data());
     BoardServer server;
     std::string map;
-    if (!startLoadedBoard(server, url, true, folder, map)) {
+    if (!startLoadedBoard(server, url, oneCore, folder, map)) {
         state.SkipWithError("the board did not start");
         return;
     }
     LoadFigures figures{};
     for (auto _ : state) {
-        figures = loadBoard(server.url, "/api/boards/" + map + "?limit=10", 8);
+        figures = loadBoard(server.url, "/api/boards/" + map + "?limit=10", clients);
     }
     state.counters["reads/s"] = figures.perSecond;
     state.counters["p99_ms"] = figures.p99Ms;
@@ -196,32 +197,16 @@ void BM_BoardReadsOnOneCore(benchmark::State& state) {
     test::stopBoardServer(server);
     std::filesystem::remove_all(folder);
 }
+
+// Board reads a second, the server on one core, eight clients.
+void BM_BoardReadsOnOneCore(benchmark::State& state) {
+    measureBoardReads(state, true, 8);
+}
 BENCHMARK(BM_BoardReadsOnOneCore)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Fifty clients at once on every core: the 99th percentile of the board's answer times.
 void BM_FiftyClientsReading(benchmark::State& state) {
-    const std::string url = backendUrl(static_cast<int>(state.range(0)));
-    if (url == "unavailable") {
-        state.SkipWithError("no PostgreSQL cluster");
-        return;
-    }
-    std::string folder = (std::filesystem::temp_directory_path() / "board-bench-XXXXXX").string();
-    mkdtemp(folder.data());
-    BoardServer server;
-    std::string map;
-    if (!startLoadedBoard(server, url, false, folder, map)) {
-        state.SkipWithError("the board did not start");
-        return;
-    }
-    LoadFigures figures{};
-    for (auto _ : state) {
-        figures = loadBoard(server.url, "/api/boards/" + map + "?limit=10", 50);
-    }
-    state.counters["reads/s"] = figures.perSecond;
-    state.counters["p99_ms"] = figures.p99Ms;
-    state.counters["failures"] = figures.failures;
-    test::stopBoardServer(server);
-    std::filesystem::remove_all(folder);
+    measureBoardReads(state, false, 50);
 }
 BENCHMARK(BM_FiftyClientsReading)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
