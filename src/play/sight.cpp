@@ -1,8 +1,6 @@
 // The rays of sight, walked alike for remembering and for lighting.
 #include "play/sight.h"
 
-#include <cmath>
-
 #include "levels/level_store.h"
 #include "play/game_state.h"
 #include "shell/text_screen.h"
@@ -11,14 +9,33 @@ namespace glyphcave {
 
 namespace {
 
-SightRays castRays() {
+// Sine and cosine by their series, so the compiler makes the table and the program carries no
+// trigonometry: every ray position lies at least 7e-6 from a half, far beyond the series' error,
+// so each rounds as the C library's sine and cosine would have it.
+constexpr double seriesSum(double x, double first, int firstPower) {
+    double term = first;
+    double sum = first;
+    for (int power = firstPower + 2; power < firstPower + 80; power += 2) {
+        term *= -x * x / ((power - 1) * power);
+        sum += term;
+    }
+    return sum;
+}
+
+constexpr int8_t nearestWhole(double value) {
+    return static_cast<int8_t>(value < 0 ? -static_cast<int>(0.5 - value)
+                                         : static_cast<int>(value + 0.5));
+}
+
+constexpr SightRays castRays() {
     SightRays rays{};
     for (int angle = 0; angle < RAY_COUNT; ++angle) {
         double theta = angle * DEGREE_FACTOR;
+        double cosine = seriesSum(theta, 1.0, 0);
+        double sine = seriesSum(theta, theta, 1);
         for (int step = 1; step <= SIGHT_RADIUS; ++step) {
-            // nearbyint rounds halves to even, as the rays were always rounded.
-            rays.row[angle][step - 1] = static_cast<int8_t>(std::nearbyint(step * std::cos(theta)));
-            rays.col[angle][step - 1] = static_cast<int8_t>(std::nearbyint(step * std::sin(theta)));
+            rays.row[angle][step - 1] = nearestWhole(step * cosine);
+            rays.col[angle][step - 1] = nearestWhole(step * sine);
         }
     }
     return rays;
@@ -26,7 +43,7 @@ SightRays castRays() {
 
 }  // namespace
 
-const SightRays sightRays = castRays();
+constexpr SightRays sightRays = castRays();
 
 namespace {
 

@@ -12,7 +12,7 @@ inline constexpr int RAY_COUNT = 361;  // whole degrees 0..360, both ends cast
 inline constexpr double DEGREE_FACTOR = 0.017453;
 
 // The cells of every ray as (row, column) offsets from the player, steps 1..3, in the order
-// of the angles. Computed once when the program starts and never changed.
+// of the angles. Made by the compiler.
 struct SightRays {
     int8_t row[RAY_COUNT][SIGHT_RADIUS];
     int8_t col[RAY_COUNT][SIGHT_RADIUS];
