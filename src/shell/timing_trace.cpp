@@ -12,6 +12,20 @@ namespace {
 // Opened once at start-up, closed by the C library as the program ends.
 std::FILE* traceFile = nullptr;
 
+// Seconds with seven decimals, printed as whole numbers: a float format would bring the C
+// library's float printing into the browser's download for this log alone.
+void printSeconds(double seconds) {
+    constexpr long long PARTS = 10000000;
+    constexpr double LARGEST = 1e11;  // beyond any clock of a running game
+    bool negative = seconds < 0;
+    double magnitude = negative ? -seconds : seconds;
+    if (!(magnitude < LARGEST)) {
+        magnitude = LARGEST;
+    }
+    auto parts = static_cast<long long>(magnitude * PARTS + 0.5);
+    std::fprintf(traceFile, " %s%lld.%07lld", negative ? "-" : "", parts / PARTS, parts % PARTS);
+}
+
 }  // namespace
 
 void openTimingTrace() {
@@ -27,7 +41,10 @@ void openTimingTrace() {
 
 void traceClock(char kind, int step, double dueSeconds) {
     if (traceFile) {
-        std::fprintf(traceFile, "%c %d %.7f %.7f\n", kind, step, dueSeconds, secondsNow());
+        std::fprintf(traceFile, "%c %d", kind, step);
+        printSeconds(dueSeconds);
+        printSeconds(secondsNow());
+        std::fputc('\n', traceFile);
     }
 }
 
