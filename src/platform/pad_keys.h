@@ -59,8 +59,8 @@ inline bool choicesOffer(const char* choices, char letter) {
 
 // The scan code the button stands for while the game asks for `asking`, or 0 for none. On the
 // title every direction moves the highlight as Space does and A or Start chooses; in a letter
-// question A is Y, B is N, X is S and Y is Q where the game takes them; A and Start end a typed
-// line; elsewhere A is Space, B Escape and Start P.
+// question A is Y, B is N, X is S (or R) and Y is Q (or K) where the game takes them; A and Start
+// end a typed line; elsewhere A is Space, B Escape and Start P.
 inline uint8_t padKey(PadButton button, Asking asking, const char* choices) {
     bool title = asking == Asking::TITLE;
     bool letters = asking == Asking::LETTERS;
@@ -81,9 +81,15 @@ inline uint8_t padKey(PadButton button, Asking asking, const char* choices) {
         case PadButton::B:
             return letters && choicesOffer(choices, 'N') ? pad_scan::N : pad_scan::ESCAPE;
         case PadButton::X:
-            return letters && choicesOffer(choices, 'S') ? pad_scan::S : 0;
+            if (letters && choicesOffer(choices, 'S')) {
+                return pad_scan::S;
+            }
+            return letters && choicesOffer(choices, 'R') ? pad_scan::R : 0;
         case PadButton::Y:
-            return letters && choicesOffer(choices, 'Q') ? pad_scan::Q : 0;
+            if (letters && choicesOffer(choices, 'Q')) {
+                return pad_scan::Q;
+            }
+            return letters && choicesOffer(choices, 'K') ? pad_scan::K : 0;
         case PadButton::START:
             return title || asking == Asking::LINE ? pad_scan::ENTER : pad_scan::P;
     }

@@ -89,6 +89,8 @@ TEST_F(PadTest, ButtonsAreTheKeysForWhatTheGameAsks) {
         {Asking::LETTERS, "S:save and leave|Q:give up", PAD_Y, {"down 16", "byte 113"}},
         {Asking::LETTERS, "Y|N", PAD_A, {"down 21", "byte 121"}},
         {Asking::LETTERS, "Y|N", PAD_B, {"down 49", "byte 110"}},
+        {Asking::LETTERS, "R:replace it|K:keep both|C:cancel", PAD_X, {"down 19", "byte 114"}},
+        {Asking::LETTERS, "R:replace it|K:keep both|C:cancel", PAD_Y, {"down 37", "byte 107"}},
     };
     for (const auto& c : cases) {
         askFor(c.asking, c.choices);

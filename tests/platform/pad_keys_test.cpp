@@ -47,6 +47,15 @@ TEST(PadKeysTest, ALetterCountsOnlyAtTheHeadOfAChoice) {
     EXPECT_EQ(padKey(PadButton::A, Asking::LINE, ""), pad_scan::ENTER);
 }
 
+// A link's map whose name is taken: X replaces, Y keeps both, B (Escape) cancels.
+TEST(PadKeysTest, ALinksQuestionTakesXForReplaceAndYForKeepBoth) {
+    const char* linkQuestion = "R:replace it|K:keep both|C:cancel";
+    EXPECT_EQ(padKey(PadButton::X, Asking::LETTERS, linkQuestion), pad_scan::R);
+    EXPECT_EQ(padKey(PadButton::Y, Asking::LETTERS, linkQuestion), pad_scan::K);
+    EXPECT_EQ(padKey(PadButton::B, Asking::LETTERS, linkQuestion), pad_scan::ESCAPE);
+    EXPECT_EQ(padKey(PadButton::X, Asking::PLAY, linkQuestion), 0);
+}
+
 TEST(PadKeysTest, AStickMovedAcrossLetsGoOneArrowAndPressesTheNext) {
     PadHeld held{{}, STICK_NONE};
     KeyEvent events[3];
