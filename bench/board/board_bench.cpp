@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "board/board_hash.h"
-#include "board/board_servers.h"
+#include "board_servers.h"
 #include "board/board_store.h"
 #include "board/run_check.h"
 #include "board/sqlite_store.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_servers.h"
+#include "board_servers.h"
 
 namespace glyphcave::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/child_process.h"
+#include "child_process.h"
 #include "e2e/game_fixture.h"
 #include "editor/files/recovery_files.h"
 #include "editor/view/screen_layout.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "e2e/child_process.h"
+#include "child_process.h"
 
 namespace glyphcave::e2e {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/child_process.h"
+#include "child_process.h"
 #include "e2e/game_fixture.h"
 #include "levels/level_store.h"
 #include "play/game_state.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "e2e/child_process.h"
+#include "child_process.h"
 #include "e2e/program_under_test.h"
 #include "e2e/xwd_reader.h"
 

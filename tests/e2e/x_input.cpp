@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "e2e/child_process.h"
+#include "child_process.h"
 #include "e2e/program_under_test.h"
 
 namespace glyphcave::e2e {

@@ -1,4 +1,4 @@
-// child_process.h -- child processes tied to the test process, so that nothing outlives it
+// child_process.h -- child processes that never outlive the process that starts them
 #pragma once
 
 #include <sys/types.h>

@@ -1,5 +1,5 @@
 // The servers the board's tests run.
-#include "board/board_servers.h"
+#include "board_servers.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -14,7 +14,7 @@
 #include <pqxx/pqxx>
 #include <sstream>
 
-#include "e2e/child_process.h"
+#include "child_process.h"
 
 namespace glyphcave::test {
 

@@ -1,6 +1,6 @@
 // Children started with fork and exec, an exec failure reported back through a close-on-exec
 // pipe.
-#include "e2e/child_process.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
