@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "board/board_hash.h"
-#include "board_servers.h"
 #include "board/board_store.h"
 #include "board/run_check.h"
 #include "board/sqlite_store.h"
+#include "board_servers.h"
 #include "play/replay_playback.h"
 #include "records/replay_file.h"
 #include "shell/keyboard.h"

@@ -2,8 +2,8 @@
 // kept by the board as the board answered, and that board shown from the title with B.
 #include <httplib.h>
 
-#include "board_servers.h"
 #include "board/run_check.h"
+#include "board_servers.h"
 #include "e2e/game_fixture.h"
 #include "platform/platform.h"
 #include "records/world_board.h"
