@@ -319,7 +319,12 @@ void BM_FiftyClientsSending(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     BoardStore store;
     openStore(store, url, folder, error);
-    RunKept probe = keepRun(store, {sha256Hex(map), "probe", {"P", 1, -1000000, false}, ""});
+    // Filled in field by field: GCC 12 takes the strings of a braced temporary for unset.
+    RunToKeep probeRun;
+    probeRun.mapSha256 = sha256Hex(map);
+    probeRun.runSha256 = "probe";
+    probeRun.entry = {"P", 1, -1000000, false};
+    RunKept probe = keepRun(store, probeRun);
     closeStore(store);
     state.counters["p99_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
     state.counters["failures"] = failures.load();
