@@ -10,6 +10,7 @@
 #include "editor/files/map_chooser.h"
 #include "editor/files/map_files.h"
 #include "editor/files/recovery_files.h"
+#include "editor/input/asking.h"
 #include "editor/input/mode_keys.h"
 #include "editor/input/mouse_input.h"
 #include "editor/view/editor_screen.h"
@@ -88,6 +89,7 @@ void editorPass() {
     }
     if (!s.quit) {
         keepRecoveryWhenDue();
+        tellWhatIsAsked();
     }
     if (s.redraw && !s.quit) {
         s.redraw = false;

@@ -122,6 +122,10 @@ struct EditorState {
     std::string offeredRecovery;
     // The map a save as would replace, while it asks.
     std::string saveAsPath;
+    // What the editor last told the machine it waits for (askFor): its kind, -1 for nothing
+    // told yet, and its choices.
+    int askedKind = -1;
+    std::string askedChoices;
 };
 extern EditorState editorState;
 

@@ -8,6 +8,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/files/recovery_files.h"
+#include "editor/input/asking.h"
 #include "levels/level_store.h"
 #include "platform/platform.h"
 #include "play/enemies.h"
@@ -130,6 +131,8 @@ void testPlayLevel(bool fromCursor, bool enemiesStill) {
         showTheCatch();
     }
     restorePlayState(saved);
+    // The play told the machine what the game asked; the editor's next pass tells its own.
+    forgetWhatWasAsked();
     // Keys pressed during the play, and a held key's repeats, never reach the editor.
     dropKeysSoFar();
     testPlayResult = result;
@@ -168,6 +171,8 @@ void drawPlayerView() {
               END_NONE);
     presentPage();
     restorePlayState(saved);
+    // The play told the machine what the game asked; the editor's next pass tells its own.
+    forgetWhatWasAsked();
 }
 
 }  // namespace glyphcave
