@@ -1,23 +1,34 @@
-// The touch controls: a d-pad and the game's keys beside or under the canvas, the letters the
-// game takes at the moment, a text field where it asks for a line, and swipes on the playfield.
-// Each control holds its key down for as long as a finger stays on it, through the game's own
-// held keys (Module._glyphcaveTouchKey); typed text goes in as typed characters.
+// The touch controls: a d-pad and the program's keys beside or under the canvas, the letters it
+// takes at the moment, a text field where it asks for a line, and swipes on the playfield. Each
+// control holds its key down for as long as a finger stays on it, through the program's own
+// held keys (Module._glyphcaveTouchKey, or the editor's Module._glyphcaveEditorKey, which
+// presses any key and Ctrl with it); typed text goes in as typed characters. In the map
+// editor's page a finger on the canvas is the mouse instead of a swipe, and a control brings up
+// the phone's keyboard for the editor's letter keys.
 (() => {
     'use strict';
     const bridge = Module.glyphcave;
     const HIDDEN_SETTING = 'glyphcave-touch-controls';
     const SWIPE_PX = 24;
     const TAP_KEY_MS = 60;
-    const LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49, R: 19, K: 37, C: 46};
+    const LETTER_SCANS = {S: 31, Q: 16, Y: 21, N: 49, R: 19, K: 37, C: 46, L: 38, A: 30, W: 17,
+                          O: 24, H: 35, J: 36};
+    // A control's data-ctrl: its key with Ctrl held (the editor's code for it).
+    const WITH_CTRL = 128;
+    // The browser's own mouse events this soon after a finger on the editor's canvas are that
+    // finger's, already sent as the mouse.
+    const FINGER_MOUSE_MS = 800;
     const ENTER = 28;
     const held = {};        // pointer id -> the scan code its finger holds
     const heldCount = {};   // scan code -> how many fingers hold it
     let sentLine = '';    // what the text field has typed into the game's line so far
     let shown = false;
+    let typing = false;   // the text field is open for the editor's keys, asked for or not
 
     function touchKey(scan, down) {
-        if (Module._glyphcaveTouchKey && !bridge.ended) {
-            Module._glyphcaveTouchKey(scan, down ? 1 : 0);
+        const press = Module._glyphcaveEditorKey || Module._glyphcaveTouchKey;
+        if (press && !bridge.ended) {
+            press(scan, down ? 1 : 0);
         }
     }
 
@@ -113,6 +124,63 @@
         });
     }
 
+    // On the editor's level a finger is the mouse's left button: a tap clicks, a drag paints or
+    // marks as the mouse's drag does; one finger at a time.
+    function fingersAsMouse(canvas) {
+        let finger = null;
+        let touchedAt = -Infinity;
+        const send = (type, event, buttons) => {
+            touchedAt = performance.now();
+            canvas.dispatchEvent(new MouseEvent(type, {
+                bubbles: true, cancelable: true, clientX: event.clientX, clientY: event.clientY,
+                button: 0, buttons}));
+        };
+        canvas.addEventListener('pointerdown', (event) => {
+            if (event.pointerType !== 'touch') {
+                return;
+            }
+            // No scroll, no zoom, no mouse events of the browser's own for this finger.
+            event.preventDefault();
+            touchedAt = performance.now();
+            if (finger === null) {
+                finger = event.pointerId;
+                send('mousedown', event, 1);
+            }
+        });
+        canvas.addEventListener('pointermove', (event) => {
+            if (event.pointerId === finger) {
+                send('mousemove', event, 1);
+            }
+        });
+        const lift = (event) => {
+            if (event.pointerId === finger) {
+                finger = null;
+                send('mouseup', event, 0);
+            }
+        };
+        canvas.addEventListener('pointerup', lift);
+        canvas.addEventListener('pointercancel', lift);
+        ['mousedown', 'mousemove', 'mouseup', 'click'].forEach((type) => {
+            window.addEventListener(type, (event) => {
+                if (event.isTrusted && event.target === canvas &&
+                    performance.now() - touchedAt < FINGER_MOUSE_MS) {
+                    event.stopImmediatePropagation();
+                }
+            }, true);
+        });
+    }
+
+    // The editor's control for the phone's keyboard: the text field opens and takes the focus,
+    // and what is typed there reaches the editor as its keys; touched again, it closes.
+    function typingControl(control) {
+        control.addEventListener('click', () => {
+            typing = !typing;
+            control.setAttribute('aria-pressed', String(typing));
+            control.classList.toggle('held', typing);
+            showAsking(bridge.asking);
+        });
+    }
+
     function button(label, ariaLabel, onPress) {
         const control = document.createElement('button');
         control.type = 'button';
@@ -151,7 +219,7 @@
             });
         }
         document.body.classList.toggle('zoomed', shown && what === 'play');
-        const wantsLine = what === 'line';
+        const wantsLine = what === 'line' || typing;
         if (line.hidden === wantsLine) {
             line.hidden = !wantsLine;
             line.value = '';
@@ -193,6 +261,12 @@
             typeCharacter(now[j].codePointAt(0));
         }
         sentLine = field.value;
+        // Open for keys, the field types each key as it comes and keeps nothing.
+        const asking = bridge.asking;
+        if (typing && (!asking || asking.what !== 'line')) {
+            field.value = '';
+            sentLine = '';
+        }
     }
 
     function watchLine(field) {
@@ -225,8 +299,10 @@
         document.body.classList.toggle('touching', on);
         document.body.classList.toggle('zoomed', false);
         document.querySelectorAll('.touch').forEach((part) => { part.hidden = !on; });
-        document.getElementById('controls').textContent =
-            on ? 'Hide touch controls' : 'Show touch controls';
+        const toggle = document.getElementById('controls');
+        if (toggle) {
+            toggle.textContent = on ? 'Hide touch controls' : 'Show touch controls';
+        }
         if (on) {
             showAsking(bridge.asking);
         }
@@ -249,6 +325,16 @@
         setShown(on);
     }
 
+    // The editor's frame shows its controls where the game's page under it shows its own.
+    function framedByTouch() {
+        try {
+            const game = window.parent !== window ? window.parent.touchControls : null;
+            return !!game && game.shown();
+        } catch (error) {
+            return false;  // a frame of another origin (a page opened from a file)
+        }
+    }
+
     // For the tests: whether the controls are shown.
     window.touchControls = {shown: () => shown};
 
@@ -259,15 +345,29 @@
     };
 
     document.addEventListener('DOMContentLoaded', () => {
-        document.querySelectorAll('#dpad button, #keys button').forEach((control) => {
-            holdingControl(control, Number(control.dataset.scan));
-        });
+        document.querySelectorAll('#dpad button[data-scan], #keys button[data-scan]')
+            .forEach((control) => {
+                const ctrl = control.dataset.ctrl !== undefined ? WITH_CTRL : 0;
+                holdingControl(control, Number(control.dataset.scan) + ctrl);
+            });
         ['pointerup', 'pointercancel'].forEach((type) => {
             window.addEventListener(type, (event) => { letGo(event.pointerId); }, true);
         });
-        watchSwipes(document.getElementById('canvas'));
+        const canvas = document.getElementById('canvas');
+        const typingButton = document.getElementById('typing');
+        if (bridge.role === 'editor') {
+            fingersAsMouse(canvas);
+        } else {
+            watchSwipes(canvas);
+        }
+        if (typingButton) {
+            typingControl(typingButton);
+        }
         watchLine(document.getElementById('line'));
-        document.getElementById('controls').addEventListener('click', toggleControls);
+        const toggle = document.getElementById('controls');
+        if (toggle) {
+            toggle.addEventListener('click', toggleControls);
+        }
         // A touch anywhere shows the controls; a mouse or a keyboard never does.
         window.addEventListener('pointerdown', (event) => {
             if (event.pointerType === 'touch') {
@@ -275,6 +375,6 @@
             }
         }, true);
         const coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
-        setShown(coarse && controlsWanted());
+        setShown((coarse || framedByTouch()) && controlsWanted());
     });
 })();
