@@ -8,6 +8,7 @@
 #include "fuzz_support.h"
 #include "game_reset.h"
 #include "levels/level_store.h"
+#include "levels/map_folder.h"
 #include "levels/map_link.h"
 #include "platform/headless/headless.h"
 #include "play/game_flow.h"
@@ -32,7 +33,7 @@ void checkContents(const LinkContents& contents) {
     if (contents.hasMap) {
         check(contents.mapBytes.size() == MAP_FILE_BYTES, "a map from a link is a whole map file",
               "readLink");
-        check(isLinkedMapName(contents.mapName), "a map's name from a link stays inside maps/",
+        check(isPortableMapName(contents.mapName), "a map's name from a link stays inside maps/",
               "readLink");
     }
     check(contents.replayBytes.size() <= LINKED_REPLAY_LIMIT, "a replay stays within its limit",

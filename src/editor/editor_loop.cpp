@@ -45,8 +45,8 @@ bool startEditor(int argumentCount, const char* const* arguments) {
         if (name.size() > ending.size() && name.ends_with(ending)) {
             name.resize(name.size() - ending.size());
         }
-        path = isValidMapName(name) ? mapPathOf(name) : namedMapPath(name);
-        if (path.empty() || (!isValidMapName(name) && !isRegularFile(path))) {
+        path = isPortableMapName(name) ? mapPathOf(name) : namedMapPath(name);
+        if (path.empty() || (!isPortableMapName(name) && !isRegularFile(path))) {
             return false;
         }
     }

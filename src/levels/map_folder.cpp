@@ -1,6 +1,7 @@
 // Where maps live, how a name becomes a path, and reading a map file with what its length means.
 #include "levels/map_folder.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "levels/level_store.h"
@@ -40,6 +41,14 @@ bool endsWithMapEnding(std::string_view name) {
 }
 
 }  // namespace
+
+bool isPortableMapName(std::string_view name) {
+    return !name.empty() && name.size() <= MAP_NAME_LIMIT &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+           });
+}
 
 std::string mapPathOf(const std::string& name) {
     return MAP_FOLDER + name + MAP_EXTENSION;

@@ -2,8 +2,10 @@
 // listing, and reading a map file with what its length means
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphcave {
@@ -11,6 +13,12 @@ namespace glyphcave {
 inline constexpr const char* DEFAULT_MAP_PATH = "data/default.map";
 inline constexpr const char* MAP_FOLDER = "maps/";
 inline constexpr const char* MAP_EXTENSION = ".map";
+
+// A map name that stays inside maps/ on every system, whose file and the file's temporary twin
+// always fit a file name: letters, digits, '-' and '_', 1 to MAP_NAME_LIMIT of them. The names
+// the editor saves under and the names a link carries.
+inline constexpr size_t MAP_NAME_LIMIT = 100;
+bool isPortableMapName(std::string_view name);
 
 // "maps/" + name + ".map", the name taken as it is. For names already known to be safe: the
 // editor's checked names and the names listedMapNames gives.

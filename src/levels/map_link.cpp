@@ -1,11 +1,11 @@
 // Links that carry a map or a replay: base64url over raw DEFLATE.
 #include "levels/map_link.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "levels/level_store.h"
+#include "levels/map_folder.h"
 
 namespace glyphcave {
 
@@ -34,11 +34,6 @@ constexpr const char* BAD_REPLAY_CODE_TEXT = "THE LINK'S REPLAY IS DAMAGED OR CU
 constexpr const char* LONG_REPLAY_TEXT = "THE LINK'S REPLAY IS LONGER THAN ANY REPLAY";
 constexpr const char* TWICE_TEXT = "THE LINK CARRIES TWO MAPS OR TWO REPLAYS";
 
-bool isNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_';
-}
-
 LinkContents refused(const char* why) {
     LinkContents contents{};
     contents.refusal = why;
@@ -46,11 +41,6 @@ LinkContents refused(const char* why) {
 }
 
 }  // namespace
-
-bool isLinkedMapName(std::string_view name) {
-    return !name.empty() && name.size() <= LINKED_NAME_LIMIT &&
-           std::all_of(name.begin(), name.end(), isNameByte);
-}
 
 std::string base64UrlOf(const std::vector<uint8_t>& bytes) {
     std::string text;
@@ -120,7 +110,7 @@ Inflated bytesOfLinkCode(std::string_view code, size_t limit, std::vector<uint8_
 }
 
 std::string mapLinkFragment(const std::string& name, const std::vector<uint8_t>& mapBytes) {
-    if (!isLinkedMapName(name) || mapBytes.size() != MAP_FILE_BYTES) {
+    if (!isPortableMapName(name) || mapBytes.size() != MAP_FILE_BYTES) {
         return "";
     }
     const std::string code = linkCodeOf(mapBytes);
@@ -159,7 +149,7 @@ LinkContents readLink(std::string_view link) {
             }
             const std::string_view value = entry.substr(MAP_LINK_KEY.size());
             const size_t colon = value.find(':');
-            if (colon == std::string_view::npos || !isLinkedMapName(value.substr(0, colon))) {
+            if (colon == std::string_view::npos || !isPortableMapName(value.substr(0, colon))) {
                 return refused(BAD_NAME_TEXT);
             }
             const Inflated map =

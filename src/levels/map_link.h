@@ -24,11 +24,6 @@ inline constexpr const char* GAME_PAGE_ADDRESS = "https://glyphcave.org/";
 // The largest replay a link may carry, unpacked.
 inline constexpr size_t LINKED_REPLAY_LIMIT = 16u << 20;
 
-// A map name that LOAD MAP takes and that stays inside maps/ on every system: letters, digits,
-// '-' and '_', 1 to LINKED_NAME_LIMIT of them.
-inline constexpr size_t LINKED_NAME_LIMIT = 100;
-bool isLinkedMapName(std::string_view name);
-
 // base64url (RFC 4648 section 5) without padding. The reader takes nothing else: no padding,
 // no other letters, no bits left over that are not zero. False, `bytes` empty, on any of those.
 std::string base64UrlOf(const std::vector<uint8_t>& bytes);

@@ -72,7 +72,7 @@ OpenedMap mapOfFile(const std::string& path) {
     OpenedMap opened{};
     std::string name = fileNameOf(path);
     name.resize(name.size() - MAP_ENDING.size());
-    if (!isLinkedMapName(name)) {
+    if (!isPortableMapName(name)) {
         opened.refusal = NOT_A_MAP_NAME_TEXT;
         return opened;
     }
@@ -98,7 +98,7 @@ bool isKeptMapPath(const std::string& path) {
     }
     const std::string_view folder = MAP_FOLDER;
     return path.starts_with(folder) && endsWithMapEnding(path) &&
-           isLinkedMapName(std::string_view(path).substr(
+           isPortableMapName(std::string_view(path).substr(
                folder.size(), path.size() - folder.size() - MAP_ENDING.size()));
 }
 
@@ -194,7 +194,7 @@ std::string otherNameFor(const std::string& name, const std::vector<uint8_t>& by
         std::string suffix = "-";
         suffix += std::to_string(number);
         const std::string other =
-            name.substr(0, std::min(name.size(), LINKED_NAME_LIMIT - suffix.size())) + suffix;
+            name.substr(0, std::min(name.size(), MAP_NAME_LIMIT - suffix.size())) + suffix;
         if (whatIsAt(mapPathOf(other), bytes) != Holding::OTHER) {
             return other;
         }

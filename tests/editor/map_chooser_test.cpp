@@ -111,15 +111,6 @@ TEST(EditorArguments, NoneOrOneEmptyShowsTheChooserOneNameOpensItsMap) {
     work.leave();
 }
 
-TEST(MapNames, LettersDigitsDashAndUnderscoreOnly) {
-    for (const char* name : {"a", "Z9", "my-cave_01", "___"}) {
-        EXPECT_TRUE(isValidMapName(name)) << name;
-    }
-    for (const char* name : {"", ".", "..", "a.b", "a/b", "a\\b", " a", "a\n", "\xE9"}) {
-        EXPECT_FALSE(isValidMapName(name)) << name;
-    }
-}
-
 // Both lists of maps say how many levels each map plays, in a column right of the names.
 TEST_F(MapChooserTest, TheListsSayHowManyLevelsEachMapPlays) {
     std::string five(MAP_FILE_BYTES, '\0');

@@ -12,6 +12,7 @@
 #include "editor/files/map_chooser.h"
 #include "editor/view/screen_layout.h"
 #include "editor_fixture.h"
+#include "levels/map_folder.h"
 #include "levels/map_selection.h"
 #include "shell/file_faults.h"
 #include "support/not_under_node.h"

@@ -66,5 +66,14 @@ TEST_F(MapFolderTest, AMapFileIsReadWithWhatItsLengthMeans) {
     EXPECT_EQ(map.reason, "not a regular file");
 }
 
+TEST(MapNames, LettersDigitsDashAndUnderscoreOnly) {
+    for (const char* name : {"a", "Z9", "my-cave_01", "___"}) {
+        EXPECT_TRUE(isPortableMapName(name)) << name;
+    }
+    for (const char* name : {"", ".", "..", "a.b", "a/b", "a\\b", " a", "a\n", "\xE9"}) {
+        EXPECT_FALSE(isPortableMapName(name)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace glyphcave

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levels/level_store.h"
+#include "levels/map_folder.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/file_access.h"
@@ -113,7 +114,7 @@ TEST(MapLinkTest, ALinkIsRefusedForAnyFaultInItsNameOrCode) {
         {"#map=..:" + code, badName},
         {"#map=cave.map:" + code, badName},
         {"#map=:" + code, badName},
-        {"#map=" + std::string(LINKED_NAME_LIMIT + 1, 'a') + ":" + code, badName},
+        {"#map=" + std::string(MAP_NAME_LIMIT + 1, 'a') + ":" + code, badName},
         {"#map=" + code, badName},
         {"#map=cave:" + code + "&map=cave:" + code, "THE LINK CARRIES TWO MAPS OR TWO REPLAYS"},
         {"#replay=%%%", "THE LINK'S REPLAY IS DAMAGED OR CUT SHORT"},
@@ -127,7 +128,7 @@ TEST(MapLinkTest, ALinkIsRefusedForAnyFaultInItsNameOrCode) {
         EXPECT_FALSE(contents.hasMap);
         EXPECT_TRUE(contents.mapBytes.empty());
     }
-    EXPECT_EQ(readLink("#map=" + std::string(LINKED_NAME_LIMIT, 'a') + ":" + code).refusal, "");
+    EXPECT_EQ(readLink("#map=" + std::string(MAP_NAME_LIMIT, 'a') + ":" + code).refusal, "");
 }
 
 TEST(MapLinkTest, ALinkMadeOffTheBrowserPointsToTheSetPage) {

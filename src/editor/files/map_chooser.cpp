@@ -1,4 +1,4 @@
-// The list of maps the editor starts with, and the names a new map may have.
+// The list of maps the editor starts with.
 #include "editor/files/map_chooser.h"
 
 #include <algorithm>
@@ -13,14 +13,6 @@
 #include "shell/file_access.h"
 
 namespace glyphcave {
-
-bool isValidMapName(const std::string& name) {
-    return !name.empty() && name.size() <= MAP_NAME_LIMIT &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_';
-           });
-}
 
 std::vector<std::string> mapPathsToChoose() {
     std::vector<std::string> paths;
@@ -94,7 +86,7 @@ std::string refusedMapName(const std::string& name) {
 }
 
 void chooseNewMapName(const std::string& name) {
-    if (!isValidMapName(name)) {
+    if (!isPortableMapName(name)) {
         openChooser();
         tellUser(refusedMapName(name), true);
         return;

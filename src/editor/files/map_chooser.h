@@ -1,16 +1,10 @@
-// map_chooser.h -- the list of maps the editor starts with, and the names a new map may have
+// map_chooser.h -- the list of maps the editor starts with
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace glyphcave {
-
-// Letters, digits, '-' and '_' only, at least one and at most MAP_NAME_LIMIT: such a name always
-// stays inside maps/, and its file and the file's temporary twin always fit a file name.
-inline constexpr size_t MAP_NAME_LIMIT = 100;
-bool isValidMapName(const std::string& name);
 
 // The maps there are to choose from: "data/default.map" when it is there, then every
 // "maps/*.map" in name order.

@@ -28,7 +28,7 @@ std::string linkNameOf(const std::string& path) {
         return "";
     }
     std::string name = path.substr(folder.size(), path.size() - folder.size() - ending.size());
-    return isLinkedMapName(name) ? name : "";
+    return isPortableMapName(name) ? name : "";
 }
 
 void copyMapLink() {

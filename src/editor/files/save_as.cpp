@@ -12,6 +12,7 @@
 #include "editor/files/map_chooser.h"
 #include "editor/files/map_files.h"
 #include "editor/files/recovery_files.h"
+#include "levels/map_folder.h"
 #include "levels/map_selection.h"
 
 namespace glyphcave {
@@ -84,7 +85,7 @@ void saveAsName(const std::string& name) {
     EditorState& s = editorState;
     s.mode = EditorMode::EDITING;
     s.redraw = true;
-    if (!isValidMapName(name)) {
+    if (!isPortableMapName(name)) {
         tellUser(refusedMapName(name), true);
         return;
     }
