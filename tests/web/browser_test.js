@@ -367,134 +367,10 @@ test('LOAD MAP plays tutorial; a name that names no map goes back to the menu', 
     await openGame();
 });
 
-test('EDIT MAP: a map drawn and saved in the editor, the title as it was, played after a reload',
-     async () => {
-    await strike(' ');
-    await strike(' ');
-    const before = (await waitForScreen('EDIT MAP highlighted', menuAt(2))).shown;
-    await strike('Enter');
-    const frame = editorFrame;
-    await waitForScreen('the editor\'s list of maps', (t) => t.includes('default.map'), frame);
-    for (let i = 0; i < 4; ++i) {
-        await strike('ArrowDown');
-    }
-    await strike('Enter');
-    await waitForScreen('the new map prompt', (t) => t.includes('Name of the new map'), frame);
-    await typeLine('webmap');
-    await checkSleepRoom(await frame(), 'in the editor\'s prompt');
-    await waitForScreen('the new map open', (t) => t.includes('webmap') &&
-                                                   !t.includes('Name of the new map'), frame);
-    await strike('1');
-    for (const key of [' ', 'ArrowRight', ' ', 'ArrowRight', ' ']) {
-        await strike(key);
-    }
-    await withCtrl('s');
-    const editor = await frame();
-    await editor.waitForFunction(() => {
-        try {
-            return Module.playerFiles.read('maps/webmap.map').length > 0;
-        } catch (error) {
-            return false;
-        }
-    }, {timeout: 10000});
-    const map = await readPlayerFile(editor, 'maps/webmap.map');
-    if (map.length < 256 + 93184 || !map.subarray(256).some((b) => b !== 0)) {
-        throw new Error(`maps/webmap.map holds ${map.length} bytes, no drawn cell`);
-    }
-    await strike('Escape');
-    await waitForScreen('the list again', (t) => t.includes('webmap.map'), frame);
-    await strike('Escape');
-    await session.page.waitForFunction(() => !document.getElementById('editor'),
-                                       {timeout: 10000});
-    const after = await picture();
-    if (screen.differingCells(before, after).length > 0) {
-        throw new Error('the title screen after the editor is not the one before it');
-    }
-    await openGame();
-    await strike(' ');
-    await strike('Enter');
-    await waitForScreen('the maps listed', (t) => t.includes('webmap'));
-    await typeLine('webmap');
-    await waitForScreen('the drawn cave', (t) => !t.includes('NO SUCH MAP') && !onTitle(t));
-    await endGame('Maker');
-});
-
-// A fresh game page, then EDIT MAP, until the editor lists `listed`; the editor's frame.
-async function openEditor(listed) {
-    await openGame();
-    await strike(' ');
-    await strike(' ');
-    await waitForScreen('EDIT MAP highlighted', menuAt(2));
-    await strike('Enter');
-    await waitForScreen('the editor\'s list of maps', (t) => t.includes(listed), editorFrame);
-    return editorFrame;
-}
-
-test('EDIT MAP: K lets the bot play the last level with its progress in the panel; Escape stops it',
-     async () => {
-    const frame = await openEditor('default.map');
-    await strike('Enter');
-    await waitForScreen('the default cave open', (t) => t.includes('Map: default'), frame);
-    await strike('g');
-    await typeLine('90');
-    await waitForScreen('level 90', (t) => t.includes('Level 90 of 90'), frame);
-    await strike('k');
-    // The page is drawn and takes keys while the bot plays.
-    await waitForScreen('the bot\'s progress bar', (t) => t.includes(' of 200 plays, Esc stops'),
-                        frame, 30000);
-    await strike('Escape');
-    await waitForScreen('the bot\'s figures', (t) => /Bot, (\d+ of )?200 plays: \d+% cleared/.test(t),
-                        frame, 30000);
-    await strike('Escape');
-    await waitForScreen('the list again', (t) => t.includes('default.map'), frame);
-    await strike('Escape');
-    await session.page.waitForFunction(() => !document.getElementById('editor'),
-                                       {timeout: 10000});
-});
-
-test('closing the tab with unsaved edits asks first; if it goes, the edits are offered back', async () => {
-    const frame = await openEditor('webmap.map');
-    for (let i = 0; i < 4; ++i) {  // default, arena, stepout, tutorial, webmap
-        await strike('ArrowDown');
-    }
-    await strike('Enter');
-    await waitForScreen('webmap open', (t) => t.includes('webmap') && !t.includes('new map'),
-                        frame);
-    await strike('2');
-    await strike(' ');
-    await sleep(200);
-    // Firefox driven through WebDriver BiDi closes the tab without reporting the question.
-    if (options.browser !== 'firefox') {
-        let asked = '';
-        session.page.once('dialog', (dialog) => {
-            asked = dialog.type();
-            dialog.dismiss();
-        });
-        await session.page.close({runBeforeUnload: true});
-        for (let i = 0; i < 40 && !asked; ++i) {
-            await sleep(50);
-        }
-        if (asked !== 'beforeunload' || session.page.isClosed()) {
-            throw new Error(`closing the tab asked ${JSON.stringify(asked)}, not whether to leave`);
-        }
-    }
-    await tabGoing();
-    await openGame();
-    await strike(' ');
-    await strike(' ');
-    await strike('Enter');
-    await waitForScreen('the editor\'s list of maps', (t) => t.includes('webmap.map'), frame);
-    for (let i = 0; i < 4; ++i) {  // default, arena, stepout, tutorial, webmap
-        await strike('ArrowDown');
-    }
-    await strike('Enter');
-    await waitForScreen('the offer to restore', (t) => t.includes('Restore them? (Y/N)'), frame);
-    // Away from the editor: the reload asks too, and is let go.
-    const leave = (dialog) => dialog.accept();
-    session.page.on('dialog', leave);
-    await openGame();
-    session.page.off('dialog', leave);
-});
+const {openEditor} = require('./editor_browser_test').addTests({
+    test, session, options, openGame, editorFrame, waitForScreen, strike, typeLine, withCtrl,
+    picture, endGame, onTitle, menuAt, highlighted, readPlayerFile, checkSleepRoom, tabGoing,
+    sleep});
 
 require('./storage_test')({test, session, fs, path, strike, typeLine, waitForScreen, endGame,
                            openGame, onTitle, playerCell, exitNextToStartMap, editorFrame,
@@ -521,122 +397,18 @@ test('QUIT ends the game with a page that says so; Play again starts it anew', a
     await waitForScreen('the title again', menuAt(0));
 });
 
-// Keys of the game and the editor, and some the page leaves alone.
 require('./link_browser_test').addTests({
     test, session, openGame, waitForScreen, strike, typeLine, endGame, onTitle, menuAt, playerCell,
     readPlayerFile, filesKept, exitNextToStartMap, editorFrame});
 
+require('./board_browser_test').addTests({
+    test, session, options, waitForScreen, strike, typeLine, onTitle, menuAt, highlighted,
+    playerCell, exitNextToStartMap, sleep, watch, NAME_PROMPT});
+
+// Keys of the game and the editor, and some the page leaves alone.
 const RANDOM_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', ' ',
                      'Enter', 'Escape', 'p', 'a', 'n', 'y', 's', 'q', '1', '2',
                      'Tab', 'Backspace', 'F1', 'PageDown', 'v', 'o', 'g'];
-
-// A world board of its own that serves the page, on a free port with a fresh data folder; its
-// address once it listens, and a stop that ends it by its process id.
-function startBoard() {
-    const {spawn} = require('child_process');
-    const os = require('os');
-    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'glyphcave-board-'));
-    const child = spawn(path.resolve(options.board),
-                        ['--port', '0', '--data', data, '--site', path.resolve(options.site),
-                         '--game', path.resolve(__dirname, '../..'), '--rate', '0'],
-                        {stdio: ['ignore', 'pipe', 'inherit']});
-    const stop = () => {
-        child.kill('SIGTERM');
-        fs.rmSync(data, {recursive: true, force: true});
-    };
-    return new Promise((resolve, reject) => {
-        let said = '';
-        const timer = setTimeout(() => { stop(); reject(new Error('the board did not listen')); },
-                                 20000);
-        child.stdout.on('data', (bytes) => {
-            said += bytes;
-            const listening = /listening on (http:\/\/\S+)/.exec(said);
-            if (listening) {
-                clearTimeout(timer);
-                resolve({url: listening[1], stop});
-            }
-        });
-        child.on('exit', () => reject(new Error(`the board ended: ${said}`)));
-    });
-}
-
-function getJson(url) {
-    return new Promise((resolve, reject) => {
-        require('http').get(url, (response) => {
-            let body = '';
-            response.on('data', (bytes) => { body += bytes; });
-            response.on('end', () => resolve({status: response.statusCode, body}));
-        }).on('error', reject);
-    });
-}
-
-test('a game sent with Y from the page its board serves is kept and listed beside the canvas',
-     async () => {
-    if (!options.board) {
-        console.log('#   no --board given: the world board is not tried');
-        return;
-    }
-    const board = await startBoard();
-    const gamePage = session.page;
-    try {
-        session.page = await session.browser.newPage();
-        await watch(session.page);
-        await session.page.setViewport({width: 1024, height: 800});
-        await session.page.goto(board.url + '/', {waitUntil: 'load'});
-        await session.page.waitForFunction(() => window.pageCounters && pageCounters.paints > 0,
-                                           {timeout: 20000});
-        // The page's own site answers as a board, so the page takes part in it.
-        await session.page.waitForFunction(() => Module.glyphcave.boardAddress() !== '',
-                                           {timeout: 20000});
-        const file = path.join(session.profile, 'stepout.map');
-        fs.writeFileSync(file, exitNextToStartMap());
-        await (await session.page.$('#upload')).uploadFile(file);
-        await session.page.waitForFunction(
-            () => Module.playerFiles.list().includes('maps/stepout.map'), {timeout: 5000});
-        await session.page.focus('#canvas');
-        await strike(' ');
-        await waitForScreen('LOAD MAP highlighted', menuAt(1));
-        await strike('Enter');
-        await waitForScreen('the maps listed', (t) => t.includes('stepout'));
-        await typeLine('stepout');
-        await waitForScreen('the cave', (t) => playerCell(t) !== null && !onTitle(t));
-        await strike('ArrowRight');
-        await sleep(300);
-        await strike('Escape');
-        await sleep(100);
-        await strike('q');
-        await waitForScreen('the name entry', (text) => text.includes(NAME_PROMPT), undefined,
-                            15000);
-        await typeLine('Surfer');
-        await waitForScreen('the question', (text) => text.split('\n')[36].startsWith(
-            'SEND THIS GAME TO THE WORLD BOARD? (Y/N)'), undefined, 10000);
-        await strike('y');
-        await waitForScreen('the board\'s answer', (text) => text.split('\n')[36].startsWith(
-            'RANK 1 OF 1 ON THE WORLD BOARD'), undefined, 15000);
-        await session.page.waitForFunction(
-            () => /1\. \u25ba Surfer +died on level 2 +Score: 100/.test(
-                document.getElementById('world-board').textContent),
-            {timeout: 20000});
-        const listed = await getJson(board.url + '/api/boards/' + await session.page.evaluate(
-            () => Array.from(FS.readFile('/player/replays/last.replay').subarray(
-                13 + FS.readFile('/player/replays/last.replay')[12],
-                45 + FS.readFile('/player/replays/last.replay')[12]))
-                .map((b) => ('0' + b.toString(16)).slice(-2)).join('')));
-        if (listed.status !== 200 || !listed.body.includes(
-            '{"name": "Surfer", "level": 2, "score": 100, "finished": false}')) {
-            throw new Error(`the board holds ${listed.status} ${listed.body}`);
-        }
-    } finally {
-        if (session.page !== gamePage) {
-            await session.page.close();
-        }
-        session.page = gamePage;
-        board.stop();
-        // The board answers 404 for the map it does not hold yet, which the game then sends;
-        // the browser reports every such answer on the console.
-        session.errors = session.errors.filter((error) => !/status of 404/.test(error));
-    }
-});
 
 test(`${options.randomSeconds} s of random keys end in no page error`, async () => {
     let seed = 12345;
