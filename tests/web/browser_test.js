@@ -10,12 +10,10 @@ const path = require('path');
 const {launch, serve, freshProfile, canvasPicture} = require('./browser');
 const screen = require('./screen');
 const {countOnPage} = require('./page_counters');
+const {readOptions, caseList, runCases} = require('./test_runner');
 
-const options = {browser: 'chromium', randomSeconds: Number(process.env.GLYPHCAVE_RANDOM_SECONDS
-                                                             || 60)};
-for (let i = 2; i < process.argv.length; i += 2) {
-    options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-}
+const options = readOptions({browser: 'chromium',
+                             randomSeconds: Number(process.env.GLYPHCAVE_RANDOM_SECONDS || 60)});
 const font = screen.loadFont(options.reference);
 const MENU_FIRST_ROW = 23;
 const MENU_COLUMN = 5;
@@ -183,10 +181,7 @@ async function closeTab() {
     }
 }
 
-const tests = [];
-function test(name, run) {
-    tests.push({name, run});
-}
+const {cases, test} = caseList();
 
 test('the title screen is the desktop page of the same data, cell for cell', async () => {
     const reference = {data: fs.readFileSync(path.join(options.reference, 'title.rgb')),
@@ -439,53 +434,30 @@ test(`${options.randomSeconds} s of random keys end in no page error`, async () 
     console.log(`#   the game ended ${ends} times and started again`);
 });
 
-async function main() {
-    const server = await serve(path.resolve(options.site));
-    session.url = server.url;
-    let passed = 0;
-    let failed = 0;
-    try {
+let server = null;
+runCases({
+    cases, session, options,
+    setUp: async () => {
+        server = await serve(path.resolve(options.site));
+        session.url = server.url;
         await openBrowser();
-        for (const {name, run} of tests.filter((t) => t.name.includes(options.only || ''))) {
-            session.errors = [];
-            const started = Date.now();
-            try {
-                if (!session.browser) {
-                    await openBrowser();
-                }
-                await run();
-                if (session.errors.length) {
-                    throw new Error(session.errors.join('\n'));
-                }
-                ++passed;
-                console.log(`ok   ${name} (${Date.now() - started} ms)`);
-            } catch (error) {
-                ++failed;
-                console.log(`FAIL ${name}\n     ${String(error.stack || error).replace(/\n/g,
-                                                                                      '\n     ')}`);
-                try {
-                    await session.page.screenshot({path: path.join(session.profile,
-                                                                   `failed-${failed}.png`)});
-                    await openGame();
-                } catch (ignored) {
-                    await closeBrowser();
-                }
-            }
+    },
+    beforeEach: async () => {
+        if (!session.browser) {
+            await openBrowser();
         }
-    } finally {
+    },
+    afterFailure: async () => {
+        try {
+            await openGame();
+        } catch (ignored) {
+            await closeBrowser();
+        }
+    },
+    tearDown: async () => {
         await closeBrowser();
-        server.stop();
-    }
-    console.log(`${options.browser}: ${passed} passed, ${failed} failed`);
-    if (failed === 0) {
-        fs.rmSync(session.profile, {recursive: true, force: true});
-    } else {
-        console.log(`the browser profile and screenshots are in ${session.profile}`);
-    }
-    process.exit(failed === 0 ? 0 : 1);
-}
-
-main().catch((error) => {
-    console.log(`FAIL the browser test itself: ${error.stack || error}`);
-    process.exit(1);
+        if (server) {
+            server.stop();
+        }
+    },
 });

@@ -9,11 +9,9 @@ const path = require('path');
 const {launch, serve, freshProfile, canvasPicture, ROOT} = require('./browser');
 const screen = require('./screen');
 const {countOnPage} = require('./page_counters');
+const {readOptions, caseList, runCases} = require('./test_runner');
 
-const options = {browser: 'chromium'};
-for (let i = 2; i < process.argv.length; i += 2) {
-    options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-}
+const options = readOptions({browser: 'chromium'});
 const chromium = options.browser !== 'firefox';
 const font = screen.loadFont(options.reference);
 const PORTRAIT = {width: 390, height: 844};
@@ -255,10 +253,7 @@ async function editMapByTouch() {
                                 {timeout: 5000});
 }
 
-const tests = [];
-function test(name, run) {
-    tests.push({name, run});
-}
+const {cases, test} = caseList();
 
 test('the editor played with a mouse and a keyboard shows no touch controls', async () => {
     await session.page.setViewport({width: 1024, height: 800});
@@ -418,50 +413,23 @@ test('the keyboard control opens the text field for the editor\'s letter keys an
                                        {timeout: 10000});
 });
 
-async function main() {
-    session.server = await serve(path.resolve(options.site));
-    let passed = 0;
-    let failed = 0;
-    try {
+runCases({
+    cases, session, options, label: 'editor phone',
+    setUp: async () => {
+        session.server = await serve(path.resolve(options.site));
         session.browser = await launch(options.browser, session.profile);
         session.page = (await session.browser.pages())[0] || await session.browser.newPage();
         await countOnPage(session.page);
-        session.page.on('pageerror', (error) => session.errors.push(`page error: ${error.message}`));
-        for (const {name, run} of tests.filter((t) => t.name.includes(options.only || ''))) {
-            session.errors = [];
-            const started = Date.now();
-            try {
-                await run();
-                if (session.errors.length) {
-                    throw new Error(session.errors.join('\n'));
-                }
-                ++passed;
-                console.log(`ok   ${name} (${Date.now() - started} ms)`);
-            } catch (error) {
-                ++failed;
-                console.log(`FAIL ${name}\n     ${String(error.stack || error).replace(/\n/g,
-                                                                                      '\n     ')}`);
-                await session.page.screenshot({path: path.join(session.profile,
-                                                               `failed-${failed}.png`)})
-                    .catch(() => {});
-            }
-        }
-    } finally {
+        session.page.on('pageerror', (error) => {
+            session.errors.push(`page error: ${error.message}`);
+        });
+    },
+    tearDown: async () => {
         if (session.browser) {
             await session.browser.close();
         }
-        session.server.stop();
-    }
-    console.log(`${options.browser} editor phone: ${passed} passed, ${failed} failed`);
-    if (failed === 0) {
-        fs.rmSync(session.profile, {recursive: true, force: true});
-    } else {
-        console.log(`the browser profile and screenshots are in ${session.profile}`);
-    }
-    process.exit(failed === 0 ? 0 : 1);
-}
-
-main().catch((error) => {
-    console.log(`FAIL the phone test itself: ${error.stack || error}`);
-    process.exit(1);
+        if (session.server) {
+            session.server.stop();
+        }
+    },
 });
