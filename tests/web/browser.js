@@ -6,6 +6,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {countOnPage} = require('./page_counters');
 
 const ROOT = path.resolve(__dirname, '../..');
 
@@ -89,4 +90,27 @@ async function canvasPicture(target) {
     return encoded === null ? null : {data: Buffer.from(encoded, 'base64'), channels: 4};
 }
 
-module.exports = {launch, serve, freshProfile, canvasPicture, browserProgram, ROOT};
+// A phone test's session: the site served, one browser on the session's profile and its first
+// page, whose errors the session collects and whose paints are counted (page_counters.js).
+async function openSession(session, options) {
+    session.server = await serve(path.resolve(options.site));
+    session.browser = await launch(options.browser, session.profile);
+    session.page = (await session.browser.pages())[0] || await session.browser.newPage();
+    await countOnPage(session.page);
+    session.page.on('pageerror', (error) => {
+        session.errors.push(`page error: ${error.message}`);
+    });
+}
+
+// Ends what openSession started, as far as it got.
+async function closeSession(session) {
+    if (session.browser) {
+        await session.browser.close();
+    }
+    if (session.server) {
+        session.server.stop();
+    }
+}
+
+module.exports = {launch, serve, freshProfile, canvasPicture, browserProgram, openSession,
+                  closeSession, ROOT};

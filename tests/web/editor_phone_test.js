@@ -6,9 +6,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {launch, serve, freshProfile, canvasPicture, ROOT} = require('./browser');
+const {freshProfile, canvasPicture, openSession, closeSession, ROOT} = require('./browser');
 const screen = require('./screen');
-const {countOnPage} = require('./page_counters');
 const {readOptions, caseList, runCases} = require('./test_runner');
 
 const options = readOptions({browser: 'chromium'});
@@ -415,21 +414,6 @@ test('the keyboard control opens the text field for the editor\'s letter keys an
 
 runCases({
     cases, session, options, label: 'editor phone',
-    setUp: async () => {
-        session.server = await serve(path.resolve(options.site));
-        session.browser = await launch(options.browser, session.profile);
-        session.page = (await session.browser.pages())[0] || await session.browser.newPage();
-        await countOnPage(session.page);
-        session.page.on('pageerror', (error) => {
-            session.errors.push(`page error: ${error.message}`);
-        });
-    },
-    tearDown: async () => {
-        if (session.browser) {
-            await session.browser.close();
-        }
-        if (session.server) {
-            session.server.stop();
-        }
-    },
+    setUp: () => openSession(session, options),
+    tearDown: () => closeSession(session),
 });
