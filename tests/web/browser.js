@@ -7,6 +7,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {countOnPage} = require('./page_counters');
+const screen = require('./screen');
 
 const ROOT = path.resolve(__dirname, '../..');
 
@@ -90,6 +91,26 @@ async function canvasPicture(target) {
     return encoded === null ? null : {data: Buffer.from(encoded, 'base64'), channels: 4};
 }
 
+// Waits until the canvas of the page or frame that `target()` gives shows what
+// `test(text, shown)` wants, `text` being the whole grid read with `font`; gives {text, shown}.
+// A frame that is not there yet, or has gone, is looked at again until `timeout` ms are up.
+async function waitForCanvas(font, what, test, target, timeout = 10000) {
+    const end = Date.now() + timeout;
+    let text = '';
+    while (Date.now() < end) {
+        const frame = await target();
+        const shown = frame && await canvasPicture(frame).catch(() => null);
+        if (shown) {
+            text = screen.pageText(font, shown);
+            if (test(text, shown)) {
+                return {text, shown};
+            }
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error(`the screen never showed ${what}; it shows:\n${text}`);
+}
+
 // A phone test's session: the site served, one browser on the session's profile and its first
 // page, whose errors the session collects and whose paints are counted (page_counters.js).
 async function openSession(session, options) {
@@ -112,5 +133,5 @@ async function closeSession(session) {
     }
 }
 
-module.exports = {launch, serve, freshProfile, canvasPicture, browserProgram, openSession,
-                  closeSession, ROOT};
+module.exports = {launch, serve, freshProfile, canvasPicture, waitForCanvas, browserProgram,
+                  openSession, closeSession, ROOT};

@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {launch, serve, freshProfile, canvasPicture} = require('./browser');
+const {launch, serve, freshProfile, canvasPicture, waitForCanvas} = require('./browser');
 const screen = require('./screen');
 const {countOnPage} = require('./page_counters');
 const {readOptions, caseList, runCases} = require('./test_runner');
@@ -69,21 +69,8 @@ async function picture(target = session.page) {
 }
 
 // Waits until the canvas shows what `test(text, picture)` wants; the text is the whole grid.
-async function waitForScreen(what, test, target = () => session.page, timeout = 10000) {
-    const end = Date.now() + timeout;
-    let text = '';
-    while (Date.now() < end) {
-        const frame = await target();
-        const shown = frame && await picture(frame);
-        if (shown) {
-            text = screen.pageText(font, shown);
-            if (test(text, shown)) {
-                return {text, shown};
-            }
-        }
-        await sleep(50);
-    }
-    throw new Error(`the screen never showed ${what}; it shows:\n${text}`);
+function waitForScreen(what, test, target = () => session.page, timeout = 10000) {
+    return waitForCanvas(font, what, test, target, timeout);
 }
 
 // A key struck as a player strikes it: held a little, since the game acts on the release.

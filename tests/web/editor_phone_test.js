@@ -6,7 +6,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {freshProfile, canvasPicture, openSession, closeSession, ROOT} = require('./browser');
+const {freshProfile, waitForCanvas, openSession, closeSession, ROOT} = require('./browser');
 const screen = require('./screen');
 const {readOptions, caseList, runCases} = require('./test_runner');
 
@@ -53,20 +53,7 @@ async function editor() {
 }
 
 async function waitForScreen(what, test, target = () => session.page, timeout = 10000) {
-    const end = Date.now() + timeout;
-    let text = '';
-    while (Date.now() < end) {
-        const frame = await target();
-        const shown = frame && await canvasPicture(frame).catch(() => null);
-        if (shown) {
-            text = screen.pageText(font, shown);
-            if (test(text, shown)) {
-                return text;
-            }
-        }
-        await sleep(50);
-    }
-    throw new Error(`the screen never showed ${what}; it shows:\n${text}`);
+    return (await waitForCanvas(font, what, test, target, timeout)).text;
 }
 
 const onTitle = (text) => text.includes('_____SCORE BOARD_____');

@@ -6,7 +6,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {freshProfile, canvasPicture, openSession, closeSession} = require('./browser');
+const {freshProfile, waitForCanvas, openSession, closeSession} = require('./browser');
 const screen = require('./screen');
 const {readOptions, caseList, runCases} = require('./test_runner');
 const backup = require('../../web/backup');
@@ -33,19 +33,7 @@ async function openGame() {
 }
 
 async function waitForScreen(what, test, timeout = 10000) {
-    const end = Date.now() + timeout;
-    let text = '';
-    while (Date.now() < end) {
-        const shown = await canvasPicture(session.page);
-        if (shown) {
-            text = screen.pageText(font, shown);
-            if (test(text, shown)) {
-                return text;
-            }
-        }
-        await sleep(50);
-    }
-    throw new Error(`the screen never showed ${what}; it shows:\n${text}`);
+    return (await waitForCanvas(font, what, test, () => session.page, timeout)).text;
 }
 
 const onTitle = (text) => text.includes('_____SCORE BOARD_____');
